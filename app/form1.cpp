@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// form1.cpp: the window and the controls of the table.
+#include "app/form1.h"
+
+#include "app/table.h"
+#include "app/tablecontrols.h"
+#include "cardwidget/cards.h"
+#include "cardwidget/twips.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenuBar>
+
+Form1::Form1(Outside &outside, QWidget *parent)
+    : QMainWindow(parent), m_outside(outside)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Pavinto"));
+    setWindowIcon(QIcon(QStringLiteral(":/pavinto/pavinto.ico")));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    createControls();
+    createMenuBar();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    m_table = new Table(this);
+    setCentralWidget(m_table);
+    connect(m_table, &Table::resized, this, &Form1::Resize);
+
+    Frame5 = new Frame(QStringLiteral("Frame5"), QString(), 100, 1800, 8790, 6495, m_table);
+    Frame4 = new Frame(QStringLiteral("Frame4"), QStringLiteral("Diamonds"), 4080, 240, 1080, 1440, m_table);
+    Frame3 = new Frame(QStringLiteral("Frame3"), QStringLiteral("Clubs"), 5160, 240, 1080, 1440, m_table);
+    Frame2 = new Frame(QStringLiteral("Frame2"), QStringLiteral("Hearts"), 6240, 240, 1080, 1440, m_table);
+    Frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("Spades"), 7320, 240, 1080, 1440, m_table);
+    Label1 = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
+                            735, 615, m_table);
+    for (int i : {1, 0}) {
+        auto *card = new CardsLib::Cards(i, m_table);
+        card->Move(DeckLeft, DeckTop);
+        card->setTag(QStringLiteral("0"));
+        card->setCaption(QStringLiteral("Golly"));
+        Cards1[i] = card;
+        connectCard(card);
+    }
+}
+
+void Form1::connectCard(CardsLib::Cards *card)
+{
+    using CardsLib::Cards;
+    connect(card, &Cards::MouseDown, this, &Form1::Cards1_MouseDown);
+    connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
+    connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
+    connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
+}
+
+float Form1::ScaleWidth() const
+{
+    return CardsLib::pixelsToTwips(m_table->width());
+}
+
+float Form1::ScaleHeight() const
+{
+    return CardsLib::pixelsToTwips(m_table->height());
+}
+
+QAction *Form1::menuItem(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+int Form1::stackPosition(const QWidget *control) const
+{
+    int position = 0;
+    for (const QObject *child : m_table->children()) {
+        if (child == control)
+            return position;
+        if (child->isWidgetType())
+            ++position;
+    }
+    return -1;
+}

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// load.cpp: start-up, the card-back picture and the resizing of the table.
+#include "app/form1.h"
+
+#include "app/table.h"
+#include "app/tablecontrols.h"
+#include "cardwidget/cards.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenuBar>
+
+namespace {
+
+// Restored from maximised, the client area is 8460 x 5805 twips at
+// (1620, 1980) on the screen.
+constexpr int RestoredLeft = 1620 / 15, RestoredTop = 1980 / 15;
+constexpr int RestoredWidth = 8460 / 15, RestoredHeight = 5805 / 15;
+
+// No card back needs more than this; a header that claims more is refused
+// before anything is allocated.
+constexpr int LargestBackSide = 4096;
+
+// Loads "back.bmp" only when it is a readable regular file holding a picture
+// of sane size; anything else (missing, a directory, a FIFO that would block,
+// a symlink loop, a truncated or absurd file) gives a null image.
+QImage loadPicture(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile() || !info.isReadable())
+        return QImage();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > LargestBackSide || size.height() > LargestBackSide))
+        return QImage();
+    return reader.read();
+}
+
+} // namespace
+
+void Form1::Load()
+{
+    // 1. Showing the window raises the first Resize while only cards 0 and 1 exist.
+    resize(RestoredWidth, RestoredHeight + menuBar()->sizeHint().height());
+    move(RestoredLeft, RestoredTop);
+    showMaximized();
+
+    // 2.
+    if (ScaleHeight() > 1950)
+        Frame5->setHeight(ScaleHeight() - 1950);
+
+    // 3.-5. Without a usable picture every back is the card's own.
+    loadBackPictures();
+
+    // 6.
+    Label1->Move(ScaleWidth() - Label1->Width(), ScaleHeight() - Label1->Height());
+
+    // 7.-8. The further cards copy card 0 as it is now.
+    Cards1[0]->setValue(short(0));
+    for (int i = 2; i <= 51; ++i) {
+        auto *card = new CardsLib::Cards(i, *Cards1[0], m_table);
+        Cards1[i] = card;
+        connectCard(card);
+        card->setVisible(true);
+    }
+
+    // 9.
+    for (int suit = 0; suit <= 3; ++suit)
+        for (int rank = 0; rank <= 13; ++rank)
+            Drawn[rank][suit] = 0;
+
+    // 10.
+    DealTableau();
+
+    // 11.-13.
+    LabelBackColor = Label1->BackColor();
+    WishPercent = 100;
+    MnuFact[10]->setChecked(true);
+    Dragging = False;
+}
+
+void Form1::loadBackPictures()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp");
+    const QImage first = loadPicture(path);
+    if (first.isNull())
+        return;
+    Cards1[0]->setBackPicture(first);
+    const QImage second = loadPicture(path);
+    if (second.isNull())
+        return;
+    Cards1[1]->setBackPicture(second);
+}
+
+void Form1::Resize()
+{
+    if (ScaleHeight() > 1950)
+        Frame5->setHeight(ScaleHeight() - 1950);
+    Label1->Move(ScaleWidth() - Label1->Width(), ScaleHeight() - Label1->Height());
+    Frame *frames[4] = {Frame1, Frame2, Frame3, Frame4};
+    for (int j = 0; j < 4; ++j)
+        frames[j]->Move(SlotLeft(j), 240);
+
+    // The first run, inside the showing of the window, stops at card 2,
+    // which start-up has not created yet.
+    for (CardsLib::Cards *card : Cards1) {
+        if (!card)
+            return;
+        if (card->Caption() != QLatin1String("stacked"))
+            continue;
+        switch (card->Suit()) {
+        case 3: card->Move(SlotLeft(0), 240); break;
+        case 1: card->Move(SlotLeft(1), 240); break;
+        case 2: card->Move(SlotLeft(2), 240); break;
+        case 0: card->Move(SlotLeft(3), 240); break;
+        default: break;
+        }
+    }
+}

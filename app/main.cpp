@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// main.cpp: the program's entry, which starts the window and nothing else.
+#include "app/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pavinto"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
+    QtOutside outside;
+    Form1 form(outside);
+    form.Load();
+    return app.exec();
+}

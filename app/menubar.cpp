@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// menubar.cpp: the menu bar of the window, built from one table.
+#include "app/form1.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct Item
+{
+    const char *name;
+    const char *caption;
+    void (Form1::*handler)();
+};
+
+const Item menuItems[] = {
+    {"MnuRules", "&Rules", &Form1::MnuRules_Click},
+    {"MnuHints", "&Hints", &Form1::MnuHints_Click},
+    {"MnuAbt", "&About", &Form1::MnuAbt_Click},
+    {"MnuInst", "&Instructions", &Form1::MnuInst_Click},
+    {"MnuEnd", "&End", &Form1::MnuEnd_Click},
+    {"MnuView", "&View Web Page", &Form1::MnuView_Click},
+};
+
+// The Wish submenus in the order they stand, which is not the order of the
+// suit codes.
+struct WishSuit
+{
+    const char *name;
+    const char *caption;
+    const char *letters;
+    std::int16_t suit;
+};
+
+const WishSuit wishSuits[] = {
+    {"MnuClubs", "Clubs", "Cl", 2},
+    {"MnuDiamonds", "Diamonds", "Di", 0},
+    {"MnuSpades", "&Spades", "Sp", 3},
+    {"MnuHearts", "&Hearts", "He", 1},
+};
+
+const char *const rankWords[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
+                                   "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+
+QMenu *addMenu(QWidget *parentMenu, const char *name, const char *caption)
+{
+    auto *menu = new QMenu(QString::fromLatin1(caption), parentMenu);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    if (auto *bar = qobject_cast<QMenuBar *>(parentMenu))
+        bar->addMenu(menu);
+    else
+        static_cast<QMenu *>(parentMenu)->addMenu(menu);
+    return menu;
+}
+
+} // namespace
+
+void Form1::createMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    // No item has a shortcut key, so nothing must be bound behind the player's back.
+    auto command = [this](QWidget *where, const char *name, const char *caption,
+                          void (Form1::*handler)()) {
+        auto *action = new QAction(QString::fromLatin1(caption), where);
+        action->setObjectName(QLatin1String(name));
+        where->addAction(action);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    QMenu *mnu = addMenu(bar, "MnuMnu", "&Menu");
+    for (const Item &item : menuItems)
+        command(mnu, item.name, item.caption, item.handler);
+
+    command(bar, "MnuDeal", "&Deal", &Form1::MnuDeal_Click);
+
+    QMenu *wish = addMenu(bar, "MnuWish", "&Wish");
+    for (const WishSuit &s : wishSuits) {
+        QMenu *suitMenu = addMenu(wish, s.name, s.caption);
+        for (int r = 0; r < 13; ++r) {
+            auto *action = new QAction(QString::fromLatin1(rankWords[r]), suitMenu);
+            action->setObjectName(QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters),
+                                                              QLatin1String(rankWords[r])));
+            suitMenu->addAction(action);
+            const std::int16_t suit = s.suit;
+            const std::int16_t rank = std::int16_t(r + 1);
+            connect(action, &QAction::triggered, this, [this, suit, rank] { Wish_Click(suit, rank); });
+        }
+    }
+
+    QMenu *wishpc = addMenu(bar, "MnuWishpc", "W&ish%");
+    for (int i = 0; i <= 10; ++i) {
+        auto *action = new QAction(QStringLiteral("%1%").arg(i * 10), wishpc);
+        action->setObjectName(QStringLiteral("MnuFact%1").arg(i));
+        action->setProperty("Index", i);
+        action->setCheckable(true);
+        wishpc->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { MnuFact_Click(i); });
+        MnuFact[i] = action;
+    }
+
+    command(bar, "MnuKick", "&Kick Table Over", &Form1::MnuKick_Click);
+    command(bar, "MnuWin", "M&anual  Win", &Form1::MnuWin_Click);
+}

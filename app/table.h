@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// table.h: the window's client area, the felt on which everything lies.
+#pragma once
+
+#include <QWidget>
+
+class Table : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Table(QWidget *parent = nullptr);
+
+signals:
+    void resized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};

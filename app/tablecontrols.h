@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// tablecontrols.h: the frames and the label of the table, placed in twips.
+#pragma once
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRgb>
+
+// Place and size in twips, held by the control and applied to its widget.
+class TwipPlace
+{
+public:
+    float Left() const { return m_left; }
+    float Top() const { return m_top; }
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
+
+protected:
+    void setPlace(QWidget *w, float left, float top, float width, float height);
+
+private:
+    float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+};
+
+// An outline with an optional caption; the slots and the row area.
+class Frame : public QGroupBox, public TwipPlace
+{
+    Q_OBJECT
+public:
+    Frame(const QString &name, const QString &caption, float left, float top, float width,
+          float height, QWidget *table);
+    void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
+    void setHeight(float height) { setPlace(this, Left(), Top(), Width(), height); }
+};
+
+// "Put on bottom of deck": a centred, word-wrapped label whose back colour
+// the game reads and sets.
+class TableLabel : public QLabel, public TwipPlace
+{
+    Q_OBJECT
+public:
+    TableLabel(const QString &name, const QString &caption, float left, float top, float width,
+               float height, QWidget *table);
+    void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
+    QRgb BackColor() const { return m_backColor; }
+    void setBackColor(QRgb color);
+
+private:
+    QRgb m_backColor;
+};

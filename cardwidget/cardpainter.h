@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// cardpainter.h: faces and backs drawn by hand, cached per size and pixel ratio.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QSize>
+
+namespace CardsLib::CardPainter {
+
+// Each image is drawn once for a (face, logical size, device pixel ratio) and
+// then only blitted. rank 1..13, suit 0 Diamonds, 1 Hearts, 2 Clubs, 3 Spades.
+QPixmap face(int rank, int suit, QSize size, qreal dpr);
+// The back: the picture scaled to the card when there is one, else our own.
+QPixmap back(QSize size, qreal dpr, const QImage &picture);
+
+// Drawing without the cache, for tests and benchmarks.
+QImage renderFace(int rank, int suit, QSize size, qreal dpr);
+QImage renderBack(QSize size, qreal dpr, const QImage &picture);
+
+void clearCache();
+
+} // namespace CardsLib::CardPainter

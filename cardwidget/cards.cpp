@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// cards.cpp: the card widget's properties, stacking and mouse events.
+#include "cardwidget/cards.h"
+
+#include "cardwidget/cardpainter.h"
+#include "cardwidget/twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace CardsLib {
+
+Cards::Cards(int index, QWidget *table)
+    : QWidget(table), m_index(index)
+{
+    setObjectName(QStringLiteral("Cards1(%1)").arg(index));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setFocusPolicy(Qt::NoFocus);
+    applyGeometry();
+}
+
+Cards::Cards(int index, const Cards &model, QWidget *table)
+    : Cards(index, table)
+{
+    m_suit = model.m_suit;
+    m_value = model.m_value;
+    m_backPicture = model.m_backPicture;
+    m_caption = model.m_caption;
+    m_tag = model.m_tag;
+    m_left = model.m_left;
+    m_top = model.m_top;
+    m_width = model.m_width;
+    m_height = model.m_height;
+    hide();
+    applyGeometry();
+}
+
+void Cards::setSuit(short suit)
+{
+    if (m_suit == suit)
+        return;
+    m_suit = suit;
+    if (m_value != 0) {
+        update();
+        emit faceChanged();
+    }
+}
+
+void Cards::setValue(short value)
+{
+    if (m_value == value)
+        return;
+    m_value = value;
+    update();
+    emit faceChanged();
+}
+
+void Cards::setValue(const QString &text)
+{
+    setValue(short(text.toInt()));
+}
+
+void Cards::setBackPicture(const QImage &picture)
+{
+    m_backPicture = picture;
+    if (m_value == 0)
+        update();
+}
+
+void Cards::setCaption(const QString &caption)
+{
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    emit faceChanged(); // the place a screen reader tells follows the label
+}
+
+void Cards::setWidth(float width)
+{
+    m_width = width;
+    applyGeometry();
+}
+
+void Cards::setHeight(float height)
+{
+    m_height = height;
+    applyGeometry();
+}
+
+void Cards::Move(float left, float top)
+{
+    m_left = left;
+    m_top = top;
+    applyGeometry();
+}
+
+void Cards::ZOrder(int position)
+{
+    if (position == 0)
+        raise();
+    else
+        lower();
+}
+
+void Cards::applyGeometry()
+{
+    const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height);
+    if (r != geometry())
+        setGeometry(r);
+}
+
+void Cards::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    const QPixmap &pm = m_value == 0
+            ? CardPainter::back(size(), dpr, m_backPicture)
+            : CardPainter::face(m_value, m_suit, size(), dpr);
+    p.drawPixmap(0, 0, pm);
+}
+
+// X and Y are measured from the card's Left and Top in twips, not from its
+// rounded pixel corner, so that Left + X is exactly the pointer's place.
+void Cards::pointerInTwips(const QMouseEvent *event, float &x, float &y) const
+{
+    const QPointF inTable = pos() + event->position();
+    x = pixelsToTwips(inTable.x()) - m_left;
+    y = pixelsToTwips(inTable.y()) - m_top;
+}
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+int buttonSet(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+            | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+void Cards::mousePressEvent(QMouseEvent *event)
+{
+    const int button = buttonCode(event->button());
+    if (button == 0)
+        return;
+    float x, y;
+    pointerInTwips(event, x, y);
+    emit MouseDown(m_index, button, 0, x, y);
+}
+
+void Cards::mouseMoveEvent(QMouseEvent *event)
+{
+    float x, y;
+    pointerInTwips(event, x, y);
+    emit MouseMove(m_index, buttonSet(event->buttons()), 0, x, y);
+}
+
+void Cards::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int button = buttonCode(event->button());
+    if (button == 0)
+        return;
+    float x, y;
+    pointerInTwips(event, x, y);
+    emit MouseUp(m_index, button, 0, x, y);
+}
+
+// Qt delivers the second press of a double-click as this event alone, which
+// is the order the game expects: down, up, double-click, up.
+void Cards::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (buttonCode(event->button()) != 0)
+        emit DblClick(m_index);
+}
+
+} // namespace CardsLib
