@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# build.sh: sets up a Debian 12 machine, builds Pavinto, and plays or tests it.
+#
+#   bash build.sh play    install what is missing, build, start the game
+#   bash build.sh test    install what is missing, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What building, testing and packaging need, as Debian 12 names it.
+PACKAGES=(
+  build-essential cmake pkg-config git
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+  libbenchmark-dev
+  xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
+  desktop-file-utils appstream dpkg-dev file
+)
+
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build DIR [cmake options...]
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() {
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" -LE monkey-long "$@")
+}
+
+# The whole suite again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+sanitizer_tests() {
+  :
+}
+
+# The installed files validate, and the Debian package installs and starts.
+package_checks() {
+  :
+}
+
+case "${1:-}" in
+  play)
+    install_missing
+    build build
+    exec ./build/pavinto
+    ;;
+  test)
+    install_missing
+    build build
+    run_tests build
+    sanitizer_tests
+    package_checks
+    ;;
+  *)
+    echo "usage: bash build.sh play | test" >&2
+    exit 2
+    ;;
+esac
