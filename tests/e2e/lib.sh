@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# lib.sh: a real X server with a small window manager, for the end-to-end tests.
+#
+#   source tests/e2e/lib.sh
+#   e2e_start                  # Xvfb (1920x1080) + openbox; sets DISPLAY; cleans up on exit
+#   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
+#   e2e_shot FILE              # screenshot of the whole screen
+#   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
+
+E2E_PIDS=()
+
+e2e_cleanup() {
+  local p
+  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+  [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+}
+
+e2e_start() {
+  E2E_TMP=$(mktemp -d)
+  trap e2e_cleanup EXIT
+  local fifo="$E2E_TMP/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  local n
+  read -r -t 20 n <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$n"
+  export XDG_RUNTIME_DIR="$E2E_TMP/run"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb
+  openbox >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+  # openbox is ready once it owns the window manager selection.
+  local i
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start" >&2
+  return 1
+}
+
+e2e_wait_window() {
+  local name=$1 limit=${2:-20} i id
+  for i in $(seq $((limit * 10))); do
+    id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_shot() {
+  import -window root "$1"
+}
+
+e2e_pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
