@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
   libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin
 )
 
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -51,7 +51,22 @@ sanitizer_tests() {
 
 # The installed files validate, and the Debian package installs and starts.
 package_checks() {
-  :
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  rm -f build/pavinto_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  # --reinstall: a rebuilt package of the same version must replace the old one.
+  (cd build && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall \
+      -o DPkg::Lock::Timeout=300 ./pavinto_*.deb >/dev/null)
+  local passed=0 failed=0 check
+  for check in \
+      "desktop-file-validate /usr/share/applications/org.korvane.Pavinto.desktop" \
+      "appstreamcli validate --no-net /usr/share/metainfo/org.korvane.Pavinto.metainfo.xml" \
+      "bash tests/e2e/installed_smoke.sh /usr/bin/pavinto"; do
+    if $check; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $check"; fi
+  done
+  echo "package: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
 }
 
 case "${1:-}" in
