@@ -7,9 +7,11 @@
 #include "cardwidget/cards.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenuBar>
+#include <QtEndian>
 
 namespace {
 
@@ -22,6 +24,43 @@ constexpr int RestoredWidth = 8460 / 15, RestoredHeight = 5805 / 15;
 // before anything is allocated.
 constexpr int LargestBackSide = 4096;
 
+// Qt's BMP reader fills the rows a cut-off file lacks and reports success;
+// such a file is no picture for us. Files that are not BMPs pass.
+bool bitmapComplete(QFile &file)
+{
+    const QByteArray h = file.read(54);
+    if (!h.startsWith("BM"))
+        return true;
+    if (h.size() < 26)
+        return false;
+    auto u16 = [&h](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
+    auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+    const qint64 bitsAt = u32(10);
+    const quint32 infoSize = u32(14);
+    qint64 width, height, bitCount, compression = 0, imageSize = 0;
+    if (infoSize == 12) {
+        width = u16(18);
+        height = u16(20);
+        bitCount = u16(24);
+    } else {
+        if (h.size() < 38)
+            return false;
+        width = qFromLittleEndian<qint32>(h.constData() + 18);
+        height = qFromLittleEndian<qint32>(h.constData() + 22);
+        bitCount = u16(28);
+        compression = u32(30);
+        imageSize = u32(34);
+    }
+    if (qAbs(width) > LargestBackSide || qAbs(height) > LargestBackSide)
+        return false;
+    qint64 needed;
+    if (compression == 1 || compression == 2) // run-length encoded
+        needed = bitsAt + qMax<qint64>(imageSize, 1);
+    else
+        needed = bitsAt + (qAbs(width) * bitCount + 31) / 32 * 4 * qAbs(height);
+    return file.size() >= needed;
+}
+
 // Loads "back.bmp" only when it is a readable regular file holding a picture
 // of sane size; anything else (missing, a directory, a FIFO that would block,
 // a symlink loop, a truncated or absurd file) gives a null image.
@@ -30,7 +69,11 @@ QImage loadPicture(const QString &path)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isReadable())
         return QImage();
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !bitmapComplete(file))
+        return QImage();
+    file.seek(0);
+    QImageReader reader(&file);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > LargestBackSide || size.height() > LargestBackSide))
         return QImage();
@@ -42,8 +85,9 @@ QImage loadPicture(const QString &path)
 void Form1::Load()
 {
     // 1. Showing the window raises the first Resize while only cards 0 and 1 exist.
-    resize(RestoredWidth, RestoredHeight + menuBar()->sizeHint().height());
-    move(RestoredLeft, RestoredTop);
+    // The restored place is that of the client area, below the menu bar.
+    const int bar = menuBar()->sizeHint().height();
+    setGeometry(RestoredLeft, RestoredTop - bar, RestoredWidth, RestoredHeight + bar);
     showMaximized();
 
     // 2.

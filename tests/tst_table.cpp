@@ -1,0 +1,626 @@
+// SPDX-License-Identifier: MIT
+// tst_table.cpp: the table as start-up lays it, its menu bar, resizing and the deal.
+#include "harness.h"
+
+#include "cardwidget/twips.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const float JustBelowOne = std::nextafter(1.0f, 0.0f);
+
+// The seven rows as the deal leaves them, each from the back to the front.
+const std::vector<std::vector<int>> DealtRows = {
+    {51},
+    {50, 44},
+    {49, 43, 38},
+    {48, 42, 37, 33},
+    {47, 41, 36, 32, 29},
+    {46, 40, 35, 31, 28, 26},
+    {45, 39, 34, 30, 27, 25, 24},
+};
+
+QString names(const QList<QWidget *> &widgets)
+{
+    QStringList out;
+    for (const QWidget *w : widgets)
+        out << w->objectName();
+    return out.join(QLatin1Char(' '));
+}
+
+// The menu bar from left to right and each submenu from top to bottom, one
+// line per item, indented by depth.
+void walkMenus(const QList<QAction *> &actions, int depth, QStringList &lines, QList<QAction *> &all)
+{
+    for (QAction *a : actions) {
+        lines << QStringLiteral("%1%2 \"%3\"").arg(QString(depth * 2, QLatin1Char(' ')), a->objectName(), a->text());
+        all << a;
+        if (QMenu *menu = a->menu<QMenu *>())
+            walkMenus(menu->actions(), depth + 1, lines, all);
+    }
+}
+
+QStringList expectedMenus()
+{
+    QStringList lines = {
+        QStringLiteral("MnuMnu \"&Menu\""),
+        QStringLiteral("  MnuRules \"&Rules\""),
+        QStringLiteral("  MnuHints \"&Hints\""),
+        QStringLiteral("  MnuAbt \"&About\""),
+        QStringLiteral("  MnuInst \"&Instructions\""),
+        QStringLiteral("  MnuEnd \"&End\""),
+        QStringLiteral("  MnuView \"&View Web Page\""),
+        QStringLiteral("MnuDeal \"&Deal\""),
+        QStringLiteral("MnuWish \"&Wish\""),
+    };
+    const char *const suits[4][3] = {
+        {"MnuClubs", "Clubs", "Cl"},
+        {"MnuDiamonds", "Diamonds", "Di"},
+        {"MnuSpades", "&Spades", "Sp"},
+        {"MnuHearts", "&Hearts", "He"},
+    };
+    const char *const ranks[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
+                                   "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+    for (const auto &s : suits) {
+        lines << QStringLiteral("  %1 \"%2\"").arg(QLatin1String(s[0]), QLatin1String(s[1]));
+        for (const char *rank : ranks)
+            lines << QStringLiteral("    Mnu%1%2 \"%2\"").arg(QLatin1String(s[2]), QLatin1String(rank));
+    }
+    lines << QStringLiteral("MnuWishpc \"W&ish%\"");
+    for (int i = 0; i <= 10; ++i)
+        lines << QStringLiteral("  MnuFact%1 \"%2%\"").arg(i).arg(i * 10);
+    lines << QStringLiteral("MnuKick \"&Kick Table Over\"") << QStringLiteral("MnuWin \"M&anual  Win\"");
+    return lines;
+}
+
+int markedCount(const Form1 &f)
+{
+    int n = 0;
+    for (const auto &rank : f.Drawn)
+        for (std::int16_t entry : rank)
+            n += entry == -1;
+    return n;
+}
+
+bool rankZeroClear(const Form1 &f)
+{
+    for (std::int16_t entry : f.Drawn[0])
+        if (entry != 0)
+            return false;
+    return true;
+}
+
+void clearDrawn(Form1 &f)
+{
+    for (auto &rank : f.Drawn)
+        for (std::int16_t &entry : rank)
+            entry = 0;
+}
+
+// The places of every card that Resize must leave alone.
+std::vector<std::pair<float, float>> places(const Form1 &f)
+{
+    std::vector<std::pair<float, float>> out;
+    for (const CardsLib::Cards *c : f.Cards1)
+        out.emplace_back(c->Left(), c->Top());
+    return out;
+}
+
+void resizeClientArea(Form1 &f, int widthPx, int heightPx)
+{
+    f.resize(widthPx, heightPx + f.menuBar()->height());
+    QTRY_COMPARE(f.table()->size(), QSize(widthPx, heightPx));
+}
+
+} // namespace
+
+class TableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gameRecordAfterStartUp();
+    void menuTree();
+    void controlsAtCreation();
+    void controlsAfterStartUp();
+    void firstResizeInsideShowing();
+    void deal_data();
+    void deal();
+    void dealStacking();
+    void restoreMovesStackedCardsBySuit();
+    void lowClientAreaKeepsRowFrame();
+    void draw_data();
+    void draw();
+    void drawSkipsHandedOutIdentities();
+    void drawEndsWithTheLastFreeIdentity();
+    void revealTouchesOnlyTheIdentity();
+};
+
+void TableTest::gameRecordAfterStartUp()
+{
+    Game g;
+    const Form1 &f = g.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Pavinto"));
+    QVERIFY(f.isMaximized());
+    const QList<QSize> iconSizes = f.windowIcon().availableSizes();
+    QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)), "icon lacks 16 or 32");
+
+    // The last reveal of the deal is card 24's.
+    QCOMPARE(f.PickRank, std::int16_t(g.card(24)->Tag().toInt()));
+    QCOMPARE(f.PickSuit, g.card(24)->Suit());
+    QCOMPARE(f.GrabX, 0.0f);
+    QCOMPARE(f.GrabY, 0.0f);
+    QCOMPARE(f.WishGranted, False);
+    QCOMPARE(f.WishPercent, std::int16_t(100));
+    QCOMPARE(f.SpadesCount, 0);
+    QCOMPARE(f.ClubsCount, 0);
+    QCOMPARE(f.HeartsCount, 0);
+    QCOMPARE(f.DiamondsCount, 0);
+    QCOMPARE(f.Dragging, False);
+    QCOMPARE(f.DragRow, QString());
+    QCOMPARE(f.LowestTop, 0);
+    QCOMPARE(f.RightPress, False);
+    QCOMPARE(f.LabelBackColor, f.Label1->BackColor());
+    QCOMPARE(QColor::fromRgba(f.LabelBackColor), f.Label1->palette().color(QPalette::Window));
+
+    // Drawn holds exactly the seven face-up identities, all different.
+    std::set<std::pair<int, int>> faceUp;
+    for (const auto &row : DealtRows) {
+        const CardsLib::Cards *c = g.card(row.back());
+        faceUp.emplace(c->Tag().toInt(), c->Suit());
+    }
+    QCOMPARE(int(faceUp.size()), 7);
+    for (int rank = 0; rank <= 13; ++rank)
+        for (int suit = 0; suit <= 3; ++suit) {
+            const bool up = faceUp.count({rank, suit}) > 0;
+            QVERIFY2(f.Drawn[rank][suit] == (up ? -1 : 0), qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
+        }
+    QCOMPARE(g.outside.reseeds, 7);
+    QVERIFY(g.outside.messages.isEmpty());
+
+    for (int i = 0; i <= 10; ++i)
+        QCOMPARE(f.MnuFact[i]->isChecked(), i == 10);
+}
+
+void TableTest::menuTree()
+{
+    Game g;
+    QStringList lines;
+    QList<QAction *> all;
+    walkMenus(g.form.menuBar()->actions(), 0, lines, all);
+    QCOMPARE(lines, expectedMenus());
+
+    for (QAction *a : all) {
+        const QString name = a->objectName();
+        QCOMPARE(g.form.menuItem(name), a);
+        QVERIFY2(a->shortcuts().isEmpty(), qPrintable(name));
+        QVERIFY2(!a->isSeparator() && a->isEnabled() && a->isVisible(), qPrintable(name));
+        const bool fact = name.startsWith(QLatin1String("MnuFact"));
+        QCOMPARE(a->isCheckable(), fact);
+        QCOMPARE(a->isChecked(), name == QLatin1String("MnuFact10"));
+        if (fact)
+            QCOMPARE(a->property("Index").toInt(), name.mid(7).toInt());
+    }
+}
+
+void TableTest::controlsAtCreation()
+{
+    RecorderOutside outside;
+    Form1 f(outside);
+    const QList<QWidget *> order = [&] {
+        QList<QWidget *> list;
+        for (QObject *o : f.table()->children())
+            if (o->isWidgetType())
+                list << static_cast<QWidget *>(o);
+        return list;
+    }();
+    QCOMPARE(names(order), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1 Cards1(1) Cards1(0)"));
+    for (int i = 2; i <= 51; ++i)
+        QVERIFY(!f.Cards1[i]);
+
+    struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QString text; };
+    const Row rows[] = {
+        {f.Frame5, f.Frame5, 100, 1800, 8790, 6495, QString()},
+        {f.Frame4, f.Frame4, 4080, 240, 1080, 1440, QStringLiteral("Diamonds")},
+        {f.Frame3, f.Frame3, 5160, 240, 1080, 1440, QStringLiteral("Clubs")},
+        {f.Frame2, f.Frame2, 6240, 240, 1080, 1440, QStringLiteral("Hearts")},
+        {f.Frame1, f.Frame1, 7320, 240, 1080, 1440, QStringLiteral("Spades")},
+        {f.Label1, f.Label1, 1920, 1080, 735, 615, QStringLiteral("Put on bottom of deck")},
+    };
+    for (const Row &r : rows) {
+        QWidget *w = r.widget;
+        QCOMPARE(r.control->Left(), r.left);
+        QCOMPARE(r.control->Top(), r.top);
+        QCOMPARE(r.control->Width(), r.width);
+        QCOMPARE(r.control->Height(), r.height);
+        QCOMPARE(w->geometry(), CardsLib::twipsToPixelRect(r.left, r.top, r.width, r.height));
+        if (auto *frame = qobject_cast<QGroupBox *>(w))
+            QCOMPARE(frame->title(), r.text);
+        else
+            QCOMPARE(static_cast<QLabel *>(w)->text(), r.text);
+    }
+    QCOMPARE(f.Label1->alignment(), Qt::AlignCenter);
+    QVERIFY(f.Label1->wordWrap());
+
+    for (int i : {0, 1}) {
+        const CardsLib::Cards *c = f.Cards1[i];
+        QCOMPARE(c->Left(), 480.0f);
+        QCOMPARE(c->Top(), 240.0f);
+        QCOMPARE(c->Width(), 1080.0f);
+        QCOMPARE(c->Height(), 1440.0f);
+        QCOMPARE(c->Tag(), QStringLiteral("0"));
+        QCOMPARE(c->Caption(), QStringLiteral("Golly"));
+    }
+
+    // The record starts all zero, and nothing is ticked before start-up.
+    QCOMPARE(f.WishPercent, std::int16_t(0));
+    QCOMPARE(f.LabelBackColor, QRgb(0));
+    QCOMPARE(markedCount(f), 0);
+    for (QAction *item : f.MnuFact)
+        QVERIFY(!item->isChecked());
+}
+
+void TableTest::controlsAfterStartUp()
+{
+    Game g;
+    Form1 &f = g.form;
+    const float sw = f.ScaleWidth(), sh = f.ScaleHeight();
+    QCOMPARE(sw, CardsLib::pixelsToTwips(f.table()->width()));
+    QCOMPARE(sh, CardsLib::pixelsToTwips(f.table()->height()));
+    QCOMPARE(f.centralWidget(), static_cast<QWidget *>(f.table()));
+    QVERIFY(sh > 1950);
+
+    struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; };
+    const Row rows[] = {
+        {f.Frame5, f.Frame5, 100, 1800, 8790, sh - 1950},
+        {f.Frame1, f.Frame1, sw - 1260, 240, 1080, 1440},
+        {f.Frame2, f.Frame2, sw - 1260 - 1080, 240, 1080, 1440},
+        {f.Frame3, f.Frame3, sw - 1260 - 2160, 240, 1080, 1440},
+        {f.Frame4, f.Frame4, sw - 1260 - 3240, 240, 1080, 1440},
+        {f.Label1, f.Label1, sw - 735, sh - 615, 735, 615},
+    };
+    for (const Row &r : rows) {
+        const QString name = r.widget->objectName();
+        QVERIFY2(r.control->Left() == r.left && r.control->Top() == r.top, qPrintable(name));
+        QVERIFY2(r.control->Width() == r.width && r.control->Height() == r.height, qPrintable(name));
+        QCOMPARE(r.widget->geometry(),
+                 CardsLib::twipsToPixelRect(r.left, r.top, r.width, r.height));
+    }
+    // The rightmost slot ends 180 twips before the right edge.
+    QCOMPARE(f.Frame1->Left() + f.Frame1->Width(), sw - 180);
+    QCOMPARE(names(g.stacking().mid(0, 6)), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1"));
+}
+
+// Showing the window resizes it while only cards 0 and 1 exist: the frames
+// and the label are placed, card 1 (stacked) is moved, and the loop ends
+// quietly at the missing card 2.
+void TableTest::firstResizeInsideShowing()
+{
+    struct Seen { int cards; float sw, sh, frame1, frame4, labelLeft, labelTop, card1Left, card1Top; };
+    std::vector<Seen> seen;
+    RecorderOutside outside;
+    Form1 f(outside);
+    f.Cards1[1]->setCaption(QStringLiteral("stacked"));
+    f.Cards1[1]->setSuit(1);
+    // Connected after Form1's own handler, so it sees what Resize left.
+    QObject::connect(f.table(), &Table::resized, &f, [&] {
+        int cards = 0;
+        for (const CardsLib::Cards *c : f.Cards1)
+            cards += c != nullptr;
+        seen.push_back({cards, f.ScaleWidth(), f.ScaleHeight(), f.Frame1->Left(), f.Frame4->Left(),
+                        f.Label1->Left(), f.Label1->Top(), f.Cards1[1]->Left(), f.Cards1[1]->Top()});
+    });
+    f.Load();
+
+    QVERIFY(!seen.empty());
+    const Seen &first = seen.front();
+    QCOMPARE(first.cards, 2);
+    QCOMPARE(first.frame1, first.sw - 1260);
+    QCOMPARE(first.frame4, first.sw - 1260 - 3240);
+    QCOMPARE(first.labelLeft, first.sw - 735);
+    QCOMPARE(first.labelTop, first.sh - 615);
+    QCOMPARE(first.card1Left, first.sw - 1260 - 1080);
+    QCOMPARE(first.card1Top, 240.0f);
+    // Start-up went on to the end.
+    QVERIFY(f.Cards1[51]);
+    QCOMPARE(f.Cards1[24]->Caption(), QStringLiteral("row7"));
+    QCOMPARE(f.WishPercent, std::int16_t(100));
+    QVERIFY(outside.messages.isEmpty());
+}
+
+void TableTest::deal_data()
+{
+    QTest::addColumn<bool>("redealt");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("faceUp");
+    for (bool redealt : {false, true}) {
+        const char *when = redealt ? "new deal" : "start-up";
+        for (int row = 1; row <= 7; ++row) {
+            const std::vector<int> &cards = DealtRows[row - 1];
+            for (size_t p = 0; p < cards.size(); ++p) {
+                const bool up = p + 1 == cards.size();
+                QTest::addRow("%s: card %d", when, cards[p])
+                        << redealt << cards[p] << float(480 + 1200 * (row - 1)) << float(1920 + 50 * p)
+                        << (up ? QStringLiteral("row%1") : QStringLiteral("row %1")).arg(row) << up;
+            }
+        }
+        for (int i = 0; i <= 23; ++i)
+            QTest::addRow("%s: card %d", when, i) << redealt << i << 480.0f << 240.0f
+                                                  << QStringLiteral("Golly") << false;
+    }
+}
+
+void TableTest::deal()
+{
+    QFETCH(bool, redealt);
+    QFETCH(int, index);
+    QFETCH(float, left);
+    QFETCH(float, top);
+    QFETCH(QString, caption);
+    QFETCH(bool, faceUp);
+
+    Game g;
+    if (redealt) {
+        g.form.CollectCards();
+        g.form.DealTableau();
+    }
+    const CardsLib::Cards *c = g.card(index);
+    QCOMPARE(c->Left(), left);
+    QCOMPARE(c->Top(), top);
+    QCOMPARE(c->Width(), 1080.0f);
+    QCOMPARE(c->Height(), 1440.0f);
+    QCOMPARE(c->geometry(), CardsLib::twipsToPixelRect(left, top, 1080, 1440));
+    QCOMPARE(c->Caption(), caption);
+    QVERIFY(c->Visible());
+    if (faceUp) {
+        const int rank = c->Tag().toInt();
+        QVERIFY2(rank >= 1 && rank <= 13, qPrintable(c->Tag()));
+        QCOMPARE(c->Tag(), QString::number(rank));
+        QCOMPARE(int(c->Value()), rank);
+        QVERIFY(c->Suit() >= 0 && c->Suit() <= 3);
+        QCOMPARE(g.form.Drawn[rank][c->Suit()], std::int16_t(-1));
+    } else {
+        QCOMPARE(c->Tag(), QStringLiteral("0"));
+        QCOMPARE(c->Value(), short(0));
+    }
+    QCOMPARE(markedCount(g.form), 7);
+    QVERIFY(rankZeroClear(g.form));
+}
+
+// Card 24 is the frontmost control; the rows lie back to front as dealt, and
+// in front of the deck and the row frame.
+void TableTest::dealStacking()
+{
+    Game g;
+    auto dealtOrder = [&g] {
+        QStringList out;
+        for (QWidget *w : g.stacking().mid(6 + 24))
+            out << QString::number(static_cast<CardsLib::Cards *>(w)->Index());
+        return out.join(QLatin1Char(' '));
+    };
+    QStringList expected;
+    for (int i = 51; i >= 24; --i)
+        expected << QString::number(i);
+    QCOMPARE(dealtOrder(), expected.join(QLatin1Char(' ')));
+
+    auto deckIndices = [&g] {
+        QList<int> out;
+        for (QWidget *w : g.stacking().mid(6, 24)) {
+            auto *c = qobject_cast<CardsLib::Cards *>(w);
+            out << (c ? c->Index() : -1);
+        }
+        return out;
+    };
+    QList<int> deck = deckIndices();
+    std::sort(deck.begin(), deck.end());
+    for (int i = 0; i <= 23; ++i)
+        QCOMPARE(deck[i], i);
+
+    for (const auto &row : DealtRows)
+        for (size_t p = 1; p < row.size(); ++p)
+            QVERIFY(g.form.stackPosition(g.card(row[p - 1])) < g.form.stackPosition(g.card(row[p])));
+
+    // After a new deal the deck reads 23 on top down to 0 at the bottom.
+    g.form.CollectCards();
+    g.form.DealTableau();
+    QList<int> redealt = deckIndices();
+    QList<int> ascending;
+    for (int i = 0; i <= 23; ++i)
+        ascending << i;
+    QCOMPARE(redealt, ascending);
+    QCOMPARE(dealtOrder(), expected.join(QLatin1Char(' ')));
+    QCOMPARE(g.stacking().last(), static_cast<QWidget *>(g.card(24)));
+}
+
+// A card on a slot follows its own suit's slot, wherever it was dropped.
+void TableTest::restoreMovesStackedCardsBySuit()
+{
+    Game g;
+    Form1 &f = g.form;
+    // Four cards of four suits, all dropped on the Spades slot and counted there.
+    const int stacked[4] = {51, 44, 38, 33};
+    const short suits[4] = {3, 1, 2, 0};
+    const float restoredLeft[4] = {7200, 6120, 5040, 3960}; // 8460 - 1260 - 1080 * slot of the suit
+    for (int k = 0; k < 4; ++k) {
+        g.card(stacked[k])->setSuit(suits[k]);
+        g.card(stacked[k])->setCaption(QStringLiteral("stacked"));
+        g.card(stacked[k])->Move(f.SlotLeft(0), 240);
+    }
+    f.SpadesCount = 4;
+    // Labels that only look like "stacked" are not moved.
+    g.card(29)->setCaption(QStringLiteral("Stacked"));
+    g.card(26)->setCaption(QStringLiteral("stacked "));
+    const auto before = places(f);
+    const QList<QWidget *> stackingBefore = g.stacking();
+
+    f.showNormal();
+    QTRY_COMPARE(f.ScaleWidth(), 8460.0f);
+    QCOMPARE(f.ScaleHeight(), 5805.0f);
+    QCOMPARE(f.table()->mapToGlobal(QPoint(0, 0)), QPoint(1620 / 15, 1980 / 15));
+
+    for (int k = 0; k < 4; ++k) {
+        QCOMPARE(g.card(stacked[k])->Left(), restoredLeft[k]);
+        QCOMPARE(g.card(stacked[k])->Top(), 240.0f);
+        QCOMPARE(g.card(stacked[k])->Caption(), QStringLiteral("stacked"));
+    }
+    const auto after = places(f);
+    for (int i = 0; i <= 51; ++i)
+        if (std::find(std::begin(stacked), std::end(stacked), i) == std::end(stacked))
+            QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("card %1 moved").arg(i)));
+    QCOMPARE(g.stacking(), stackingBefore);
+    QCOMPARE(f.SpadesCount, 4);
+    QCOMPARE(f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+
+    QCOMPARE(f.Frame1->Left(), 7200.0f);
+    QCOMPARE(f.Frame2->Left(), 6120.0f);
+    QCOMPARE(f.Frame3->Left(), 5040.0f);
+    QCOMPARE(f.Frame4->Left(), 3960.0f);
+    QCOMPARE(f.Label1->Left(), 8460.0f - 735);
+    QCOMPARE(f.Label1->Top(), 5805.0f - 615);
+    QCOMPARE(f.Frame5->Height(), 5805.0f - 1950);
+
+    // Maximised again, everything follows the right edge back.
+    f.showMaximized();
+    QTRY_VERIFY(f.ScaleWidth() > 8460);
+    QCOMPARE(g.card(44)->Left(), f.SlotLeft(1));
+    QCOMPARE(f.Frame4->Left(), f.SlotLeft(3));
+    QVERIFY(g.outside.messages.isEmpty());
+}
+
+// At 1950 twips or less the row frame keeps its height; everything else
+// still moves, to negative places if need be.
+void TableTest::lowClientAreaKeepsRowFrame()
+{
+    Game g;
+    Form1 &f = g.form;
+    g.card(24)->setCaption(QStringLiteral("stacked"));
+    g.card(24)->setSuit(2);
+    f.showNormal();
+    QTRY_COMPARE(f.ScaleHeight(), 5805.0f);
+
+    const struct { int heightPx; float frame5; } steps[] = {
+        {131, 15},  // 1965 twips: still above the bound
+        {130, 15},  // 1950: kept
+        {20, 15},   // 300: kept, the label goes above the top
+        {387, 3855},
+    };
+    for (const auto &step : steps) {
+        resizeClientArea(f, 564, step.heightPx);
+        const float sh = f.ScaleHeight();
+        QCOMPARE(sh, float(step.heightPx * 15));
+        QCOMPARE(f.Frame5->Height(), step.frame5);
+        QCOMPARE(f.Label1->Top(), sh - 615);
+        QCOMPARE(f.Label1->Left(), 8460.0f - 735);
+        QCOMPARE(f.Frame3->Left(), 5040.0f);
+        QCOMPARE(g.card(24)->Left(), 5040.0f);
+    }
+    QVERIFY(g.outside.messages.isEmpty());
+}
+
+void TableTest::draw_data()
+{
+    QTest::addColumn<float>("rankValue");
+    QTest::addColumn<float>("suitValue");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("suit");
+    QTest::newRow("both 0") << 0.0f << 0.0f << 1 << 0;
+    QTest::newRow("both just below 1") << JustBelowOne << JustBelowOne << 13 << 3;
+    QTest::newRow("rank 0, suit just below 1") << 0.0f << JustBelowOne << 1 << 3;
+    QTest::newRow("rank just below 1, suit 0") << JustBelowOne << 0.0f << 13 << 0;
+    QTest::newRow("halves") << 0.5f << 0.5f << 7 << 2;
+    QTest::newRow("quarter steps") << 0.3f << 0.75f << 4 << 3;
+}
+
+// The rank comes from the first value and the suit from the second.
+void TableTest::draw()
+{
+    QFETCH(float, rankValue);
+    QFETCH(float, suitValue);
+    QFETCH(int, rank);
+    QFETCH(int, suit);
+    Game g;
+    clearDrawn(g.form);
+    g.outside.scripted = {rankValue, suitValue};
+    const int draws = g.outside.draws, reseeds = g.outside.reseeds;
+    g.form.DrawRandomCard();
+    QCOMPARE(int(g.form.PickRank), rank);
+    QCOMPARE(int(g.form.PickSuit), suit);
+    QCOMPARE(g.form.Drawn[rank][suit], std::int16_t(-1));
+    QCOMPARE(markedCount(g.form), 1);
+    QVERIFY(rankZeroClear(g.form));
+    QCOMPARE(g.outside.draws - draws, 2);
+    QCOMPARE(g.outside.reseeds - reseeds, 1);
+}
+
+void TableTest::drawSkipsHandedOutIdentities()
+{
+    Game g;
+    clearDrawn(g.form);
+    g.form.Drawn[1][0] = -1;
+    g.form.Drawn[13][3] = 1; // anything but -1 counts as free
+    g.outside.scripted = {0.0f, 0.0f, 0.0f, 0.0f, JustBelowOne, JustBelowOne};
+    const int reseeds = g.outside.reseeds;
+    g.form.DrawRandomCard();
+    QCOMPARE(g.form.PickRank, std::int16_t(13));
+    QCOMPARE(g.form.PickSuit, std::int16_t(3));
+    QCOMPARE(g.form.Drawn[13][3], std::int16_t(-1));
+    QVERIFY(g.outside.scripted.empty());
+    // Reseeded once for the call, not once per pass.
+    QCOMPARE(g.outside.reseeds - reseeds, 1);
+}
+
+// With 51 identities handed out the draw still ends, with the one left,
+// whichever it is.
+void TableTest::drawEndsWithTheLastFreeIdentity()
+{
+    Game g;
+    for (int rank = 1; rank <= 13; ++rank)
+        for (int suit = 0; suit <= 3; ++suit) {
+            clearDrawn(g.form);
+            for (int r = 1; r <= 13; ++r)
+                for (int s = 0; s <= 3; ++s)
+                    g.form.Drawn[r][s] = (r == rank && s == suit) ? 0 : -1;
+            g.form.DrawRandomCard();
+            QCOMPARE(int(g.form.PickRank), rank);
+            QCOMPARE(int(g.form.PickSuit), suit);
+            QCOMPARE(markedCount(g.form), 52);
+            QVERIFY(rankZeroClear(g.form));
+        }
+}
+
+void TableTest::revealTouchesOnlyTheIdentity()
+{
+    Game g;
+    CardsLib::Cards *c = g.card(5);
+    clearDrawn(g.form);
+    g.form.WishGranted = True;
+    const QList<QWidget *> stacking = g.stacking();
+    g.outside.scripted = {0.5f, 0.75f};
+    g.form.RevealDealtCard(5);
+    QCOMPARE(c->Tag(), QStringLiteral("7"));
+    QCOMPARE(c->Value(), short(7));
+    QCOMPARE(c->Suit(), short(3));
+    QCOMPARE(g.form.Drawn[7][3], std::int16_t(-1));
+    QCOMPARE(g.form.WishGranted, True);
+    QCOMPARE(c->Left(), 480.0f);
+    QCOMPARE(c->Top(), 240.0f);
+    QCOMPARE(c->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(g.stacking(), stacking);
+}
+
+QTEST_MAIN(TableTest)
+#include "tst_table.moc"
