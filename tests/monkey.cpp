@@ -1,0 +1,875 @@
+// SPDX-License-Identifier: MIT
+// monkey.cpp: a long random stream of player input against the real window,
+// with the game's invariants checked after every event.
+//
+//   monkey                          the regular suite (three seeds, short regressions)
+//   monkey --seed N --events M      one stream of M events; on a failure it prints
+//                                   the seed and the event number
+//   monkey --seed N --events M --shrink
+//                                   the same, and cuts a failing stream down to
+//                                   the few events that still fail, printed as a
+//                                   table row for regressions()
+#include "harness.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <atomic>
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#include <sanitizer/common_interface_defs.h>
+#define MONKEY_SANITIZED 1
+#endif
+
+namespace {
+
+// ---- What a player can do -------------------------------------------------
+
+enum class Kind : std::uint8_t {
+    Press,        // button on card, pointer (x, y) twips inside the card
+    Move,         // buttons held; the pointer put where the card's top-left goes to (x, y)
+    Release,      // button on card, pointer (x, y) twips inside the card
+    DoubleClick,  // the second press of a double-click
+    Menu,         // item
+    Resize,       // the window to (x, y) pixels
+    ClientResize, // the client area alone to (x, y) pixels, as a minimised window has it
+    Minimise,
+    Restore,
+    Flush,        // let Qt deliver what it has posted (paints, layouts)
+};
+
+// A place on the table: an offset from the left or top edge, or from the
+// right or bottom edge as the table is when the event is sent.
+enum class From : std::uint8_t { Origin, Right, Bottom };
+struct Coord
+{
+    From from = From::Origin;
+    float offset = 0;
+};
+Coord at(float v) { return {From::Origin, v}; }
+Coord fromRight(float v) { return {From::Right, v}; }
+Coord fromBottom(float v) { return {From::Bottom, v}; }
+
+// Every item a player can choose, End aside: it ends the program, which
+// endAfterAGame() covers on its own.
+const char *const menuNames[] = {
+    "MnuDeal", "MnuKick", "MnuWin", "MnuRules", "MnuHints", "MnuAbt", "MnuInst", "MnuView",
+    "MnuFact0", "MnuFact1", "MnuFact2", "MnuFact3", "MnuFact4", "MnuFact5", "MnuFact6",
+    "MnuFact7", "MnuFact8", "MnuFact9", "MnuFact10",
+    "MnuClAce", "MnuClDeuce", "MnuClTrey", "MnuClFour", "MnuClFive", "MnuClSix", "MnuClSeven",
+    "MnuClEight", "MnuClNine", "MnuClTen", "MnuClJack", "MnuClQueen", "MnuClKing",
+    "MnuDiAce", "MnuDiDeuce", "MnuDiTrey", "MnuDiFour", "MnuDiFive", "MnuDiSix", "MnuDiSeven",
+    "MnuDiEight", "MnuDiNine", "MnuDiTen", "MnuDiJack", "MnuDiQueen", "MnuDiKing",
+    "MnuSpAce", "MnuSpDeuce", "MnuSpTrey", "MnuSpFour", "MnuSpFive", "MnuSpSix", "MnuSpSeven",
+    "MnuSpEight", "MnuSpNine", "MnuSpTen", "MnuSpJack", "MnuSpQueen", "MnuSpKing",
+    "MnuHeAce", "MnuHeDeuce", "MnuHeTrey", "MnuHeFour", "MnuHeFive", "MnuHeSix", "MnuHeSeven",
+    "MnuHeEight", "MnuHeNine", "MnuHeTen", "MnuHeJack", "MnuHeQueen", "MnuHeKing",
+};
+constexpr int menuCount = int(sizeof menuNames / sizeof *menuNames);
+constexpr int firstFact = 8, firstWish = 19;
+
+struct Event
+{
+    Kind kind;
+    int card = 0;
+    int button = 0;  // 1, 2, 4 for a press, release or double-click; the set held for a move
+    Coord x, y;
+    int item = 0;
+};
+
+Event press(int card, int button, float x, float y) { return {Kind::Press, card, button, at(x), at(y), 0}; }
+Event move(int card, int buttons, Coord x, Coord y) { return {Kind::Move, card, buttons, x, y, 0}; }
+Event release(int card, int button, float x = 500, float y = 700)
+{
+    return {Kind::Release, card, button, at(x), at(y), 0};
+}
+Event doubleClick(int card, int button, float x = 500, float y = 700)
+{
+    return {Kind::DoubleClick, card, button, at(x), at(y), 0};
+}
+Event resizeTo(int w, int h) { return {Kind::Resize, 0, 0, at(float(w)), at(float(h)), 0}; }
+Event clientResize(int w, int h) { return {Kind::ClientResize, 0, 0, at(float(w)), at(float(h)), 0}; }
+Event minimise() { return {Kind::Minimise, 0, 0, {}, {}, 0}; }
+Event restore() { return {Kind::Restore, 0, 0, {}, {}, 0}; }
+Event flush() { return {Kind::Flush, 0, 0, {}, {}, 0}; }
+
+std::string coordText(Coord c)
+{
+    char buf[64];
+    const char *f = c.from == From::Right ? "fromRight" : c.from == From::Bottom ? "fromBottom" : "at";
+    std::snprintf(buf, sizeof buf, "%s(%.9g)", f, double(c.offset));
+    return buf;
+}
+
+// As C++ that a regression row can take over unchanged.
+std::string eventText(const Event &e)
+{
+    char buf[160];
+    switch (e.kind) {
+    case Kind::Press:
+        std::snprintf(buf, sizeof buf, "press(%d, %d, %.9g, %.9g)", e.card, e.button, double(e.x.offset),
+                      double(e.y.offset));
+        break;
+    case Kind::Move:
+        std::snprintf(buf, sizeof buf, "move(%d, %d, %s, %s)", e.card, e.button, coordText(e.x).c_str(),
+                      coordText(e.y).c_str());
+        break;
+    case Kind::Release:
+        std::snprintf(buf, sizeof buf, "release(%d, %d, %.9g, %.9g)", e.card, e.button,
+                      double(e.x.offset), double(e.y.offset));
+        break;
+    case Kind::DoubleClick:
+        std::snprintf(buf, sizeof buf, "doubleClick(%d, %d, %.9g, %.9g)", e.card, e.button,
+                      double(e.x.offset), double(e.y.offset));
+        break;
+    case Kind::Menu: std::snprintf(buf, sizeof buf, "menu(\"%s\")", menuNames[e.item]); break;
+    case Kind::Resize:
+        std::snprintf(buf, sizeof buf, "resizeTo(%d, %d)", int(e.x.offset), int(e.y.offset));
+        break;
+    case Kind::ClientResize:
+        std::snprintf(buf, sizeof buf, "clientResize(%d, %d)", int(e.x.offset), int(e.y.offset));
+        break;
+    case Kind::Minimise: return "minimise()";
+    case Kind::Restore: return "restore()";
+    case Kind::Flush: return "flush()";
+    }
+    return buf;
+}
+
+// ---- The stream -------------------------------------------------------------
+
+// Plans gestures from its own seed alone, never from the game's state, so a
+// seed always gives the same stream. Most gestures are what a player's hand
+// does: press, a few moves, release on the same card. Some are not.
+class Stream
+{
+public:
+    explicit Stream(std::uint64_t seed) : m_rng(seed) {}
+
+    Event next()
+    {
+        while (m_planned.empty())
+            plan();
+        Event e = m_planned.front();
+        m_planned.pop_front();
+        return e;
+    }
+
+private:
+    int below(int n) { return int(m_rng() % std::uint64_t(n)); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_rng) < p; }
+    float uniform(double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(m_rng)); }
+    template <typename T, std::size_t N> const T &pick(const T (&a)[N]) { return a[below(int(N))]; }
+
+    int card() { return below(52); }
+    int button() { return pick({1, 1, 1, 1, 2, 2, 2, 4}); }
+
+    // Exactly on a bound most of the time, else a hair or a pixel either side.
+    float jitter(float v)
+    {
+        switch (below(6)) {
+        case 0: return v + 1;
+        case 1: return v - 1;
+        case 2: return v + pick({0.5f, -0.5f, 15.f, -15.f, 0.25f});
+        default: return v;
+        }
+    }
+
+    // Far away, in either direction, up to far beyond any screen.
+    float far() { return (chance(0.5) ? 1 : -1) * std::pow(10.f, uniform(4, 10)); }
+
+    // The game's bounds for a card's Left: the row zones, the rows, the slot
+    // zones and places (which follow the right edge), the label.
+    Coord boundX()
+    {
+        static const float fixed[] = {0, 480, 1080, 1680, 2280, 2880, 3480, 4080, 4680,
+                                      5280, 5880, 6480, 7080, 7680, 8280, 8790, 32767, 32768};
+        static const float right[] = {-1890 + 1080, -1890, -1890 - 1080, -1890 - 2160, -1890 - 3240,
+                                      -1890 - 4320, -1260, -1260 - 1080, -1260 - 2160, -1260 - 3240,
+                                      -735 - 1080, -735, -1080, 0, -180};
+        if (chance(0.5))
+            return at(jitter(pick(fixed)));
+        return fromRight(jitter(pick(right)));
+    }
+
+    // ... and for its Top: the deck and slots, the slot zone's lower bound,
+    // the row line, the dealt rows, the label, the edges.
+    Coord boundY()
+    {
+        static const float fixed[] = {0, 240, 240 + 1440, 240 + 2 * 1440, 1800, 1900, 1920, 1950,
+                                      2220, 32767, 32768, 40000};
+        static const float bottom[] = {-615 - 1440, -615, -1440, 0, -150, -1950};
+        if (chance(0.6))
+            return at(jitter(pick(fixed)));
+        return fromBottom(jitter(pick(bottom)));
+    }
+
+    // Where a move puts the card: uniform over and around the table, on the
+    // bounds, far outside, or a small step from the last place.
+    void target(Coord &x, Coord &y)
+    {
+        const int r = below(100);
+        if (r < 30) {
+            x = at(uniform(-2000, 16000));
+            y = at(uniform(-2000, 14000));
+        } else if (r < 65) {
+            x = boundX();
+            y = boundY();
+        } else if (r < 72) {
+            x = chance(0.5) ? at(far()) : boundX();
+            y = chance(0.5) ? at(far()) : boundY();
+        } else {
+            x = m_lastX;
+            y = m_lastY;
+            x.offset += uniform(-400, 400);
+            y.offset += uniform(-400, 400);
+        }
+        m_lastX = x;
+        m_lastY = y;
+    }
+
+    // Inside the card most of the time; now and then on its edge or outside it.
+    void grabPoint(float &x, float &y)
+    {
+        if (chance(0.9)) {
+            x = uniform(0, 1080);
+            y = uniform(0, 1440);
+        } else {
+            x = pick({0.f, 1079.f, -1.f, 1080.f, -5000.f, 2e6f});
+            y = pick({0.f, 1439.f, -1.f, 1440.f, -5000.f, 2e6f});
+        }
+    }
+
+    void moves(int c, int held, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Coord x, y;
+            target(x, y);
+            // Another button pressed in the middle of a drag, or let go.
+            const int buttons = chance(0.85) ? held : below(8);
+            m_planned.push_back(move(c, buttons, x, y));
+        }
+    }
+
+    void gesture()
+    {
+        const int c = card(), b = button();
+        float gx, gy;
+        grabPoint(gx, gy);
+        m_planned.push_back(press(c, b, gx, gy));
+        moves(c, b, below(7));
+        m_planned.push_back(release(c, b, gx, gy));
+    }
+
+    void doubleClickGesture()
+    {
+        const int c = card(), b = chance(0.85) ? 1 : button();
+        float gx, gy;
+        grabPoint(gx, gy);
+        m_planned.push_back(press(c, b, gx, gy));
+        if (chance(0.3))
+            moves(c, b, 1 + below(2));
+        m_planned.push_back(release(c, b, gx, gy));
+        m_planned.push_back(doubleClick(c, b, gx, gy));
+        m_planned.push_back(release(c, b, gx, gy));
+    }
+
+    // What no mouse does in order: a release, a double-click or a move out of
+    // nowhere, a press that is never released, a gesture whose release lands
+    // on another card.
+    void odd()
+    {
+        float gx, gy;
+        grabPoint(gx, gy);
+        Coord x, y;
+        switch (below(6)) {
+        case 0: m_planned.push_back(release(card(), button(), gx, gy)); break;
+        case 1: m_planned.push_back(doubleClick(card(), button(), gx, gy)); break;
+        case 2:
+            target(x, y);
+            m_planned.push_back(move(card(), below(8), x, y));
+            break;
+        case 3: m_planned.push_back(press(card(), button(), gx, gy)); break;
+        case 4: {
+            const int c = card(), b = button();
+            m_planned.push_back(press(c, b, gx, gy));
+            moves(c, b, below(3));
+            const int other = card();
+            moves(other, b, below(3));
+            m_planned.push_back(release(other, chance(0.5) ? b : button(), gx, gy));
+            break;
+        }
+        default:
+            // A press with a second button before the first is let go.
+            const int c = card();
+            m_planned.push_back(press(c, 1, gx, gy));
+            moves(c, 1, below(2));
+            m_planned.push_back(press(c, 2, gx, gy));
+            moves(c, 3, below(2));
+            m_planned.push_back(release(c, chance(0.5) ? 1 : 2, gx, gy));
+            break;
+        }
+    }
+
+    // Every card sent up by a double-click in turn: the slot counts climb
+    // through 52, where the game says it is won.
+    void sweep()
+    {
+        for (int c = 0; c < 52; ++c) {
+            m_planned.push_back(press(c, 1, 500, 700));
+            m_planned.push_back(release(c, 1));
+            m_planned.push_back(doubleClick(c, 1));
+            m_planned.push_back(release(c, 1));
+        }
+    }
+
+    void menuItem()
+    {
+        const int r = below(100);
+        int item;
+        if (r < 40)
+            item = firstWish + below(52);
+        else if (r < 60)
+            item = firstFact + below(11);
+        else if (r < 70)
+            item = 0; // Deal
+        else if (r < 80)
+            item = 1; // Kick Table Over
+        else
+            item = 2 + below(firstFact - 2);
+        m_planned.push_back({Kind::Menu, 0, 0, {}, {}, item});
+    }
+
+    // Window sizes in pixels, from nothing to well past 32767 twips (2185
+    // pixels), with the sizes where the layout changes its mind: the menu bar
+    // (19), 1950 twips of client height, the restored size.
+    int side(bool wide)
+    {
+        static const int widths[] = {0, 1, 10, 60, 100, 200, 300, 400, 564, 600, 796, 1000,
+                                     1280, 1600, 1920, 2184, 2185, 2186, 2500, 3000, 3840};
+        static const int heights[] = {0, 1, 19, 20, 60, 130, 149, 150, 151, 200, 300, 406, 600,
+                                      796, 1080, 1500, 2160, 2184, 2185, 2204, 2500};
+        if (chance(0.2))
+            return below(wide ? 4000 : 2600);
+        return wide ? pick(widths) : pick(heights);
+    }
+
+    void plan()
+    {
+        const int r = below(1000);
+        if (r < 2)
+            sweep();
+        else if (r < 560)
+            gesture();
+        else if (r < 640)
+            doubleClickGesture();
+        else if (r < 760)
+            odd();
+        else if (r < 900)
+            menuItem();
+        else if (r < 935)
+            m_planned.push_back(resizeTo(side(true), side(false)));
+        else if (r < 950)
+            m_planned.push_back(clientResize(side(true), side(false)));
+        else if (r < 960)
+            m_planned.push_back(minimise());
+        else if (r < 970)
+            m_planned.push_back(restore());
+        else
+            m_planned.push_back(flush());
+    }
+
+    std::mt19937_64 m_rng;
+    std::deque<Event> m_planned;
+    Coord m_lastX = at(480), m_lastY = at(240);
+};
+
+// ---- Sending it through Qt --------------------------------------------------
+
+double resolve(const Form1 &form, Coord c)
+{
+    switch (c.from) {
+    case From::Right: return double(form.ScaleWidth()) + c.offset;
+    case From::Bottom: return double(form.ScaleHeight()) + c.offset;
+    default: return c.offset;
+    }
+}
+
+Qt::MouseButton qtButton(int b)
+{
+    return b == 1 ? Qt::LeftButton : b == 2 ? Qt::RightButton : Qt::MiddleButton;
+}
+
+Qt::MouseButtons qtButtons(int set)
+{
+    Qt::MouseButtons bs;
+    if (set & 1) bs |= Qt::LeftButton;
+    if (set & 2) bs |= Qt::RightButton;
+    if (set & 4) bs |= Qt::MiddleButton;
+    return bs;
+}
+
+// Plays events on one game, keeping track of the buttons held as a mouse does.
+class Player
+{
+public:
+    explicit Player(Game &game) : m_game(game), m_form(game.form) {}
+
+    void send(const Event &e)
+    {
+        switch (e.kind) {
+        case Kind::Press:
+        case Kind::Release:
+        case Kind::DoubleClick: {
+            CardsLib::Cards *c = m_game.card(e.card);
+            const QPointF p = pointerAt(c, c->Left() + e.x.offset, c->Top() + e.y.offset);
+            const QEvent::Type type = e.kind == Kind::Press ? QEvent::MouseButtonPress
+                    : e.kind == Kind::Release ? QEvent::MouseButtonRelease
+                                              : QEvent::MouseButtonDblClick;
+            if (e.kind == Kind::Release)
+                m_held &= ~e.button;
+            else
+                m_held |= e.button;
+            mouse(c, type, p, qtButton(e.button), qtButtons(m_held));
+            break;
+        }
+        case Kind::Move: {
+            // The pointer goes where the game, keeping the grab point under
+            // it, puts the card's corner on the target.
+            CardsLib::Cards *c = m_game.card(e.card);
+            const QPointF p = pointerAt(c, resolve(m_form, e.x) + m_form.GrabX,
+                                        resolve(m_form, e.y) + m_form.GrabY);
+            mouse(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
+            break;
+        }
+        case Kind::Menu: m_game.trigger(QString::fromLatin1(menuNames[e.item])); break;
+        case Kind::Resize:
+            m_form.setWindowState(Qt::WindowNoState);
+            m_form.resize(int(e.x.offset), int(e.y.offset));
+            QCoreApplication::processEvents();
+            break;
+        case Kind::ClientResize:
+            m_form.table()->resize(int(e.x.offset), int(e.y.offset));
+            break;
+        case Kind::Minimise:
+            m_form.setWindowState(Qt::WindowMinimized);
+            QCoreApplication::processEvents();
+            break;
+        case Kind::Restore:
+            m_form.setWindowState(Qt::WindowMaximized);
+            QCoreApplication::processEvents();
+            break;
+        case Kind::Flush: QCoreApplication::processEvents(); break;
+        }
+    }
+
+private:
+    // The pointer at (x, y) twips of the table, inside card c's coordinates.
+    static QPointF pointerAt(const CardsLib::Cards *c, double x, double y)
+    {
+        return QPointF(x / 15.0 - c->x(), y / 15.0 - c->y());
+    }
+
+    void mouse(CardsLib::Cards *c, QEvent::Type type, QPointF local, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+    {
+        const QPointF inWindow = local + QPointF(c->mapTo(&m_form, QPoint(0, 0)));
+        QMouseEvent ev(type, local, inWindow, inWindow + QPointF(m_form.pos()), button, buttons,
+                       Qt::NoModifier);
+        QApplication::sendEvent(c, &ev);
+    }
+
+    Game &m_game;
+    Form1 &m_form;
+    int m_held = 0;
+};
+
+// ---- What must hold after every event ----------------------------------------
+
+bool isLabel(const QString &caption)
+{
+    static const QStringList labels = {
+        "Golly", "golly", "stacked", "row1", "row2", "row3", "row4", "row5", "row6", "row7",
+        "row 2", "row 3", "row 4", "row 5", "row 6", "row 7"};
+    return labels.contains(caption);
+}
+
+// Empty when the game is sound, else what is wrong.
+QString violation(const Form1 &f)
+{
+    int count = 0;
+    std::int16_t held[14][4] = {};
+    for (const CardsLib::Cards *c : f.Cards1) {
+        if (!c)
+            return QStringLiteral("a card is missing");
+        ++count;
+        const QString where = c->objectName() + QLatin1Char(' ');
+        bool ok = false;
+        const int rank = c->Tag().toInt(&ok);
+        if (!ok || rank < 0 || rank > 13 || c->Tag() != QString::number(rank))
+            return where + QStringLiteral("has Tag \"%1\"").arg(c->Tag());
+        if (!isLabel(c->Caption()))
+            return where + QStringLiteral("has Caption \"%1\"").arg(c->Caption());
+        if (c->Value() != 0 && c->Value() != rank)
+            return where + QStringLiteral("shows %1 with Tag %2").arg(c->Value()).arg(c->Tag());
+        if (rank == 0)
+            continue;
+        if (c->Suit() < 0 || c->Suit() > 3)
+            return where + QStringLiteral("has Suit %1").arg(c->Suit());
+        if (held[rank][c->Suit()])
+            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->Suit());
+        held[rank][c->Suit()] = -1;
+    }
+    if (count != 52)
+        return QStringLiteral("%1 cards").arg(count);
+    for (int rank = 0; rank <= 13; ++rank)
+        for (int suit = 0; suit <= 3; ++suit)
+            if (f.Drawn[rank][suit] != held[rank][suit])
+                return QStringLiteral("Drawn(%1, %2) is %3 but %4 card holds it")
+                        .arg(rank).arg(suit).arg(f.Drawn[rank][suit])
+                        .arg(held[rank][suit] ? "a" : "no");
+    if (f.WishPercent < 0 || f.WishPercent > 100 || f.WishPercent % 10 != 0)
+        return QStringLiteral("WishPercent %1").arg(f.WishPercent);
+    for (int i = 0; i <= 10; ++i)
+        if (f.MnuFact[i]->isChecked() != (i * 10 == f.WishPercent))
+            return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
+                    .arg(i).arg(f.MnuFact[i]->isChecked()).arg(f.WishPercent);
+    for (Boolean b : {f.Dragging, f.WishGranted, f.RightPress})
+        if (b != True && b != False)
+            return QStringLiteral("a Boolean holds %1").arg(b);
+    return QString();
+}
+
+// ---- Running a stream ----------------------------------------------------------
+
+// A handler that does not return within this time hangs.
+constexpr int hangSeconds = 10;
+
+// Watches the event in progress from another thread; a stuck event ends the
+// program with the seed and the event number.
+class Watchdog
+{
+public:
+    Watchdog() : m_thread([this] { watch(); }) {}
+    ~Watchdog()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void begin(std::uint64_t seed, long event)
+    {
+        s_seed = seed;
+        s_event = event;
+        m_since = now();
+    }
+    void end() { m_since = 0; }
+
+    static std::atomic<std::uint64_t> s_seed;
+    static std::atomic<long> s_event;
+
+private:
+    static std::int64_t now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+    }
+    void watch()
+    {
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const std::int64_t since = m_since;
+            if (since && now() - since > hangSeconds * 1000) {
+                std::fprintf(stderr, "monkey: seed %" PRIu64 " event %ld hangs (over %d s)\n",
+                             std::uint64_t(s_seed), long(s_event), hangSeconds);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<std::int64_t> m_since{0};
+    std::thread m_thread;
+};
+std::atomic<std::uint64_t> Watchdog::s_seed{0};
+std::atomic<long> Watchdog::s_event{-1};
+
+// A crash or a sanitizer's report names the stream that led to it.
+void tellWhere()
+{
+    if (Watchdog::s_event < 0)
+        return;
+    char buf[128];
+    const int n = std::snprintf(buf, sizeof buf, "monkey: died at seed %" PRIu64 " event %ld\n",
+                                std::uint64_t(Watchdog::s_seed), long(Watchdog::s_event));
+    if (write(STDERR_FILENO, buf, size_t(n)) < 0) {
+    }
+}
+
+void onFatalSignal(int sig)
+{
+    tellWhere();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void armCrashReport()
+{
+#ifdef MONKEY_SANITIZED
+    __sanitizer_set_death_callback(tellWhere);
+#endif
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        signal(sig, onFatalSignal);
+}
+
+struct Failure
+{
+    long event = -1; // index of the event after which the check failed
+    QString what;
+};
+
+// Plays events on a new game seeded with seed, checking after each one. The
+// events come from next() until it gives nothing or `limit` have been sent.
+std::optional<Failure> play(std::uint64_t seed, long limit, const std::function<std::optional<Event>()> &next,
+                            long *progress = nullptr)
+{
+    static Watchdog watchdog;
+    Game game{std::uint32_t(seed)};
+    Player player(game);
+    if (const QString v = violation(game.form); !v.isEmpty())
+        return Failure{-1, QStringLiteral("at start: ") + v};
+    for (long i = 0; i < limit; ++i) {
+        const std::optional<Event> e = next();
+        if (!e)
+            break;
+        if (progress)
+            *progress = i;
+        watchdog.begin(seed, i);
+        const auto started = std::chrono::steady_clock::now();
+        player.send(*e);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        watchdog.end();
+        QString v = violation(game.form);
+        if (v.isEmpty() && took > hangSeconds / 2)
+            v = QStringLiteral("took %1 s").arg(took);
+        if (!v.isEmpty())
+            return Failure{i, QString::fromStdString(eventText(*e)) + QStringLiteral(": ") + v};
+        // The recorder would otherwise keep every message of a long run.
+        if (game.outside.messages.size() > 1000) {
+            game.outside.messages.clear();
+            game.outside.addresses.clear();
+            game.outside.pointers.clear();
+        }
+    }
+    Watchdog::s_event = -1;
+    return std::nullopt;
+}
+
+std::optional<Failure> playSeed(std::uint64_t seed, long events)
+{
+    Stream monkey(seed);
+    return play(seed, events, [&]() -> std::optional<Event> { return monkey.next(); });
+}
+
+std::optional<Failure> playList(std::uint64_t seed, const std::vector<Event> &events, long *progress = nullptr)
+{
+    std::size_t i = 0;
+    return play(seed, long(events.size()), [&]() -> std::optional<Event> {
+        if (i == events.size())
+            return std::nullopt;
+        return events[i++];
+    }, progress);
+}
+
+// ---- Shrinking -------------------------------------------------------------------
+
+// The number of the event a child process is sending, shared with its parent.
+long *childProgress()
+{
+    static long *shared = static_cast<long *>(
+            mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    return shared;
+}
+
+// Plays the events in a child process, so that a crash or a hang counts as a
+// failure like any other. Returns the number of the event that failed, or -1.
+long failsAt(std::uint64_t seed, const std::vector<Event> &events, bool quiet)
+{
+    *childProgress() = -1;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (quiet) {
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        alarm(unsigned(hangSeconds) * 3 + unsigned(events.size() / 1000));
+        std::_Exit(playList(seed, events, childProgress()) ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return -1;
+    return std::max(0L, *childProgress());
+}
+
+// Zeller's delta debugging: cut out ever smaller pieces while the rest still
+// fails.
+std::vector<Event> shrink(std::uint64_t seed, std::vector<Event> events)
+{
+    std::size_t pieces = 2;
+    while (events.size() >= 2) {
+        const std::size_t size = events.size();
+        const std::size_t step = (size + pieces - 1) / pieces;
+        bool cut = false;
+        for (std::size_t from = 0; from < size; from += step) {
+            std::vector<Event> rest(events.begin(), events.begin() + long(from));
+            rest.insert(rest.end(), events.begin() + long(std::min(size, from + step)), events.end());
+            const long at = failsAt(seed, rest, true);
+            if (at >= 0) {
+                rest.resize(std::size_t(at) + 1);
+                events = std::move(rest);
+                pieces = std::max<std::size_t>(pieces - 1, 2);
+                cut = true;
+                break;
+            }
+        }
+        if (!cut) {
+            if (pieces >= size)
+                break;
+            pieces = std::min(size, pieces * 2);
+        }
+    }
+    return events;
+}
+
+// The stream depends on the seed alone, so it can be laid out before it is played.
+std::vector<Event> streamOf(std::uint64_t seed, long count)
+{
+    Stream stream(seed);
+    std::vector<Event> events(std::size_t(std::max(0L, count)));
+    for (Event &e : events)
+        e = stream.next();
+    return events;
+}
+
+int runFromCommandLine(std::uint64_t seed, long events, bool wantShrink)
+{
+    if (wantShrink) {
+        std::vector<Event> all = streamOf(seed, events);
+        const long at = failsAt(seed, all, false);
+        if (at < 0) {
+            std::printf("monkey: seed %" PRIu64 ": %ld events, no fault\n", seed, events);
+            return 0;
+        }
+        all.resize(std::size_t(at) + 1);
+        std::printf("monkey: seed %" PRIu64 " fails at event %ld; shrinking\n", seed, at);
+        const std::vector<Event> small = shrink(seed, all);
+        std::printf("monkey: shrunk to %zu events, still failing with seed %" PRIu64 ":\n", small.size(), seed);
+        for (const Event &e : small)
+            std::printf("    %s,\n", eventText(e).c_str());
+        std::fflush(stdout);
+        if (const auto f = playList(seed, small))
+            std::printf("monkey: %s\n", qPrintable(f->what));
+        return 1;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<Failure> failure = playSeed(seed, events);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!failure) {
+        std::printf("monkey: seed %" PRIu64 ": %ld events, no fault, %.1f s, %.0f events/s\n", seed,
+                    events, took, double(events) / took);
+        return 0;
+    }
+    std::printf("monkey: seed %" PRIu64 " event %ld: %s\n", seed, failure->event,
+                qPrintable(failure->what));
+    std::printf("monkey: replay with --seed %" PRIu64 " --events %ld, shrink with --shrink\n", seed,
+                failure->event + 1);
+    return 1;
+}
+
+QString describe(std::uint64_t seed, const Failure &f)
+{
+    return QStringLiteral("seed %1 event %2: %3 (replay: monkey --seed %1 --events %4)")
+            .arg(seed).arg(f.event).arg(f.what).arg(f.event + 1);
+}
+
+} // namespace
+
+
+class MonkeyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { armCrashReport(); }
+
+    // Long enough to reach the odd corners, short enough for every build.
+    void stream_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<int>("events");
+        for (quint64 seed : {1u, 2024u, 77777u})
+            QTest::addRow("seed %llu", (unsigned long long)seed) << seed << 20000;
+    }
+    void stream()
+    {
+        QFETCH(quint64, seed);
+        QFETCH(int, events);
+        if (const auto f = playSeed(seed, events))
+            QFAIL(qPrintable(describe(seed, *f)));
+    }
+
+    // Started, a game played, End: a sanitized build's leak check at exit
+    // then sees everything the game made.
+    void endAfterAGame()
+    {
+        auto game = std::make_unique<Game>(5);
+        Player player(*game);
+        Stream monkey(5);
+        for (int i = 0; i < 300; ++i)
+            player.send(monkey.next());
+        game->trigger(QStringLiteral("MnuEnd"));
+        QVERIFY(!game->form.isVisible());
+        game.reset();
+    }
+};
+
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    const int seedAt = int(args.indexOf(QStringLiteral("--seed")));
+    if (seedAt >= 0) {
+        const std::uint64_t seed = args.value(seedAt + 1).toULongLong();
+        const int eventsAt = int(args.indexOf(QStringLiteral("--events")));
+        const long events = eventsAt >= 0 ? args.value(eventsAt + 1).toLong() : 20000;
+        armCrashReport();
+        return runFromCommandLine(seed, events, args.contains(QStringLiteral("--shrink")));
+    }
+    MonkeyTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "monkey.moc"
