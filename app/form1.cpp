@@ -2,6 +2,7 @@
 // form1.cpp: the window and the controls of the table.
 #include "app/form1.h"
 
+#include "app/cardaccessible.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -57,6 +58,7 @@ void Form1::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
     connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
     connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
+    makeCardAccessible(card);
 }
 
 float Form1::ScaleWidth() const

@@ -8,6 +8,7 @@
 Table::Table(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Table"));
+    setAccessibleName(QStringLiteral("Card table"));
     // The felt covers every pixel, so Qt need not clear underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::PreventContextMenu);

@@ -1,0 +1,316 @@
+// SPDX-License-Identifier: MIT
+// tst_accessibility.cpp: what a screen reader reads of the table, through Qt's accessibility interfaces.
+#include "harness.h"
+
+#include <QAccessible>
+
+namespace {
+
+QAccessibleInterface *accessible(QObject *object)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+    if (!iface)
+        qWarning("no accessible interface for %s", qPrintable(object->objectName()));
+    return iface;
+}
+
+QString nameOf(QObject *object)
+{
+    QAccessibleInterface *iface = accessible(object);
+    return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
+}
+
+QString placeOf(QObject *object)
+{
+    QAccessibleInterface *iface = accessible(object);
+    return iface ? iface->text(QAccessible::Description) : QStringLiteral("<none>");
+}
+
+// Every text the card's interface offers, to look for a hidden identity in.
+QString everythingSaidAbout(QObject *object)
+{
+    QAccessibleInterface *iface = accessible(object);
+    QString all;
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value,
+                                QAccessible::Help, QAccessible::Accelerator})
+        all += iface->text(t) + QLatin1Char('|');
+    return all;
+}
+
+// The events the accessibility layer was told of, with the text the card's
+// interface gave at that moment.
+struct Announced
+{
+    QObject *object;
+    QAccessible::Event kind;
+    QString text;
+};
+QList<Announced> announced;
+
+void recordEvent(QAccessibleEvent *event)
+{
+    QAccessibleInterface *iface = event->accessibleInterface();
+    const QString text = !iface ? QString()
+            : event->type() == QAccessible::NameChanged ? iface->text(QAccessible::Name)
+            : iface->text(QAccessible::Description);
+    announced.append({event->object(), event->type(), text});
+}
+
+QList<Announced> announcedFor(QObject *object, QAccessible::Event kind)
+{
+    QList<Announced> found;
+    for (const Announced &a : announced)
+        if (a.object == object && a.kind == kind)
+            found << a;
+    return found;
+}
+
+// The card on top of the deck, the one a player would press.
+int topOfDeck(const Game &g)
+{
+    int top = -1, topPosition = -1;
+    for (int i = 0; i < 52; ++i) {
+        const int position = g.form.stackPosition(g.card(i));
+        if (g.card(i)->Left() == Form1::DeckLeft && g.card(i)->Top() == Form1::DeckTop
+                && position > topPosition) {
+            top = i;
+            topPosition = position;
+        }
+    }
+    return top;
+}
+
+} // namespace
+
+class Accessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { announced.clear(); }
+    void cleanup() { QAccessible::installUpdateHandler(nullptr); }
+
+    void faceUpCardIsNamedByItsFace_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<int>("suit");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("queen of hearts") << 12 << 1 << "Queen of Hearts";
+        QTest::newRow("ace of spades") << 1 << 3 << "Ace of Spades";
+        QTest::newRow("deuce of clubs") << 2 << 2 << "Deuce of Clubs";
+        QTest::newRow("trey of diamonds") << 3 << 0 << "Trey of Diamonds";
+        QTest::newRow("ten of clubs") << 10 << 2 << "Ten of Clubs";
+        QTest::newRow("king of diamonds") << 13 << 0 << "King of Diamonds";
+    }
+    void faceUpCardIsNamedByItsFace()
+    {
+        QFETCH(int, rank);
+        QFETCH(int, suit);
+        QFETCH(QString, name);
+        Game g;
+        CardsLib::Cards *card = g.card(51);
+        card->setSuit(short(suit));
+        card->setValue(short(rank));
+        QCOMPARE(nameOf(card), name);
+        QCOMPARE(accessible(card)->role(), QAccessible::Graphic);
+    }
+
+    // A card put back on the bottom of the deck keeps its identity in Tag;
+    // nothing the screen reader can ask for may tell it.
+    void faceDownCardNeverTellsItsIdentity()
+    {
+        Game g;
+        const int i = topOfDeck(g);
+        QVERIFY(i >= 0);
+        CardsLib::Cards *card = g.card(i);
+        g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
+        QVERIFY(card->Value() != 0);
+        const QString faceName = nameOf(card);
+        QVERIFY2(faceName.contains(QLatin1String(" of ")), qPrintable(faceName));
+
+        // Over the label, then let go: face down onto the bottom of the deck.
+        const float left = g.form.ScaleWidth() - 500, top = g.form.ScaleHeight() - 500;
+        g.form.Cards1_MouseMove(i, 1, 0, 300, 400);
+        card->Move(left, top);
+        g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
+        QCOMPARE(card->Value(), short(0));
+        QVERIFY(card->Tag() != QLatin1String("0"));
+
+        QCOMPARE(nameOf(card), QStringLiteral("Face-down card"));
+        QCOMPARE(placeOf(card), QStringLiteral("deck"));
+        const QString all = everythingSaidAbout(card);
+        for (const QString &word : faceName.split(QLatin1String(" of ")))
+            QVERIFY2(!all.contains(word), qPrintable(all));
+
+        for (int j = 0; j < 52; ++j)
+            if (g.card(j)->Value() == 0)
+                QCOMPARE(nameOf(g.card(j)), QStringLiteral("Face-down card"));
+    }
+
+    void dealtCardsSayWhereTheyLie_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("face up, row 1") << 51 << "row 1";
+        QTest::newRow("face down, row 2") << 50 << "row 2";
+        QTest::newRow("face up, row 4") << 33 << "row 4";
+        QTest::newRow("face down, row 7") << 25 << "row 7";
+        QTest::newRow("face up, row 7") << 24 << "row 7";
+        QTest::newRow("deck") << 0 << "deck";
+        QTest::newRow("deck, last") << 23 << "deck";
+    }
+    void dealtCardsSayWhereTheyLie()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, place);
+        Game g;
+        QCOMPARE(placeOf(g.card(index)), place);
+    }
+
+    void stackedCardNamesTheSlotItLiesOn()
+    {
+        Game g;
+        CardsLib::Cards *card = g.card(51);
+        card->setSuit(1);
+        card->setTag(QStringLiteral("5"));
+        card->setValue(short(5));
+
+        // A double-click sends the Heart to its own slot.
+        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
+        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
+        g.form.Cards1_DblClick(51);
+        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
+        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
+
+        // Dropped onto the Spades slot it lies there, whatever its suit...
+        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
+        card->Move(g.form.SlotLeft(0) + 100, 300);
+        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
+        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot"));
+
+        // ...until the next Resize puts it on the slot of its suit.
+        g.form.showNormal();
+        g.form.resize(600, 450);
+        QTRY_COMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
+
+        // Kick Table Over can leave a stacked card anywhere.
+        card->Move(3000, 2500);
+        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
+    }
+
+    void looseCardsAreLooseOnTheTable()
+    {
+        Game g;
+        CardsLib::Cards *card = g.card(51);
+        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
+        card->Move(3000, 800);
+        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
+        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
+
+        // A card carrying a label no place has is loose, too.
+        card->setCaption(QStringLiteral("row8"));
+        QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
+    }
+
+    void controlsOfTheTableHaveNames()
+    {
+        Game g;
+        QCOMPARE(nameOf(g.form.Label1), QStringLiteral("Put on bottom of deck"));
+        QCOMPARE(nameOf(g.form.Frame1), QStringLiteral("Spades slot"));
+        QCOMPARE(nameOf(g.form.Frame2), QStringLiteral("Hearts slot"));
+        QCOMPARE(nameOf(g.form.Frame3), QStringLiteral("Clubs slot"));
+        QCOMPARE(nameOf(g.form.Frame4), QStringLiteral("Diamonds slot"));
+        QCOMPARE(nameOf(g.form.Frame5), QStringLiteral("Row area"));
+        QCOMPARE(nameOf(g.form.table()), QStringLiteral("Card table"));
+    }
+
+    // A screen reader walks the tree from the window; every card is in it,
+    // under the table, with its name and place.
+    void everyCardIsReachableFromTheWindow()
+    {
+        Game g;
+        QAccessibleInterface *window = accessible(&g.form);
+        QVERIFY(window);
+        QAccessibleInterface *table = nullptr;
+        for (int i = 0; i < window->childCount(); ++i)
+            if (window->child(i)->object() == g.form.table())
+                table = window->child(i);
+        QVERIFY(table);
+        int cards = 0, faceUp = 0;
+        for (int i = 0; i < table->childCount(); ++i) {
+            QAccessibleInterface *child = table->child(i);
+            if (child->role() != QAccessible::Graphic)
+                continue;
+            ++cards;
+            QVERIFY(!child->text(QAccessible::Description).isEmpty());
+            if (child->text(QAccessible::Name) != QLatin1String("Face-down card"))
+                ++faceUp;
+        }
+        QCOMPARE(cards, 52);
+        QCOMPARE(faceUp, 7);
+    }
+
+    // Announced once the handler is done, with the final text: a reveal sets
+    // the rank before the suit, and the name in between is another card's.
+    void changesOfFaceAndPlaceAreAnnounced()
+    {
+        QAccessible::installUpdateHandler(recordEvent);
+        QAccessible::setActive(true);
+        if (!QAccessible::isActive())
+            QSKIP("no accessibility bus on this platform; tst_accessibility_atspi runs this");
+        Game g;
+        QCoreApplication::processEvents();
+        announced.clear();
+        const int i = topOfDeck(g);
+        CardsLib::Cards *card = g.card(i);
+
+        g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
+        QVERIFY(announced.isEmpty());
+        QCoreApplication::processEvents();
+        const auto names = announcedFor(card, QAccessible::NameChanged);
+        QCOMPARE(names.size(), 1);
+        QCOMPARE(names[0].text, nameOf(card));
+        QVERIFY(names[0].text.contains(QLatin1String(" of ")));
+        // The press leaves it on the deck: nothing new to say of its place.
+        QVERIFY(announcedFor(card, QAccessible::DescriptionChanged).isEmpty());
+
+        announced.clear();
+        card->Move(Form1::RowLeft(3), 2600);
+        g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
+        QCoreApplication::processEvents();
+        const auto places = announcedFor(card, QAccessible::DescriptionChanged);
+        QCOMPARE(places.size(), 1);
+        QCOMPARE(places[0].text, QStringLiteral("row 3"));
+        QVERIFY(announcedFor(card, QAccessible::NameChanged).isEmpty());
+
+        // Deal turns every card down and seven up again: each card whose name
+        // ends up other than it was says so once, with its final name.
+        QStringList before;
+        for (int j = 0; j < 52; ++j)
+            before << nameOf(g.card(j));
+        announced.clear();
+        g.trigger(QStringLiteral("MnuDeal"));
+        QCoreApplication::processEvents();
+        int changed = 0;
+        for (int j = 0; j < 52; ++j) {
+            const auto said = announcedFor(g.card(j), QAccessible::NameChanged);
+            const QString now = nameOf(g.card(j));
+            if (now == before[j]) {
+                QVERIFY2(said.isEmpty(), qPrintable(now));
+                continue;
+            }
+            ++changed;
+            QCOMPARE(said.size(), 1);
+            QCOMPARE(said[0].text, now);
+        }
+        QVERIFY(changed >= 1);
+        QAccessible::setActive(false);
+    }
+};
+
+QTEST_MAIN(Accessibility)
+#include "tst_accessibility.moc"
