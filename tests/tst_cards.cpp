@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: MIT
+// tst_cards.cpp: what the game relies on of the card widget: copies, mouse events, stacking.
+#include "harness.h"
+
+#include "cardwidget/twips.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QWindow>
+
+namespace {
+
+using CardsLib::Cards;
+
+// Every event of one card, in the order they came, as "down 1 150 295".
+struct EventLog
+{
+    explicit EventLog(Cards *card)
+    {
+        auto mouse = [this](const char *what) {
+            return [this, what](int index, int button, int, float x, float y) {
+                lines << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(what)).arg(index).arg(button).arg(x).arg(y);
+            };
+        };
+        QObject::connect(card, &Cards::MouseDown, card, mouse("down"));
+        QObject::connect(card, &Cards::MouseMove, card, mouse("move"));
+        QObject::connect(card, &Cards::MouseUp, card, mouse("up"));
+        QObject::connect(card, &Cards::DblClick, card,
+                         [this](int index) { lines << QStringLiteral("dbl %1").arg(index); });
+    }
+    QStringList lines;
+};
+
+// The card's events alone, without the game acting on them.
+Cards *quietCard(Game &g, int index)
+{
+    Cards *card = g.card(index);
+    QObject::disconnect(card, nullptr, &g.form, nullptr);
+    return card;
+}
+
+// Events go in at the window, so they take Qt's whole way to the card: the
+// implicit grab of a press and the detection of a double-click.
+QWindow *window(Game &g)
+{
+    return g.form.windowHandle();
+}
+
+QPoint atTablePixel(Game &g, int x, int y)
+{
+    return g.form.table()->mapTo(&g.form, QPoint(x, y));
+}
+
+// Counts the context-menu events that reach a widget.
+class ContextMenuCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ContextMenu)
+            ++count;
+        return false;
+    }
+};
+
+bool menuShown()
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class CardsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copyTakesTheModelsProperties();
+    void startUpCopiesCardZeroAsItIs();
+    void mouseEvents_data();
+    void mouseEvents();
+    void gestureStaysWithThePressedCard();
+    void doubleClick_data();
+    void doubleClick();
+    void rightPressOpensNoContextMenu();
+    void zOrderAmongAllControls();
+};
+
+void CardsTest::copyTakesTheModelsProperties()
+{
+    QWidget table;
+    table.resize(800, 600);
+    Cards model(0, &table);
+    QImage picture(3, 3, QImage::Format_RGB32);
+    picture.fill(QColor(10, 200, 30));
+    model.Move(1972.5f, -7.5f); // off the pixel grid and above the top
+    model.setWidth(900);
+    model.setHeight(1200);
+    model.setTag(QStringLiteral("9"));
+    model.setCaption(QStringLiteral("Model"));
+    model.setValue(short(5));
+    model.setSuit(2);
+    model.setBackPicture(picture);
+    table.show();
+
+    Cards copy(7, model, &table);
+    QCOMPARE(copy.Index(), 7);
+    QCOMPARE(copy.Left(), 1972.5f);
+    QCOMPARE(copy.Top(), -7.5f);
+    QCOMPARE(copy.Width(), 900.0f);
+    QCOMPARE(copy.Height(), 1200.0f);
+    QCOMPARE(copy.geometry(), CardsLib::twipsToPixelRect(1972.5, -7.5, 900, 1200));
+    QCOMPARE(copy.geometry(), model.geometry());
+    QCOMPARE(copy.Tag(), QStringLiteral("9"));
+    QCOMPARE(copy.Caption(), QStringLiteral("Model"));
+    QCOMPARE(copy.Value(), short(5));
+    QCOMPARE(copy.BackPicture(), picture);
+    QVERIFY(!copy.Visible());
+    QVERIFY(model.Visible());
+}
+
+// Start-up changes card 0 only in its Value before copying it, so whatever
+// else card 0 holds then is what cards 2..51 begin with.
+void CardsTest::startUpCopiesCardZeroAsItIs()
+{
+    RecorderOutside outside;
+    Form1 f(outside);
+    f.Cards1[0]->Move(600, 300);
+    f.Cards1[0]->setWidth(1000);
+    f.Cards1[0]->setCaption(QStringLiteral("Model"));
+    f.Cards1[0]->setValue(short(9));
+    f.Load();
+    for (int i = 2; i <= 23; ++i) {
+        const Cards *c = f.Cards1[i];
+        QCOMPARE(c->Left(), 600.0f);
+        QCOMPARE(c->Top(), 300.0f);
+        QCOMPARE(c->Width(), 1000.0f);
+        QCOMPARE(c->Height(), 1440.0f);
+        QCOMPARE(c->Caption(), QStringLiteral("Model"));
+        QCOMPARE(c->Tag(), QStringLiteral("0"));
+        QCOMPARE(c->Value(), short(0));
+        QVERIFY(c->Visible());
+    }
+    QCOMPARE(f.Cards1[1]->Left(), 480.0f);
+}
+
+void CardsTest::mouseEvents_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("code");
+    QTest::newRow("left") << Qt::LeftButton << 1;
+    QTest::newRow("right") << Qt::RightButton << 2;
+    QTest::newRow("middle") << Qt::MiddleButton << 4;
+}
+
+// X and Y are twips from the card's own Left and Top. Card 44 lies at
+// (1680, 1970), which is pixel (112, 131.33), shown at 131.
+void CardsTest::mouseEvents()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, code);
+    Game g;
+    Cards *card = quietCard(g, 44);
+    QSignalSpy down(card, &Cards::MouseDown), move(card, &Cards::MouseMove), up(card, &Cards::MouseUp);
+
+    QTest::mousePress(window(g), button, {}, atTablePixel(g, 122, 151));
+    QTest::mouseMove(window(g), atTablePixel(g, 142, 171));
+    QTest::mouseRelease(window(g), button, {}, atTablePixel(g, 142, 171));
+
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(down[0], (QVariantList{44, code, 0, 150.0f, 295.0f}));
+    QVERIFY(move.count() >= 1);
+    QCOMPARE(move.last(), (QVariantList{44, code, 0, 450.0f, 595.0f}));
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(up[0], (QVariantList{44, code, 0, 450.0f, 595.0f}));
+}
+
+// After a press the moves and the release go to the pressed card wherever
+// the pointer is, measured from where the card lies at that moment; a move
+// carries the set of buttons held.
+void CardsTest::gestureStaysWithThePressedCard()
+{
+    Game g;
+    Cards *card = quietCard(g, 44);
+    Cards *other = quietCard(g, 24);
+    EventLog log(card), otherLog(other);
+
+    QTest::mousePress(window(g), Qt::LeftButton, {}, atTablePixel(g, 122, 151));
+    QTest::mouseMove(window(g), atTablePixel(g, 520, 160)); // over card 24
+    card->Move(1980, 1970); // as a drag moves it
+    QTest::mouseMove(window(g), atTablePixel(g, 521, 160));
+    QTest::mousePress(window(g), Qt::RightButton, {}, atTablePixel(g, 521, 160));
+    QTest::mouseMove(window(g), atTablePixel(g, 522, 161));
+    QTest::mouseRelease(window(g), Qt::RightButton, {}, atTablePixel(g, 522, 161));
+    QTest::mouseRelease(window(g), Qt::LeftButton, {}, atTablePixel(g, 522, 161));
+
+    log.lines.removeDuplicates();
+    QCOMPARE(log.lines, (QStringList{
+                                QStringLiteral("down 44 1 150 295"),
+                                QStringLiteral("move 44 1 6120 430"),
+                                QStringLiteral("move 44 1 5835 430"),
+                                QStringLiteral("down 44 2 5835 430"),
+                                QStringLiteral("move 44 3 5850 445"),
+                                QStringLiteral("up 44 2 5850 445"),
+                                QStringLiteral("up 44 1 5850 445"),
+                        }));
+    QVERIFY2(otherLog.lines.isEmpty(), qPrintable(otherLog.lines.join(QLatin1String(", "))));
+}
+
+void CardsTest::doubleClick_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("code");
+    QTest::newRow("left") << Qt::LeftButton << 1;
+    QTest::newRow("right") << Qt::RightButton << 2;
+    QTest::newRow("middle") << Qt::MiddleButton << 4;
+}
+
+// The second press of a double-click is the DblClick itself.
+void CardsTest::doubleClick()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, code);
+    Game g;
+    Cards *card = quietCard(g, 24); // at (7680, 2220), pixel (512, 148)
+    EventLog log(card);
+    QTest::mouseDClick(window(g), button, {}, atTablePixel(g, 522, 158));
+    const QString where = QStringLiteral("%1 150 150").arg(code);
+    QCOMPARE(log.lines, (QStringList{QStringLiteral("down 24 ") + where, QStringLiteral("up 24 ") + where,
+                                     QStringLiteral("dbl 24"), QStringLiteral("up 24 ") + where}));
+}
+
+// The right press reaches the card as a press; no menu opens, and the
+// request for one goes no further than the widget under the pointer.
+void CardsTest::rightPressOpensNoContextMenu()
+{
+    Game g;
+    Cards *card = quietCard(g, 24);
+    ContextMenuCounter atWindow, atTable;
+    g.form.installEventFilter(&atWindow);
+    g.form.table()->installEventFilter(&atTable);
+    QSignalSpy down(card, &Cards::MouseDown), up(card, &Cards::MouseUp);
+
+    QTest::mouseClick(window(g), Qt::RightButton, {}, atTablePixel(g, 522, 158));
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(down[0][1].toInt(), 2);
+    QCOMPARE(up.count(), 1);
+    QCOMPARE(atTable.count, 0);
+    QVERIFY(!menuShown());
+
+    // On the bare felt.
+    QTest::mouseClick(window(g), Qt::RightButton, {}, atTablePixel(g, 20, 700));
+    QCOMPARE(atWindow.count, 0);
+    QVERIFY(!menuShown());
+}
+
+// ZOrder() and ZOrder(1) move a card among all the table's controls, the
+// frames and the label included; the others keep their order.
+void CardsTest::zOrderAmongAllControls()
+{
+    Game g;
+    Cards *card = g.card(10);
+    QList<QWidget *> others = g.stacking();
+    others.removeOne(card);
+
+    card->ZOrder(1);
+    QList<QWidget *> order = g.stacking();
+    QCOMPARE(order.first(), static_cast<QWidget *>(card));
+    QCOMPARE(order.mid(1), others);
+    QCOMPARE(g.form.stackPosition(card), 0);
+
+    card->ZOrder();
+    order = g.stacking();
+    QCOMPARE(order.last(), static_cast<QWidget *>(card));
+    QCOMPARE(order.mid(0, order.size() - 1), others);
+    QCOMPARE(g.form.stackPosition(card), order.size() - 1);
+}
+
+QTEST_MAIN(CardsTest)
+#include "tst_cards.moc"
