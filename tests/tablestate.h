@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// tablestate.h: a copy of everything a handler could change, to show what it left alone.
+#pragma once
+
+#include "harness.h"
+
+#include <QStringList>
+
+// The game record, every card's properties, the stacking of the table and the
+// ticks of the Wish% items, as text lines: a difference names what changed.
+struct TableState
+{
+    enum Parts { Everything = 0, NotPlaces = 1 };
+
+    static TableState of(const Game &g, int parts = Everything)
+    {
+        const Form1 &f = g.form;
+        TableState s;
+        QStringList &l = s.lines;
+        l << QStringLiteral("PickRank %1 PickSuit %2").arg(f.PickRank).arg(f.PickSuit);
+        l << QStringLiteral("GrabX %1 GrabY %2").arg(f.GrabX).arg(f.GrabY);
+        for (int rank = 0; rank <= 13; ++rank)
+            l << QStringLiteral("Drawn(%1) %2 %3 %4 %5").arg(rank).arg(f.Drawn[rank][0])
+                         .arg(f.Drawn[rank][1]).arg(f.Drawn[rank][2]).arg(f.Drawn[rank][3]);
+        l << QStringLiteral("WishGranted %1 WishPercent %2").arg(f.WishGranted).arg(f.WishPercent);
+        l << QStringLiteral("LabelBackColor %1").arg(f.LabelBackColor);
+        l << QStringLiteral("counts S%1 C%2 H%3 D%4").arg(f.SpadesCount).arg(f.ClubsCount)
+                     .arg(f.HeartsCount).arg(f.DiamondsCount);
+        l << QStringLiteral("Dragging %1 DragRow '%2' LowestTop %3 RightPress %4").arg(f.Dragging)
+                     .arg(f.DragRow).arg(f.LowestTop).arg(f.RightPress);
+        QString ticks;
+        for (QAction *a : f.MnuFact)
+            ticks += a->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+        l << QStringLiteral("Wish% ticks ") + ticks;
+        for (int i = 0; i < 52; ++i) {
+            const CardsLib::Cards *c = g.card(i);
+            QString line = QStringLiteral("card %1 Tag '%2' Value %3 Suit %4 Caption '%5' Visible %6")
+                                   .arg(i).arg(c->Tag()).arg(c->Value()).arg(c->Suit())
+                                   .arg(c->Caption()).arg(c->Visible());
+            if (!(parts & NotPlaces))
+                line += QStringLiteral(" at %1,%2").arg(c->Left()).arg(c->Top());
+            l << line;
+        }
+        QStringList order;
+        for (QWidget *w : g.stacking())
+            order << w->objectName();
+        l << QStringLiteral("stacking ") + order.join(QLatin1Char(' '));
+        return s;
+    }
+
+    // Empty when equal, else the first line that differs, before and after.
+    static QString difference(const TableState &before, const TableState &after)
+    {
+        for (int i = 0; i < before.lines.size() && i < after.lines.size(); ++i)
+            if (before.lines[i] != after.lines[i])
+                return before.lines[i] + QStringLiteral("  ->  ") + after.lines[i];
+        return before.lines.size() == after.lines.size() ? QString() : QStringLiteral("sizes differ");
+    }
+
+    QStringList lines;
+};
+
+// Makes the next random draw of an identity (rank first, then suit) give
+// exactly this one.
+inline void scriptIdentity(RecorderOutside &outside, int rank, int suit)
+{
+    outside.scripted.push_back((float(rank) - 0.5f) / 13);
+    outside.scripted.push_back((float(suit) + 0.5f) / 4);
+}
+
+// Fails the test with the first difference.
+#define COMPARE_STATE(before, after)                                                               \
+    do {                                                                                           \
+        const QString d_ = TableState::difference(before, after);                                  \
+        QVERIFY2(d_.isEmpty(), qPrintable(d_));                                                    \
+    } while (false)

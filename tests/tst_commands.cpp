@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: MIT
+// tst_commands.cpp: Deal, Kick Table Over, the messages, View Web Page and End.
+#include "harness.h"
+#include "tablestate.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const int FaceUp[7] = {51, 44, 38, 33, 29, 26, 24};
+
+const float JustBelowOne = std::nextafter(1.0f, 0.0f);
+
+} // namespace
+
+class Commands : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Each message command shows its text once and changes nothing.
+    void messages_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Manual Win") << QStringLiteral("MnuWin") << QStringLiteral("You Win!!");
+        QTest::newRow("Rules") << QStringLiteral("MnuRules") << QStringLiteral("Make your own rules!!");
+        QTest::newRow("Hints") << QStringLiteral("MnuHints") << QStringLiteral("Hint: Having Trouble? Make easier rules!");
+        QTest::newRow("About") << QStringLiteral("MnuAbt") << QStringLiteral("Korvane Software ") + Form1::HomePageAddress;
+        QTest::newRow("Instructions")
+                << QStringLiteral("MnuInst")
+                << QStringLiteral("Left Click To turn a card face up & Drag a single card.\r\n"
+                                  "Right click to drag a row of cards.\r\n"
+                                  "Double click to put cards up.");
+    }
+    void messages()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        Game g;
+        g.form.SpadesCount = 13; // a counted card or two, which Manual Win must leave alone
+        const TableState before = TableState::of(g);
+        g.trigger(item);
+        QCOMPARE(g.outside.messages, QStringList{text});
+        QVERIFY(g.outside.addresses.isEmpty());
+        COMPARE_STATE(before, TableState::of(g));
+    }
+
+    void addresses()
+    {
+        for (const QString &address : {Form1::HomePageAddress, Form1::GamesPageAddress}) {
+            const QUrl url(address, QUrl::StrictMode);
+            QVERIFY2(url.isValid() && url.host().endsWith(QLatin1String(".example")), qPrintable(address));
+        }
+        QVERIFY(Form1::HomePageAddress != Form1::GamesPageAddress);
+    }
+
+    void viewWebPage()
+    {
+        Game g;
+        const TableState before = TableState::of(g);
+        g.trigger(QStringLiteral("MnuView"));
+        QCOMPARE(g.outside.addresses, QStringList{Form1::GamesPageAddress});
+        QVERIFY(g.outside.messages.isEmpty());
+        COMPARE_STATE(before, TableState::of(g));
+    }
+
+    // Deal gathers everything, from the slots and from under the deck, and
+    // keeps the odds and the drag state.
+    void dealMidGame()
+    {
+        Game g;
+        Form1 &f = g.form;
+        emit g.card(51)->DblClick(51);
+        QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
+        f.SpadesCount = 3;
+        f.HeartsCount = -1;
+        f.ClubsCount = 7;
+        f.DiamondsCount = 2;
+        // Card 10 was revealed and then put face down under the deck.
+        CardsLib::Cards *under = g.card(10);
+        under->setTag(QStringLiteral("4"));
+        under->setSuit(short(1));
+        under->ZOrder(1);
+        f.Drawn[4][1] = -1;
+        // Card 23 was taken off the deck and left loose on the table.
+        CardsLib::Cards *loose = g.card(23);
+        loose->setTag(QStringLiteral("12"));
+        loose->setSuit(short(2));
+        loose->setValue(short(12));
+        loose->Move(3000, 4000);
+        f.Drawn[12][2] = -1;
+        g.trigger(QStringLiteral("MnuFact3"));
+        f.Dragging = True;
+        f.DragRow = QStringLiteral("row3");
+        f.GrabX = 12.5f;
+        f.GrabY = 700.25f;
+        f.LowestTop = 4321;
+        f.RightPress = True;
+        struct Id { int rank, suit; };
+        const Id dealt[7] = {{1, 0}, {4, 1}, {12, 2}, {13, 3}, {2, 2}, {7, 0}, {10, 3}};
+        for (const Id &id : dealt)
+            scriptIdentity(g.outside, id.rank, id.suit);
+
+        g.trigger(QStringLiteral("MnuDeal"));
+
+        QCOMPARE(f.SpadesCount, 0);
+        QCOMPARE(f.HeartsCount, 0);
+        QCOMPARE(f.ClubsCount, 0);
+        QCOMPARE(f.DiamondsCount, 0);
+        std::int16_t drawn[14][4] = {};
+        for (int k = 0; k < 7; ++k) {
+            CardsLib::Cards *c = g.card(FaceUp[k]);
+            QCOMPARE(c->Tag(), QString::number(dealt[k].rank));
+            QCOMPARE(c->Value(), dealt[k].rank);
+            QCOMPARE(c->Suit(), dealt[k].suit);
+            drawn[dealt[k].rank][dealt[k].suit] = -1;
+        }
+        for (int rank = 0; rank <= 13; ++rank)
+            for (int suit = 0; suit < 4; ++suit)
+                QVERIFY2(f.Drawn[rank][suit] == drawn[rank][suit],
+                         qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
+        for (int i = 0; i < 52; ++i) {
+            if (std::find(std::begin(FaceUp), std::end(FaceUp), i) != std::end(FaceUp))
+                continue;
+            QVERIFY2(g.card(i)->Tag() == QLatin1String("0") && g.card(i)->Value() == 0,
+                     qPrintable(QStringLiteral("card %1").arg(i)));
+        }
+        for (int i = 0; i <= 23; ++i) {
+            QCOMPARE(g.card(i)->Left(), 480.0f);
+            QCOMPARE(g.card(i)->Top(), 240.0f);
+            QCOMPARE(g.card(i)->Caption(), QStringLiteral("Golly"));
+        }
+        // The deck from card 0 at the bottom to 23 on top, then the rows as laid.
+        QList<QWidget *> expected;
+        for (int i = 0; i <= 23; ++i)
+            expected << g.card(i);
+        for (int i = 51; i >= 24; --i)
+            expected << g.card(i);
+        QCOMPARE(g.stacking().mid(g.stacking().size() - 52), expected);
+
+        QCOMPARE(f.WishPercent, 30);
+        QCOMPARE(f.MnuFact[3]->isChecked(), true);
+        QCOMPARE(f.MnuFact[10]->isChecked(), false);
+        QCOMPARE(f.WishGranted, False);
+        QCOMPARE(f.Dragging, True);
+        QCOMPARE(f.DragRow, QStringLiteral("row3"));
+        QCOMPARE(f.GrabX, 12.5f);
+        QCOMPARE(f.GrabY, 700.25f);
+        QCOMPARE(f.LowestTop, 4321);
+        QCOMPARE(f.RightPress, True);
+        QVERIFY(g.outside.scripted.empty());
+    }
+
+    // Two values per card, x first, and nothing but the places changes.
+    void kick()
+    {
+        Game g;
+        emit g.card(44)->DblClick(44);
+        g.form.ClubsCount = 5;
+        const TableState before = TableState::of(g, TableState::NotPlaces);
+        std::vector<float> r;
+        for (int i = 0; i < 52; ++i)
+            r.insert(r.end(), {float(i) / 52, 1 - float(i + 1) / 53});
+        r[102] = JustBelowOne;
+        r[103] = 0;
+        g.outside.scripted.assign(r.begin(), r.end());
+        const int draws = g.outside.draws, reseeds = g.outside.reseeds;
+
+        g.trigger(QStringLiteral("MnuKick"));
+
+        QCOMPARE(g.outside.draws - draws, 104);
+        QCOMPARE(g.outside.reseeds, reseeds);
+        const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+        for (int i = 0; i < 52; ++i) {
+            QCOMPARE(g.card(i)->Left(), float(std::floor(w * r[2 * i])));
+            QCOMPARE(g.card(i)->Top(), float(std::floor(h * r[2 * i + 1])));
+        }
+        QCOMPARE(g.card(51)->Left(), float(w - 1));
+        COMPARE_STATE(before, TableState::of(g, TableState::NotPlaces));
+        QVERIFY(g.outside.messages.isEmpty());
+    }
+
+    // A table wider and higher than 32767 twips: every card still lands inside it.
+    void kickLargeTable_data()
+    {
+        QTest::addColumn<float>("r");
+        QTest::newRow("0") << 0.0f;
+        QTest::newRow("middle") << 0.6f;
+        QTest::newRow("just below 1") << JustBelowOne;
+    }
+    void kickLargeTable()
+    {
+        QFETCH(float, r);
+        Game g;
+        g.form.showNormal();
+        g.form.resize(3000, 2500);
+        QTRY_VERIFY(g.form.ScaleWidth() > 32767 && g.form.ScaleHeight() > 32767);
+        g.outside.scripted.assign(104, r);
+
+        g.trigger(QStringLiteral("MnuKick"));
+
+        const float w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+        for (int i = 0; i < 52; ++i) {
+            CardsLib::Cards *c = g.card(i);
+            QCOMPARE(c->Left(), float(std::floor(double(w) * r)));
+            QCOMPARE(c->Top(), float(std::floor(double(h) * r)));
+            QVERIFY(c->Left() >= 0 && c->Left() < w && c->Top() >= 0 && c->Top() < h);
+            // No wrap-around on the way to the widget either.
+            QVERIFY(c->geometry().left() >= 0 && c->geometry().left() <= g.form.table()->width());
+            QVERIFY(c->geometry().top() >= 0 && c->geometry().top() <= g.form.table()->height());
+        }
+        if (r == JustBelowOne) {
+            QCOMPARE(g.card(0)->Left(), w - 1);
+            QCOMPARE(g.card(0)->Top(), h - 1);
+        }
+    }
+
+    // End closes the window and leaves the event loop with 0.
+    void end()
+    {
+        Game g;
+        QTimer hang; // several seconds: only a hang trips it
+        hang.setSingleShot(true);
+        connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        hang.start(20000);
+        QTimer::singleShot(0, &g.form, [&g] { g.trigger(QStringLiteral("MnuEnd")); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!g.form.isVisible());
+    }
+};
+
+QTEST_MAIN(Commands)
+#include "tst_commands.moc"

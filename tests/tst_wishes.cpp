@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: MIT
+// tst_wishes.cpp: the Wish and Wish% items, the wish decision and the life of a wish.
+#include "harness.h"
+#include "tablestate.h"
+
+#include <QMenu>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString AlreadySelected = QStringLiteral("That Card has already been selected, Sorry.");
+
+const char *const rankWords[14] = {"", "Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
+                                   "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+
+// The submenus as they stand, with the suit code each one sets.
+struct WishSuit { const char *menu; const char *letters; int suit; };
+const WishSuit wishSuits[4] = {
+    {"MnuClubs", "Cl", 2}, {"MnuDiamonds", "Di", 0}, {"MnuSpades", "Sp", 3}, {"MnuHearts", "He", 1}};
+
+QString wishItem(int rank, int suit)
+{
+    for (const WishSuit &s : wishSuits)
+        if (s.suit == suit)
+            return QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters), QLatin1String(rankWords[rank]));
+    return QString();
+}
+
+struct Identity { int rank; int suit; };
+
+// The n-th identity (from 0) that no card holds in this deal.
+Identity freeIdentity(const Game &g, int n = 0)
+{
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 1; rank <= 13; ++rank)
+            if (g.form.Drawn[rank][suit] == 0 && n-- == 0)
+                return {rank, suit};
+    return {0, 0};
+}
+
+Identity identityOf(const Game &g, int card)
+{
+    return {g.card(card)->Tag().toInt(), g.card(card)->Suit()};
+}
+
+QString ticks(const Game &g)
+{
+    QString t;
+    for (QAction *a : g.form.MnuFact)
+        t += a->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+    return t;
+}
+
+// Largest float below 1, the generator's top value.
+const float JustBelowOne = std::nextafter(1.0f, 0.0f);
+
+} // namespace
+
+class Wishes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_shared = std::make_unique<Game>(); }
+    void cleanupTestCase() { m_shared.reset(); }
+
+    // Free or handed out, and the roll x = Int(100 r + 1) against the odds.
+    void decision_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("handedOut");
+        QTest::addColumn<float>("r");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("free, 100%, roll 1") << 100 << false << 0.0f << true;
+        QTest::newRow("free, 100%, roll 100") << 100 << false << JustBelowOne << true;
+        QTest::newRow("free, 0%, roll 1") << 0 << false << 0.0f << false;
+        QTest::newRow("free, 0%, roll 100") << 0 << false << JustBelowOne << false;
+        QTest::newRow("free, 50%, roll 50") << 50 << false << 0.49f << true;
+        QTest::newRow("free, 50%, roll 51") << 50 << false << 0.5f << false;
+        QTest::newRow("free, 10%, roll 10") << 10 << false << 0.09f << true;
+        QTest::newRow("free, 10%, roll 11") << 10 << false << 0.1f << false;
+        // r is taken exactly as drawn: 0.9f lies just below 0.9.
+        QTest::newRow("free, 90%, 0.9f rolls 90") << 90 << false << 0.9f << true;
+        QTest::newRow("free, 90%, roll 91") << 90 << false << std::nextafter(0.9f, 1.0f) << false;
+        QTest::newRow("handed out, 100%") << 100 << true << 0.0f << false;
+        QTest::newRow("handed out, 50%") << 50 << true << 0.0f << false;
+        QTest::newRow("handed out, 0%") << 0 << true << 0.0f << false;
+    }
+    void decision()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, handedOut);
+        QFETCH(float, r);
+        QFETCH(bool, granted);
+        Game g;
+        g.trigger(QStringLiteral("MnuFact%1").arg(percent / 10));
+        QCOMPARE(g.form.WishPercent, percent);
+        const Identity wish = handedOut ? identityOf(g, 38) : freeIdentity(g, 17);
+        // Start from the other answer, so the decision must write it.
+        g.form.WishGranted = granted ? False : True;
+        g.outside.scripted = {r};
+        const int draws = g.outside.draws, reseeds = g.outside.reseeds;
+
+        g.trigger(wishItem(wish.rank, wish.suit));
+
+        QCOMPARE(g.form.WishGranted, granted ? True : False);
+        QCOMPARE(g.form.PickRank, wish.rank);
+        QCOMPARE(g.form.PickSuit, wish.suit);
+        QCOMPARE(g.outside.draws - draws, handedOut ? 0 : 1);
+        QCOMPARE(g.outside.reseeds, reseeds);
+        QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
+        // A granted wish reserves nothing.
+        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], handedOut ? -1 : 0);
+    }
+
+    // Each item sets its submenu's suit code and its word's rank, and is never ticked.
+    void wishItems_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("suit");
+        QTest::addColumn<int>("rank");
+        for (const WishSuit &s : wishSuits)
+            for (int rank = 1; rank <= 13; ++rank) {
+                const QString item = QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters),
+                                                                   QLatin1String(rankWords[rank]));
+                QTest::newRow(qPrintable(item)) << QString::fromLatin1(s.menu) << item << s.suit << rank;
+            }
+    }
+    void wishItems()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(int, suit);
+        QFETCH(int, rank);
+        Game &g = *m_shared;
+        QAction *action = g.form.menuItem(item);
+        QVERIFY(action);
+        auto *submenu = qobject_cast<QMenu *>(action->parent());
+        QVERIFY(submenu);
+        QCOMPARE(submenu->objectName(), menu);
+        QCOMPARE(action->text(), QString::fromLatin1(rankWords[rank]));
+        QVERIFY(!action->isCheckable());
+        g.form.PickSuit = 7;
+        g.form.PickRank = 77;
+        const std::int16_t marked = g.form.Drawn[rank][suit];
+
+        action->trigger();
+
+        QCOMPARE(g.form.PickSuit, suit);
+        QCOMPARE(g.form.PickRank, rank);
+        QCOMPARE(g.form.Drawn[rank][suit], marked);
+        QVERIFY(!action->isChecked());
+    }
+
+    void grantedThenReplaced()
+    {
+        Game g;
+        const Identity first = freeIdentity(g, 3), second = freeIdentity(g, 30);
+        g.trigger(wishItem(first.rank, first.suit));
+        QCOMPARE(g.form.WishGranted, True);
+        g.trigger(wishItem(second.rank, second.suit));
+        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.PickRank, second.rank);
+        QCOMPARE(g.form.PickSuit, second.suit);
+        // The reveal takes the second; the first is still free to come up.
+        g.form.ClaimWishedCard();
+        QCOMPARE(g.form.Drawn[second.rank][second.suit], -1);
+        QCOMPARE(g.form.Drawn[first.rank][first.suit], 0);
+        QVERIFY(g.outside.messages.isEmpty());
+    }
+
+    void grantedThenRefused_data()
+    {
+        QTest::addColumn<bool>("handedOut");
+        QTest::newRow("by the roll") << false;
+        QTest::newRow("handed out") << true;
+    }
+    void grantedThenRefused()
+    {
+        QFETCH(bool, handedOut);
+        Game g;
+        g.trigger(QStringLiteral("MnuFact5"));
+        const Identity first = freeIdentity(g, 5);
+        const Identity second = handedOut ? identityOf(g, 24) : freeIdentity(g, 40);
+        g.outside.scripted = {0.2f, 0.7f};
+        g.trigger(wishItem(first.rank, first.suit));
+        QCOMPARE(g.form.WishGranted, True);
+        g.trigger(wishItem(second.rank, second.suit));
+        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
+    }
+
+    // Deal drops the wish, and the seven cards it turns up take what the
+    // generator gives, not the wished identity.
+    void cancelledByDeal()
+    {
+        Game g;
+        const Identity wish = freeIdentity(g, 0);
+        g.trigger(wishItem(wish.rank, wish.suit));
+        QCOMPARE(g.form.WishGranted, True);
+        const Identity dealt[7] = {{13, 3}, {12, 2}, {11, 1}, {10, 0}, {9, 3}, {8, 2}, {7, 1}};
+        for (const Identity &id : dealt) {
+            QVERIFY(id.rank != wish.rank || id.suit != wish.suit);
+            scriptIdentity(g.outside, id.rank, id.suit);
+        }
+
+        g.trigger(QStringLiteral("MnuDeal"));
+
+        QCOMPARE(g.form.WishGranted, False);
+        const int faceUp[7] = {51, 44, 38, 33, 29, 26, 24};
+        for (int k = 0; k < 7; ++k) {
+            QCOMPARE(g.card(faceUp[k])->Tag(), QString::number(dealt[k].rank));
+            QCOMPARE(g.card(faceUp[k])->Suit(), dealt[k].suit);
+        }
+        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], 0);
+    }
+
+    // Nothing but a new wish, Deal or the reveal itself ends a waiting wish.
+    void keptBy_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const char *item : {"MnuKick", "MnuFact0", "MnuFact5", "MnuFact10", "MnuWin", "MnuRules",
+                                 "MnuHints", "MnuAbt", "MnuInst", "MnuView"})
+            QTest::newRow(item) << QString::fromLatin1(item);
+    }
+    void keptBy()
+    {
+        QFETCH(QString, item);
+        Game g;
+        const Identity wish = freeIdentity(g, 11);
+        g.trigger(wishItem(wish.rank, wish.suit));
+        QCOMPARE(g.form.WishGranted, True);
+        g.trigger(item);
+        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.PickRank, wish.rank);
+        QCOMPARE(g.form.PickSuit, wish.suit);
+        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], 0);
+    }
+
+    // The claim marks the identity and nothing else, the wish included.
+    void claim_data()
+    {
+        QTest::addColumn<bool>("handedOut");
+        QTest::newRow("free") << false;
+        QTest::newRow("already marked") << true;
+    }
+    void claim()
+    {
+        QFETCH(bool, handedOut);
+        Game g;
+        const Identity wish = handedOut ? identityOf(g, 29) : freeIdentity(g, 20);
+        g.trigger(wishItem(wish.rank, wish.suit));
+        if (handedOut) // a refused wish leaves the identity where the claim reads it
+            g.form.WishGranted = True;
+        g.outside.messages.clear();
+        const TableState before = TableState::of(g);
+        const int draws = g.outside.draws;
+
+        g.form.ClaimWishedCard();
+
+        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], -1);
+        QCOMPARE(g.outside.draws, draws);
+        QVERIFY(g.outside.messages.isEmpty());
+        if (!handedOut)
+            g.form.Drawn[wish.rank][wish.suit] = 0;
+        COMPARE_STATE(before, TableState::of(g));
+    }
+
+    // Exactly one Wish% item is ticked after any click, the ticked one included.
+    void wishPercent_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i <= 10; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("%1%").arg(10 * i))) << i;
+    }
+    void wishPercent()
+    {
+        QFETCH(int, index);
+        Game &g = *m_shared;
+        QString expected(11, QLatin1Char('.'));
+        expected[index] = QLatin1Char('x');
+        g.trigger(QStringLiteral("MnuFact%1").arg(index));
+        QCOMPARE(ticks(g), expected);
+        QCOMPARE(g.form.WishPercent, 10 * index);
+        g.trigger(QStringLiteral("MnuFact%1").arg(index));
+        QCOMPARE(ticks(g), expected);
+        QCOMPARE(g.form.WishPercent, 10 * index);
+        QCOMPARE(g.form.MnuFact[index]->text(), QStringLiteral("%1%").arg(10 * index));
+    }
+
+    void startsAtHundredPercent()
+    {
+        Game g;
+        QCOMPARE(ticks(g), QStringLiteral("..........x"));
+        QCOMPARE(g.form.WishPercent, 100);
+        QCOMPARE(g.form.WishGranted, False);
+    }
+
+private:
+    std::unique_ptr<Game> m_shared;
+};
+
+QTEST_MAIN(Wishes)
+#include "tst_wishes.moc"
