@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# peerbench.sh: start-up, memory and CPU of Pavinto beside the bare Qt 6 floor
+# and the solitaire peers that are installed, from one run, side by side.
+#
+#   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-o OUT_DIR] [--no-peers]
+#
+# The game must be built in BUILD_DIR (default build/). The floor is built
+# there from ../shared/tools/qt6baseline.cpp when it is missing. Peers are
+# measured when installed: `apt-get install aisleriot kpat`. Every program
+# gets the same pointer drag of a card, 500 steps along the measuring tool's
+# diamond; the per-run figures stay in OUT_DIR as TSV.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build runs=7 warmup=1 out="" peers=1
+while [ $# -gt 0 ]; do
+    case $1 in
+        -b|--build) build=$2; shift 2 ;;
+        -n|--runs) runs=$2; shift 2 ;;
+        -w|--warmup) warmup=$2; shift 2 ;;
+        -o|--out) out=$2; shift 2 ;;
+        --no-peers) peers=0; shift ;;
+        -h|--help) sed -n '3,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+tools=""
+for dir in ../shared/tools /work/shared/tools; do
+    [ -f "$dir/peerbench.sh" ] && { tools=$(cd "$dir" && pwd); break; }
+done
+[ -n "$tools" ] || { echo "peerbench: ../shared/tools/peerbench.sh not found" >&2; exit 2; }
+[ -x "$build/pavinto" ] || { echo "peerbench: build the game first ($build/pavinto)" >&2; exit 2; }
+[ -n "$out" ] || out="$build/peerbench"
+mkdir -p "$out"
+
+floor="$build/qt6baseline"
+if [ ! -x "$floor" ] || [ "$tools/qt6baseline.cpp" -nt "$floor" ]; then
+    # shellcheck disable=SC2046
+    g++ -O2 -fPIC "$tools/qt6baseline.cpp" $(pkg-config --cflags --libs Qt6Widgets) -o "$floor" 2>/dev/null
+fi
+
+# Drag points are on a card of a window maximised by openbox at 1920x1080
+# (title bar and menu bar take the top 38 pixels): the floor's first card,
+# the deck card of Pavinto (x 32..104, y 16..112 below the menu bar), and
+# the tableau cards the tool's own notes give for the peers.
+labels=() ; declare -A cmd pattern drag step
+add() {
+    local l=$1
+    labels+=("$l"); pattern[$l]=$2; drag[$l]=$3; step[$l]=$4; shift 4; cmd[$l]="$*"
+}
+add floor '^Qt6Baseline$' 70,133 4,2 "$floor"
+if [ "$peers" = 1 ]; then
+    [ -x /usr/games/sol ] && add aisleriot '^Klondike$' 136,545 4,2 /usr/games/sol
+    [ -x /usr/games/kpat ] && add kpat '^Klondike' 1547,760 -4,2 /usr/games/kpat --gametype klondike
+fi
+add pavinto '^Pavinto$' 68,102 4,2 "$build/pavinto"
+
+for l in "${labels[@]}"; do
+    echo "== $l: ${cmd[$l]}" >&2
+    # shellcheck disable=SC2086
+    bash "$tools/peerbench.sh" -n "$runs" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
+        --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" --raw "$out/$l.tsv" \
+        -- ${cmd[$l]} >"$out/$l.txt" 2>&1 || { cat "$out/$l.txt" >&2; exit 1; }
+done
+
+# Medians of the measured runs (warm-up rows start with "w").
+median() { # file column
+    awk -F'\t' -v c="$2" 'NR > 1 && $1 !~ /^w/ && $c ~ /^[0-9.]+$/ { print $c }' "$1" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+                                  else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+col() { head -1 "$1" | tr '\t' '\n' | grep -nx "$2" | cut -d: -f1; }
+
+figures=(map_ms start_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
+declare -A value
+for l in "${labels[@]}"; do
+    f="$out/$l.tsv"
+    for fig in "${figures[@]}"; do
+        case $fig in
+            drag_total_ms)
+                # program and X server together, run by run
+                value[$l,$fig]=$(awk -F'\t' -v a="$(col "$f" drag_cpu_ms)" -v b="$(col "$f" drag_xsrv_ms)" \
+                    'NR > 1 && $1 !~ /^w/ { print $a + $b }' "$f" | sort -g |
+                    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }') ;;
+            rss_kb|pss_kb) value[$l,$fig]=$(awk -v k="$(median "$f" "$(col "$f" $fig)")" 'BEGIN { printf "%.1f", k / 1024 }') ;;
+            *) value[$l,$fig]=$(median "$f" "$(col "$f" $fig)") ;;
+        esac
+    done
+done
+
+name() {
+    case $1 in
+        map_ms) echo "exec to window mapped (ms)" ;;
+        start_cpu_ms) echo "CPU until mapped (ms)" ;;
+        rss_kb) echo "resident memory 1 s after (MB)" ;;
+        pss_kb) echo "proportional memory 1 s after (MB)" ;;
+        idle_cpu_ms) echo "CPU when idle for 3 s (ms)" ;;
+        drag_cpu_ms) echo "CPU of the program, 500-step drag (ms)" ;;
+        drag_xsrv_ms) echo "CPU of the X server, same drag (ms)" ;;
+        drag_total_ms) echo "program + X server, same drag (ms)" ;;
+        exit_ms) echo "close to exit (ms)" ;;
+    esac
+}
+
+echo
+echo "Medians of $runs runs after $warmup warm-up, $(date -u +%Y-%m-%d), $(nproc) cores, one run of this script."
+echo
+printf '| figure |'; for l in "${labels[@]}"; do printf ' %s |' "$l"; done; printf ' pavinto / floor |\n'
+printf '|---|'; for _ in "${labels[@]}"; do printf -- '---|'; done; printf -- '---|\n'
+for fig in "${figures[@]}"; do
+    printf '| %s |' "$(name "$fig")"
+    for l in "${labels[@]}"; do printf ' %s |' "${value[$l,$fig]}"; done
+    awk -v p="${value[pavinto,$fig]}" -v f="${value[floor,$fig]}" \
+        'BEGIN { if (f + 0 > 0) printf " %.2fx |\n", p / f; else printf " - |\n" }'
+done
+echo
+echo "Per-run figures and screenshots: $out/"
