@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# table.sh: the built program opens maximised on a real X server, shows the
+# deck face down and the seven rows each ending in a face-up card, and
+# exits with 0 when its window is closed.
+#
+#   bash tests/e2e/table.sh PATH/TO/pavinto [SCREENSHOT.png]
+set -euo pipefail
+
+program=$1
+keep=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+e2e_start
+"$program" &
+pid=$!
+E2E_PIDS+=("$pid")
+
+win=$(e2e_wait_window Pavinto 20) || fail "no window \"Pavinto\""
+
+read -r screen_w screen_h < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
+
+# Maximised: the window manager says so and the window fills the screen but
+# for its title bar.
+maximised=no
+for _ in $(seq 100); do
+  if xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT \
+     && xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; then
+    maximised=yes
+    break
+  fi
+  sleep 0.1
+done
+[ "$maximised" = yes ] || fail "window not maximised: $(xprop -id "$win" _NET_WM_STATE)"
+
+geometry() {
+  xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                            /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# The table is drawn once the window has its maximised size and the felt
+# shows just below the menu bar.
+# The felt is (0, 110, 55); the frames lay a faint shade over it.
+is_felt() { set -- $1; [ "$1" -le 10 ] && [ "$2" -ge 95 ] && [ "$2" -le 125 ] && [ "$3" -ge 45 ] && [ "$3" -le 65 ]; }
+shot="$E2E_TMP/shot.png"
+raw="$E2E_TMP/shot.rgb"
+pixel() { od -An -tu1 -j $((($2 * screen_w + $1) * 3)) -N3 "$raw" | xargs; }
+ready=no
+for _ in $(seq 100); do
+  read -r win_x win_y win_w win_h < <(geometry)
+  if [ "$win_w" -ge $((screen_w - 2)) ] && [ "$win_h" -ge $((screen_h - 60)) ]; then
+    e2e_shot "$shot"
+    convert "$shot" -depth 8 "rgb:$raw"
+    client_y=""
+    for ((y = win_y; y < win_y + 60; y++)); do
+      if is_felt "$(pixel $((win_x + 5)) "$y")"; then client_y=$y; break; fi
+    done
+    # The deck card is painted too.
+    if [ -n "$client_y" ] && ! is_felt "$(pixel $((win_x + 68)) $((client_y + 64)))"; then
+      ready=yes
+      break
+    fi
+  fi
+  sleep 0.1
+done
+[ "$ready" = yes ] || fail "the table was not drawn (window $win_x,$win_y ${win_w}x$win_h)"
+if [ -n "$keep" ]; then cp "$shot" "$keep"; fi
+[ "$win_w" -ge $((screen_w - 2)) ] || fail "window ${win_w} wide on a ${screen_w} screen"
+[ $((win_y + win_h)) -ge $((screen_h - 2)) ] || fail "window ends at $((win_y + win_h)) on a ${screen_h} screen"
+client_x=$win_x
+client_h=$((win_y + win_h - client_y))
+echo "client area at ($client_x, $client_y), $win_w x $client_h pixels"
+
+# A point of the table given in twips, 15 to a pixel.
+at() { pixel $((client_x + ($1 + 7) / 15 + $3)) $((client_y + ($2 + 7) / 15 + $4)); }
+white() { [ "$1" = "255 255 255" ]; }
+
+# The deck card is face down: its back is no white face, nor felt.
+for offset in "36 48" "20 30" "50 70" "36 20"; do
+  set -- $offset
+  colour=$(at 480 240 "$1" "$2")
+  if white "$colour"; then fail "deck card white at +$1,+$2"; fi
+  if is_felt "$colour"; then fail "no deck card at +$1,+$2"; fi
+done
+
+# Row k ends in a face-up card at (480 + 1200 (k - 1), 1920 + 50 (k - 1)): its
+# white margins lie there, with felt just to its left and below it, and above
+# the row's first card.
+for k in 1 2 3 4 5 6 7; do
+  left=$((480 + 1200 * (k - 1)))
+  top=$((1920 + 50 * (k - 1)))
+  for offset in "5 40" "5 60" "66 40" "36 4"; do
+    set -- $offset
+    colour=$(at "$left" "$top" "$1" "$2")
+    white "$colour" || fail "row $k: no white face at +$1,+$2 (found $colour)"
+  done
+  is_felt "$(at "$left" "$top" -3 48)" || fail "row $k: the card starts left of $left twips"
+  is_felt "$(at "$left" "$top" 75 48)" || fail "row $k: the card reaches right of its place"
+  is_felt "$(at "$left" "$top" 36 99)" || fail "row $k: the card reaches below its place"
+  is_felt "$(at "$left" 1920 36 -3)" || fail "row $k: a card lies above 1920 twips"
+done
+
+# The label is in the bottom right corner.
+if is_felt "$(pixel $((client_x + win_w - 5)) $((client_y + client_h - 5)))"; then
+  fail "no label in the bottom right corner"
+fi
+
+# Closed the way a player closes it, through the window manager.
+xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then fail "still running after its window was closed"; fi
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "1 passed, 0 failed"
