@@ -14,7 +14,7 @@ PACKAGES=(
   libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file librsvg2-bin
-  dbus-daemon dbus-bin at-spi2-core
+  dbus-daemon dbus-bin at-spi2-core weston
 )
 
 JOBS=$(nproc 2>/dev/null || echo 2)
@@ -63,7 +63,8 @@ package_checks() {
   for check in \
       "desktop-file-validate /usr/share/applications/org.korvane.Pavinto.desktop" \
       "appstreamcli validate --no-net /usr/share/metainfo/org.korvane.Pavinto.metainfo.xml" \
-      "bash tests/e2e/installed_smoke.sh /usr/bin/pavinto"; do
+      "bash tests/e2e/installed_smoke.sh /usr/bin/pavinto" \
+      "bash tests/e2e/wayland_smoke.sh /usr/bin/pavinto"; do
     if $check; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $check"; fi
   done
   echo "package: $passed passed, $failed failed"
