@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// mouse.h: real mouse events on the card widgets, aimed at table positions in twips.
+#pragma once
+
+#include "cardwidget/cards.h"
+#include "cardwidget/twips.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+// Every event goes to the card itself, as Qt's implicit grab sends a gesture
+// to the pressed widget, and takes Qt's path through the card's handlers.
+// Positions are table twips; the event carries them as fractional pixels, so
+// that halves and whole twips arrive exactly.
+namespace mouse {
+
+using CardsLib::Cards;
+
+inline QPointF inCard(const Cards *card, double x, double y)
+{
+    return QPointF(x / CardsLib::TwipsPerPixel, y / CardsLib::TwipsPerPixel) - QPointF(card->pos());
+}
+
+inline void send(Cards *card, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+                 double x, double y)
+{
+    const QPointF local = inCard(card, x, y);
+    QMouseEvent event(type, local, card->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(card, &event);
+}
+
+inline void press(Cards *card, Qt::MouseButton button, double x, double y)
+{
+    send(card, QEvent::MouseButtonPress, button, button, x, y);
+}
+
+// held is the set of buttons down during the move.
+inline void move(Cards *card, Qt::MouseButtons held, double x, double y)
+{
+    send(card, QEvent::MouseMove, Qt::NoButton, held, x, y);
+}
+
+inline void release(Cards *card, Qt::MouseButton button, double x, double y)
+{
+    send(card, QEvent::MouseButtonRelease, button, Qt::NoButton, x, y);
+}
+
+// What a player's double-click delivers: press, release, double-click, release.
+inline void doubleClick(Cards *card, double x, double y)
+{
+    press(card, Qt::LeftButton, x, y);
+    release(card, Qt::LeftButton, x, y);
+    send(card, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
+    release(card, Qt::LeftButton, x, y);
+}
+
+// A point well inside the card, as a player would aim at it.
+constexpr double GrabX = 300, GrabY = 400;
+
+inline void doubleClick(Cards *card)
+{
+    doubleClick(card, card->Left() + GrabX, card->Top() + GrabY);
+}
+
+// Grabs the card at (GrabX, GrabY), moves it in one step so that it would lie
+// at (left, top), and lets go there.
+inline void drag(Cards *card, Qt::MouseButton button, double left, double top)
+{
+    press(card, button, card->Left() + GrabX, card->Top() + GrabY);
+    move(card, button, left + GrabX, top + GrabY);
+    release(card, button, left + GrabX, top + GrabY);
+}
+
+} // namespace mouse
