@@ -3,7 +3,7 @@
 # lib.sh: a real X server with a small window manager, for the end-to-end tests.
 #
 #   source tests/e2e/lib.sh
-#   e2e_start                  # Xvfb (1920x1080) + openbox; sets DISPLAY; cleans up on exit
+#   e2e_start                  # Xvfb (1920x1080, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
 #   e2e_shot FILE              # screenshot of the whole screen
 #   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
@@ -22,7 +22,7 @@ e2e_start() {
   trap e2e_cleanup EXIT
   local fifo="$E2E_TMP/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   E2E_PIDS+=($!)
   local n
   read -r -t 20 n <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
