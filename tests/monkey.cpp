@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cinttypes>
@@ -38,6 +40,11 @@
 #include <sanitizer/common_interface_defs.h>
 #define MONKEY_SANITIZED 1
 #endif
+
+// Qt's own entry for mouse input from the window system, as QTest uses it.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -93,7 +100,17 @@ struct Event
     int button = 0;  // 1, 2, 4 for a press, release or double-click; the set held for a move
     Coord x, y;
     int item = 0;
+    // Sent to the window at the pointer's place rather than to the card, so
+    // that Qt picks the card under the pointer, grabs it while a button is
+    // held and makes a double-click of two quick presses.
+    bool window = false;
 };
+
+[[maybe_unused]] Event viaWindow(Event e)
+{
+    e.window = true;
+    return e;
+}
 
 Event press(int card, int button, float x, float y) { return {Kind::Press, card, button, at(x), at(y), 0}; }
 Event move(int card, int buttons, Coord x, Coord y) { return {Kind::Move, card, buttons, x, y, 0}; }
@@ -119,8 +136,10 @@ std::string coordText(Coord c)
     return buf;
 }
 
+std::string eventText(const Event &e);
+
 // As C++ that a regression row can take over unchanged.
-std::string eventText(const Event &e)
+std::string directEventText(const Event &e)
 {
     char buf[160];
     switch (e.kind) {
@@ -152,6 +171,11 @@ std::string eventText(const Event &e)
     case Kind::Flush: return "flush()";
     }
     return buf;
+}
+
+std::string eventText(const Event &e)
+{
+    return e.window ? "viaWindow(" + directEventText(e) + ")" : directEventText(e);
 }
 
 // ---- The stream -------------------------------------------------------------
@@ -279,6 +303,19 @@ private:
         m_planned.push_back(release(c, b, gx, gy));
     }
 
+    // The same hand through the window: the press lands on whichever card
+    // lies on top at that place.
+    void windowGesture()
+    {
+        const std::size_t first = m_planned.size();
+        if (chance(0.3))
+            doubleClickGesture();
+        else
+            gesture();
+        for (std::size_t i = first; i < m_planned.size(); ++i)
+            m_planned[i].window = true;
+    }
+
     void doubleClickGesture()
     {
         const int c = card(), b = chance(0.85) ? 1 : button();
@@ -377,8 +414,10 @@ private:
         const int r = below(1000);
         if (r < 2)
             sweep();
-        else if (r < 560)
+        else if (r < 450)
             gesture();
+        else if (r < 560)
+            windowGesture();
         else if (r < 640)
             doubleClickGesture();
         else if (r < 760)
@@ -435,6 +474,8 @@ public:
 
     void send(const Event &e)
     {
+        if (e.window && sendToWindow(e))
+            return;
         switch (e.kind) {
         case Kind::Press:
         case Kind::Release:
@@ -482,6 +523,55 @@ public:
     }
 
 private:
+    // Mouse events through the window system's entry, timed so that Qt makes
+    // a double-click of exactly the presses meant as one.
+    bool sendToWindow(const Event &e)
+    {
+        QWindow *window = m_form.windowHandle();
+        CardsLib::Cards *c = m_game.card(e.card);
+        QEvent::Type type;
+        QPointF tablePoint;
+        switch (e.kind) {
+        case Kind::Press:
+            type = QEvent::MouseButtonPress;
+            tablePoint = QPointF((c->Left() + e.x.offset) / 15.0, (c->Top() + e.y.offset) / 15.0);
+            m_time += 5000;
+            m_held |= e.button;
+            break;
+        case Kind::DoubleClick:
+            // The second press where the first release left the pointer.
+            type = QEvent::MouseButtonPress;
+            tablePoint = m_pointer;
+            m_time += 20;
+            m_held |= e.button;
+            break;
+        case Kind::Release:
+            type = QEvent::MouseButtonRelease;
+            tablePoint = m_pointer;
+            m_time += 20;
+            m_held &= ~e.button;
+            break;
+        case Kind::Move:
+            type = QEvent::MouseMove;
+            tablePoint = QPointF((resolve(m_form, e.x) + m_form.GrabX) / 15.0,
+                                 (resolve(m_form, e.y) + m_form.GrabY) / 15.0);
+            m_time += 20;
+            break;
+        default:
+            return false;
+        }
+        // Far beyond any screen the window system has no say; keep to what an
+        // int pixel can hold.
+        tablePoint = QPointF(std::clamp(tablePoint.x(), -1e7, 1e7), std::clamp(tablePoint.y(), -1e7, 1e7));
+        m_pointer = tablePoint;
+        const QPointF local = tablePoint + QPointF(m_form.table()->mapTo(&m_form, QPoint(0, 0)));
+        const Qt::MouseButtons held = e.kind == Kind::Move ? qtButtons(e.button) : qtButtons(m_held);
+        qt_handleMouseEvent(window, local, window->mapToGlobal(local), held,
+                            type == QEvent::MouseMove ? Qt::NoButton : qtButton(e.button), type,
+                            Qt::NoModifier, int(m_time));
+        return true;
+    }
+
     // The pointer at (x, y) twips of the table, inside card c's coordinates.
     static QPointF pointerAt(const CardsLib::Cards *c, double x, double y)
     {
@@ -500,6 +590,8 @@ private:
     Game &m_game;
     Form1 &m_form;
     int m_held = 0;
+    QPointF m_pointer;   // where the window's pointer is, in table pixels
+    unsigned m_time = 0; // the window system's clock, in ms
 };
 
 // ---- What must hold after every event ----------------------------------------
@@ -526,6 +618,8 @@ QString violation(const Form1 &f)
         const int rank = c->Tag().toInt(&ok);
         if (!ok || rank < 0 || rank > 13 || c->Tag() != QString::number(rank))
             return where + QStringLiteral("has Tag \"%1\"").arg(c->Tag());
+        if (!c->Visible() || c->Width() != 1080 || c->Height() != 1440)
+            return where + QStringLiteral("is hidden or resized");
         if (!isLabel(c->Caption()))
             return where + QStringLiteral("has Caption \"%1\"").arg(c->Caption());
         if (c->Value() != 0 && c->Value() != rank)
@@ -552,6 +646,10 @@ QString violation(const Form1 &f)
         if (f.MnuFact[i]->isChecked() != (i * 10 == f.WishPercent))
             return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
                     .arg(i).arg(f.MnuFact[i]->isChecked()).arg(f.WishPercent);
+    if (f.Label1->BackColor() != f.LabelBackColor && f.Label1->BackColor() != qRgb(255, 0, 0))
+        return QStringLiteral("Label1 is coloured %1").arg(f.Label1->BackColor(), 8, 16);
+    if (f.LowestTop < 0)
+        return QStringLiteral("LowestTop %1").arg(f.LowestTop);
     for (Boolean b : {f.Dragging, f.WishGranted, f.RightPress})
         if (b != True && b != False)
             return QStringLiteral("a Boolean holds %1").arg(b);
