@@ -3,7 +3,9 @@
 #include "app/outside.h"
 
 #include <QDesktopServices>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -23,6 +25,10 @@ void QtOutside::showMessage(QWidget *owner, const QString &text)
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pavinto"), QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
                     QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    // Some styles put an icon on the button; the box has none anywhere.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    // Wide enough that a window manager shows the title of a short message.
+    box.setStyleSheet(QStringLiteral("QLabel { min-width: 16em; }"));
     box.exec();
 }
 

@@ -11,12 +11,13 @@ namespace CardsLib {
 // device-independent pixels to the screen.
 constexpr float TwipsPerPixel = 15.0f;
 
-// Rounded to the nearest pixel and held well inside int, so that a card
-// dragged absurdly far away still has a place Qt can store.
+// The pixel that holds the twip, held well inside int so that a card dragged
+// absurdly far away still has a place Qt can store. Rounding down keeps a
+// place just inside the client area's right or bottom edge visible.
 inline int twipsToPixels(double twips)
 {
     constexpr double limit = 1 << 24;
-    double px = std::nearbyint(twips / TwipsPerPixel);
+    double px = std::floor(twips / TwipsPerPixel);
     if (!(px > -limit)) // also catches NaN
         return px != px ? 0 : -int(limit);
     if (px > limit)
