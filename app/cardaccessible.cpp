@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 
 #include <cmath>
 
@@ -61,6 +62,16 @@ public:
           m_place(cardAccessibleDescription(*card))
     {
         connect(card, &CardsLib::Cards::faceChanged, this, &CardAnnouncer::changed);
+        // A move can change the place too: off the deck, or off a slot.
+        card->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move)
+            changed();
+        return false;
     }
 
 private:

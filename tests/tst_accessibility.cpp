@@ -287,6 +287,17 @@ private slots:
         QCOMPARE(places[0].text, QStringLiteral("row 3"));
         QVERIFY(announcedFor(card, QAccessible::NameChanged).isEmpty());
 
+        // A move alone can change the place: off a slot, by Kick Table Over.
+        g.form.StackCard(std::int16_t(i));
+        card->Move(g.form.SlotLeft(2), Form1::DeckTop);
+        QCoreApplication::processEvents();
+        announced.clear();
+        card->Move(3000, 3000);
+        QCoreApplication::processEvents();
+        const auto moved = announcedFor(card, QAccessible::DescriptionChanged);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved[0].text, QStringLiteral("loose on the table"));
+
         // Deal turns every card down and seven up again: each card whose name
         // ends up other than it was says so once, with its final name.
         QStringList before;
