@@ -12,7 +12,11 @@ keep=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$keep" ] && [ -f "${shot:-}" ]; then cp "$shot" "$keep"; fi
+  exit 1
+}
 
 e2e_start
 "$program" &
@@ -88,11 +92,12 @@ done
 
 # Row k ends in a face-up card at (480 + 1200 (k - 1), 1920 + 50 (k - 1)): its
 # white margins lie there, with felt just to its left and below it, and above
-# the row's first card.
+# the row's first card. The points keep a few pixels from every edge and from
+# the courts' frames, so that how a twip is rounded to a pixel does not matter.
 for k in 1 2 3 4 5 6 7; do
   left=$((480 + 1200 * (k - 1)))
   top=$((1920 + 50 * (k - 1)))
-  for offset in "5 40" "5 60" "66 40" "36 4"; do
+  for offset in "5 40" "5 60" "66 20" "66 40"; do
     set -- $offset
     colour=$(at "$left" "$top" "$1" "$2")
     white "$colour" || fail "row $k: no white face at +$1,+$2 (found $colour)"
