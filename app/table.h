@@ -2,6 +2,7 @@
 // table.h: the window's client area, the felt on which everything lies.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class Table : public QWidget
@@ -16,4 +17,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The felt is drawn once per size and pixel ratio; a repaint only blits.
+    QPixmap m_felt;
 };

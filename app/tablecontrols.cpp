@@ -4,6 +4,22 @@
 
 #include "cardwidget/twips.h"
 
+#include <QFontMetrics>
+
+namespace {
+
+// Light on the dark felt: a slot's caption and outline must read at a
+// glance; the row area's outline only hints at its edge.
+const char SlotStyle[] =
+        "QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: 5px;"
+        " background-color: rgba(0, 30, 10, 50); margin: 0px; padding-top: 3px; }"
+        "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top center;"
+        " color: rgb(238, 246, 238); }";
+const char RowAreaStyle[] =
+        "QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: 6px; margin: 0px; }";
+
+} // namespace
+
 void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float height)
 {
     m_left = left;
@@ -21,7 +37,14 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     setAccessibleName(caption.isEmpty() ? QStringLiteral("Row area") : caption + QStringLiteral(" slot"));
     // Mouse presses fall through to the table, as on an outline.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QString::fromLatin1(caption.isEmpty() ? RowAreaStyle : SlotStyle));
     setPlace(this, left, top, width, height);
+    // "Diamonds" in a large default font would touch the outline.
+    QFont f = font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > this->width() - 14)
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f != font())
+        setFont(f);
 }
 
 TableLabel::TableLabel(const QString &name, const QString &caption, float left, float top,
@@ -34,6 +57,32 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setAutoFillBackground(true);
     m_backColor = palette().color(QPalette::Window).rgba();
     setPlace(this, left, top, width, height);
+    fitCaption();
+}
+
+// The caption must show whole on its lines inside the label's small box; a
+// default font too large for that gives way to a slightly smaller one.
+void TableLabel::fitCaption()
+{
+    QFont f = font();
+    const QRect box = contentsRect();
+    const int flags = int(alignment()) | Qt::TextWordWrap;
+    for (int step = 0; step < 16; ++step) {
+        const QRect need = QFontMetrics(f).boundingRect(box, flags, text());
+        if (need.width() <= box.width() && need.height() <= box.height())
+            break;
+        if (f.pointSizeF() > 0) {
+            if (f.pointSizeF() <= 5)
+                break;
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        } else {
+            if (f.pixelSize() <= 7)
+                break;
+            f.setPixelSize(f.pixelSize() - 1);
+        }
+    }
+    if (f != font())
+        setFont(f);
 }
 
 void TableLabel::setBackColor(QRgb color)

@@ -46,5 +46,7 @@ public:
     void setBackColor(QRgb color);
 
 private:
+    void fitCaption();
+
     QRgb m_backColor;
 };
