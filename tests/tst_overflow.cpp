@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+// tst_overflow.cpp: places and counts far beyond what 16 bits hold, played with the mouse.
+#include "harness.h"
+
+#include "cardwidget/twips.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// A mouse event on card c with the pointer at (x, y) twips of the table.
+void mouse(CardsLib::Cards *c, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+           double x, double y)
+{
+    const QPointF local(x / 15.0 - c->x(), y / 15.0 - c->y());
+    const QPointF inWindow = local + QPointF(c->mapTo(c->window(), QPoint(0, 0)));
+    QMouseEvent ev(type, local, inWindow, inWindow, button, held, Qt::NoModifier);
+    QApplication::sendEvent(c, &ev);
+}
+
+// Press, one move that puts the card's corner at (left, top), release.
+void drag(Game &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
+{
+    const double gx = 500, gy = 700;
+    mouse(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
+    mouse(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.GrabX, top + g.form.GrabY);
+    mouse(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.GrabX, top + g.form.GrabY);
+}
+
+// Press and release where the card lies.
+void click(CardsLib::Cards *c)
+{
+    mouse(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->Left() + 500, c->Top() + 700);
+    mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->Left() + 500, c->Top() + 700);
+}
+
+void doubleClick(CardsLib::Cards *c)
+{
+    const double x = c->Left() + 500, y = c->Top() + 700;
+    mouse(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
+    mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+    mouse(c, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
+    mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+}
+
+long long slotSum(const Form1 &f)
+{
+    return (long long)f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount;
+}
+
+} // namespace
+
+class Overflow : public QObject
+{
+    Q_OBJECT
+private slots:
+    // As a 16-bit number 40000 would read -25536 and the next right press
+    // would restack nothing.
+    void rowDraggedToTop40000()
+    {
+        Game g;
+        CardsLib::Cards *seven = g.card(24), *six = g.card(26);
+        drag(g, seven, Qt::RightButton, seven->Left(), 40000);
+        QCOMPARE(seven->Top(), 40000.f);
+        QCOMPARE(seven->Caption(), QStringLiteral("row7"));
+        QCOMPARE(g.form.LowestTop, 40000);
+
+        // A second card joins row 7 near the top; the right press then
+        // brings the lower card forward in the band 39900 to 40150.
+        drag(g, six, Qt::LeftButton, 7680, 2400);
+        QCOMPARE(six->Caption(), QStringLiteral("row7"));
+        QVERIFY(g.form.stackPosition(six) > g.form.stackPosition(seven));
+        mouse(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->Left() + 500, six->Top() + 700);
+        QVERIFY(g.form.stackPosition(seven) > g.form.stackPosition(six));
+
+        // The row moves together and lands in row 1, both cards at their heights.
+        mouse(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
+        mouse(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
+        QCOMPARE(six->Caption(), QStringLiteral("row1"));
+        QCOMPARE(seven->Caption(), QStringLiteral("row1"));
+        QCOMPARE(seven->Left(), 480.f);
+        QCOMPARE(seven->Top(), 40000.f);
+        QCOMPARE(g.form.LowestTop, 40000);
+    }
+
+    // Beyond 32 bits LowestTop stops at the largest value it holds, and the
+    // restack, which has millions of thresholds to pass, still ends.
+    void cardDraggedBeyondThirtyTwoBits()
+    {
+        Game g;
+        CardsLib::Cards *seven = g.card(24);
+        drag(g, seven, Qt::RightButton, seven->Left(), 3e9);
+        QCOMPARE(seven->Top(), 3e9f);
+        QCOMPARE(g.form.LowestTop, INT32_MAX);
+        mouse(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
+        QCOMPARE(g.form.Dragging, True);
+        QCOMPARE(g.form.DragRow, QStringLiteral("row7"));
+        QCOMPARE(g.form.stackPosition(seven), g.stacking().size() - 1);
+    }
+
+    // Kick Table Over on a table wider than 32767 twips puts cards beyond it,
+    // each exactly where its two random values say.
+    void kickOnTable_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("4K") << QSize(3840, 2160);
+        QTest::newRow("wider than 65535 twips") << QSize(4500, 2300);
+        QTest::newRow("no client area") << QSize(0, 0);
+    }
+    void kickOnTable()
+    {
+        QFETCH(QSize, client);
+        Game g;
+        g.form.setWindowState(Qt::WindowNoState);
+        g.form.resize(client.width(), client.height() + g.form.table()->y());
+        QCoreApplication::processEvents();
+        // A client area of nothing, as a minimised window has it on some systems.
+        if (client.isEmpty())
+            g.form.table()->resize(client);
+        QCOMPARE(g.form.table()->size(), client);
+        const float width = g.form.ScaleWidth(), height = g.form.ScaleHeight();
+
+        for (int i = 0; i < 52; ++i)
+            g.outside.scripted.insert(g.outside.scripted.end(), {(i + 0.5f) / 52, (51.5f - i) / 52});
+        g.trigger(QStringLiteral("MnuKick"));
+        QVERIFY(g.outside.scripted.empty());
+
+        float widest = 0;
+        for (int i = 0; i < 52; ++i) {
+            CardsLib::Cards *c = g.card(i);
+            const double x = std::floor(double(width) * ((i + 0.5f) / 52));
+            const double y = std::floor(double(height) * ((51.5f - i) / 52));
+            QCOMPARE(double(c->Left()), x);
+            QCOMPARE(double(c->Top()), y);
+            // The widget lies there too: nothing on the way to Qt cut the place short.
+            QCOMPARE(c->pos(), QPoint(CardsLib::twipsToPixels(x), CardsLib::twipsToPixels(y)));
+            widest = std::max(widest, c->Left());
+        }
+        if (width > 32767)
+            QVERIFY(widest > 32767);
+    }
+
+    // A Heart pressed off the Spades slot and released on it again, over and
+    // over: one count climbs and the other falls past what 16 bits hold, and
+    // the sum stays where it was.
+    void fortyThousandLandingsOnASlot()
+    {
+        Game g;
+        g.trigger(QStringLiteral("MnuHeAce"));
+        CardsLib::Cards *heart = g.card(0);
+        drag(g, heart, Qt::LeftButton, g.form.SlotLeft(0), 240);
+        QCOMPARE(heart->Suit(), short(1));
+        QCOMPARE(heart->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(g.form.SpadesCount, 1);
+        for (int i = 0; i < 40000; ++i)
+            click(heart);
+        QCOMPARE(heart->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(g.form.SpadesCount, 40001);
+        QCOMPARE(g.form.HeartsCount, -40000);
+        QCOMPARE(slotSum(g.form), 1LL);
+        QVERIFY(g.outside.messages.isEmpty());
+    }
+
+    // Each double-click on a card already on its slot adds one to the sum:
+    // it passes 52 once, saying so at the three checks that see 52, and goes
+    // on past 32767.
+    void fortyThousandDoubleClicksOnASlot()
+    {
+        Game g;
+        CardsLib::Cards *c = g.card(24);
+        for (int i = 0; i < 40000; ++i)
+            doubleClick(c);
+        QCOMPARE(c->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(slotSum(g.form), 40000LL);
+        QCOMPARE(g.outside.messages, QStringList(3, QStringLiteral("YouWon!")));
+    }
+};
+
+QTEST_MAIN(Overflow)
+#include "tst_overflow.moc"
