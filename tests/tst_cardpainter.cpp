@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// tst_cardpainter.cpp: the drawn faces and backs and their cache.
+#include "cardwidget/cardpainter.h"
+
+#include <QtTest>
+
+using namespace CardsLib;
+
+namespace {
+
+const QSize CardSize(72, 96);
+
+// The darkest pixel of the top-left index: the ink of the rank letter.
+QColor indexInk(const QImage &img)
+{
+    const qreal dpr = img.devicePixelRatio();
+    const QRect index = QRect(2, 3, 12, 24).intersected(QRect(QPoint(0, 0), CardSize));
+    QColor darkest = Qt::white;
+    for (int y = int(index.top() * dpr); y < int(index.bottom() * dpr); ++y)
+        for (int x = int(index.left() * dpr); x < int(index.right() * dpr); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    return darkest;
+}
+
+} // namespace
+
+class CardPainterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { CardPainter::clearCache(); }
+    void sizeFollowsPixelRatio_data();
+    void sizeFollowsPixelRatio();
+    void suitColours();
+    void everyFaceIsItsOwn();
+    void outOfRangeFacesAreBlank();
+    void pictureCoversTheBack();
+    void cacheHandsBackTheSamePixmap();
+};
+
+void CardPainterTest::sizeFollowsPixelRatio_data()
+{
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<QSize>("pixels");
+    QTest::newRow("1") << 1.0 << QSize(72, 96);
+    QTest::newRow("1.5") << 1.5 << QSize(108, 144);
+    QTest::newRow("2") << 2.0 << QSize(144, 192);
+}
+
+void CardPainterTest::sizeFollowsPixelRatio()
+{
+    QFETCH(qreal, dpr);
+    QFETCH(QSize, pixels);
+    const QPixmap face = CardPainter::face(12, 1, CardSize, dpr);
+    const QPixmap back = CardPainter::back(CardSize, dpr, QImage());
+    for (const QPixmap &pm : {face, back}) {
+        QCOMPARE(pm.size(), pixels);
+        QCOMPARE(pm.devicePixelRatio(), dpr);
+        QCOMPARE(pm.deviceIndependentSize(), QSizeF(CardSize));
+    }
+    // The corners are rounded off the felt and the middle is drawn on.
+    const QImage img = face.toImage();
+    QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(img.pixel(pixels.width() / 2, pixels.height() / 2)), 255);
+}
+
+// Diamonds and Hearts in red, Clubs and Spades in black, for every rank.
+void CardPainterTest::suitColours()
+{
+    for (qreal dpr : {1.0, 2.0})
+        for (int suit = 0; suit < 4; ++suit)
+            for (int rank = 1; rank <= 13; ++rank) {
+                const QColor ink = indexInk(CardPainter::renderFace(rank, suit, CardSize, dpr));
+                const QString what = QStringLiteral("rank %1 suit %2 dpr %3: %4")
+                                             .arg(rank).arg(suit).arg(dpr).arg(ink.name());
+                if (suit <= 1)
+                    QVERIFY2(ink.red() > 150 && ink.green() < 80 && ink.blue() < 90, qPrintable(what));
+                else
+                    QVERIFY2(ink.red() < 70 && ink.green() < 70 && ink.blue() < 70, qPrintable(what));
+            }
+}
+
+// No two of the 52 faces are the same picture, and none is the back.
+void CardPainterTest::everyFaceIsItsOwn()
+{
+    QList<QImage> faces;
+    for (int suit = 0; suit < 4; ++suit)
+        for (int rank = 1; rank <= 13; ++rank)
+            faces << CardPainter::renderFace(rank, suit, CardSize, 1);
+    const QImage back = CardPainter::renderBack(CardSize, 1, QImage());
+    for (int i = 0; i < faces.size(); ++i) {
+        QVERIFY(faces[i] != back);
+        for (int j = i + 1; j < faces.size(); ++j)
+            QVERIFY2(faces[i] != faces[j], qPrintable(QStringLiteral("faces %1 and %2").arg(i).arg(j)));
+    }
+}
+
+// A rank or suit the painter does not know draws a plain face, not a crash.
+void CardPainterTest::outOfRangeFacesAreBlank()
+{
+    const QImage blank = CardPainter::renderFace(0, 0, CardSize, 1);
+    for (auto [rank, suit] : {std::pair{14, 0}, {-1, 2}, {5, 4}, {5, -1}, {32767, -32768}}) {
+        QCOMPARE(CardPainter::renderFace(rank, suit, CardSize, 1), blank);
+        QCOMPARE(CardPainter::face(rank, suit, CardSize, 1).size(), CardSize);
+    }
+    QCOMPARE(blank.pixelColor(36, 48), QColor(Qt::white));
+}
+
+void CardPainterTest::pictureCoversTheBack()
+{
+    QImage picture(5, 7, QImage::Format_RGB32);
+    const QColor colour(200, 120, 10);
+    picture.fill(colour);
+    for (qreal dpr : {1.0, 2.0}) {
+        const QImage img = CardPainter::back(CardSize, dpr, picture).toImage();
+        for (QPoint at : {QPoint(36, 48), QPoint(6, 6), QPoint(65, 89), QPoint(36, 3)})
+            QCOMPARE(img.pixelColor(at * dpr), colour);
+    }
+    // Without a picture the back is our own, and not of one colour.
+    const QImage own = CardPainter::back(CardSize, 1, QImage()).toImage();
+    QVERIFY(own.pixelColor(36, 48) != colour);
+    QVERIFY(own.pixelColor(20, 30) != own.pixelColor(22, 30) || own.pixelColor(20, 30) != own.pixelColor(20, 32));
+}
+
+void CardPainterTest::cacheHandsBackTheSamePixmap()
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    const qint64 face = CardPainter::face(7, 2, CardSize, 1.5).cacheKey();
+    const qint64 back = CardPainter::back(CardSize, 1.5, QImage()).cacheKey();
+    const qint64 pictured = CardPainter::back(CardSize, 1.5, picture).cacheKey();
+    QCOMPARE(CardPainter::face(7, 2, CardSize, 1.5).cacheKey(), face);
+    QCOMPARE(CardPainter::back(CardSize, 1.5, QImage()).cacheKey(), back);
+    QCOMPARE(CardPainter::back(CardSize, 1.5, picture).cacheKey(), pictured);
+    // Another face, ratio or picture is another image.
+    QVERIFY(CardPainter::face(8, 2, CardSize, 1.5).cacheKey() != face);
+    QVERIFY(CardPainter::face(7, 2, CardSize, 2).cacheKey() != face);
+    QVERIFY(pictured != back);
+    CardPainter::clearCache();
+    QVERIFY(CardPainter::face(7, 2, CardSize, 1.5).cacheKey() != face);
+}
+
+QTEST_MAIN(CardPainterTest)
+#include "tst_cardpainter.moc"
