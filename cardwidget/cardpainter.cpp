@@ -180,6 +180,8 @@ const Lettering &lettering(int rank)
 void drawLettering(QPainter &p, const Lettering &l, qreal centreX, qreal baseline, qreal height,
                    qreal maxWidth, const QColor &color)
 {
+    if (l.ink.isEmpty())
+        return; // a font without these glyphs
     const qreal sy = height / l.capHeight;
     const qreal sx = qMin(sy, maxWidth / l.ink.width());
     p.save();
@@ -194,6 +196,8 @@ void drawLettering(QPainter &p, const Lettering &l, qreal centreX, qreal baselin
 void drawLetteringInk(QPainter &p, const Lettering &l, qreal centreX, qreal bottom, qreal height,
                       qreal maxWidth, const QColor &color)
 {
+    if (l.ink.isEmpty())
+        return; // a font without these glyphs
     const qreal sy = height / l.ink.height();
     const qreal sx = qMin(sy, maxWidth / l.ink.width());
     p.save();
@@ -270,8 +274,8 @@ void drawPips(QPainter &p, int rank, int suit)
         // The Ace of Spades carries the larger, ringed pip by tradition.
         if (suit == 3) {
             drawPip(p, suit, QPointF(36, 48), 36, false, c);
-            p.setBrush(Qt::NoBrush);
             p.save();
+            p.setBrush(Qt::NoBrush);
             p.translate(36, 48);
             p.scale(26, 26);
             p.setPen(QPen(Paper, 1.1 / 26));

@@ -9,7 +9,8 @@
 namespace CardsLib::CardPainter {
 
 // Each image is drawn once for a (face, logical size, device pixel ratio) and
-// then only blitted. rank 1..13, suit 0 Diamonds, 1 Hearts, 2 Clubs, 3 Spades.
+// then only blitted. rank 1..13, suit 0 Diamonds, 1 Hearts, 2 Clubs, 3 Spades;
+// anything else gives a plain white face.
 QPixmap face(int rank, int suit, QSize size, qreal dpr);
 // The back: the picture scaled to the card when there is one, else our own.
 QPixmap back(QSize size, qreal dpr, const QImage &picture);
