@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRadialGradient>
+#include <QtMath>
 
 #include <cstdint>
 
@@ -14,7 +15,8 @@ namespace {
 // a faint grain that also breaks up the gradient's banding.
 QPixmap drawFelt(QSize size, qreal dpr)
 {
-    QImage img(size * dpr, QImage::Format_RGB32);
+    // Rounded up, so that the last row and column of device pixels are felt too.
+    QImage img(qCeil(size.width() * dpr), qCeil(size.height() * dpr), QImage::Format_RGB32);
     img.setDevicePixelRatio(dpr);
     QPainter p(&img);
     const QRectF r(QPointF(0, 0), size);
@@ -54,8 +56,12 @@ Table::Table(QWidget *parent) : QWidget(parent)
 void Table::paintEvent(QPaintEvent *event)
 {
     const qreal dpr = devicePixelRatioF();
-    if (m_felt.devicePixelRatio() != dpr || m_felt.deviceIndependentSize() != QSizeF(size()))
+    // Compared by the size it was drawn for: at a fractional ratio the
+    // pixmap's own size is rounded and would never match.
+    if (m_felt.devicePixelRatio() != dpr || m_feltSize != size()) {
         m_felt = drawFelt(size(), dpr);
+        m_feltSize = size();
+    }
     QPainter p(this);
     p.setClipRegion(event->region());
     p.drawPixmap(0, 0, m_felt);

@@ -21,4 +21,5 @@ protected:
 private:
     // The felt is drawn once per size and pixel ratio; a repaint only blits.
     QPixmap m_felt;
+    QSize m_feltSize;
 };
