@@ -17,7 +17,7 @@ namespace {
 const char *const rankWords[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
                                    "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
 const char *const suitWords[4] = {"Diamonds", "Hearts", "Clubs", "Spades"};
-// Slot j from the left edge of the slots' row of frames, as Form1 names them.
+// Slot j = 0..3, counted from the right: the captions of Frame1 to Frame4.
 const char *const slotWords[4] = {"Spades", "Hearts", "Clubs", "Diamonds"};
 
 // A card lies on a place when it covers it to within half a pixel: that is
