@@ -422,18 +422,22 @@ private:
             doubleClickGesture();
         else if (r < 760)
             odd();
-        else if (r < 900)
+        else if (r < 930)
             menuItem();
-        else if (r < 935)
+        // A resize repaints the whole window, the dearest event by far, so
+        // fewer of them and a good many gestures at each size.
+        else if (r < 942)
             m_planned.push_back(resizeTo(side(true), side(false)));
         else if (r < 950)
             m_planned.push_back(clientResize(side(true), side(false)));
-        else if (r < 960)
+        else if (r < 954)
             m_planned.push_back(minimise());
-        else if (r < 970)
+        else if (r < 958)
             m_planned.push_back(restore());
-        else
+        else if (r < 980)
             m_planned.push_back(flush());
+        else
+            gesture();
     }
 
     std::mt19937_64 m_rng;
