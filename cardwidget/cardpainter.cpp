@@ -491,7 +491,9 @@ void drawCourt(QPainter &p, int rank, int suit)
 void drawDefaultBack(QPainter &p)
 {
     drawBlank(p);
-    const QRectF field(4, 4, DesignW - 8, DesignH - 8);
+    // A narrow margin, so the 50-twip strip of a face-down card in a row
+    // still shows the pattern.
+    const QRectF field(2, 2, DesignW - 4, DesignH - 4);
     const QColor deep(28, 64, 148);
     const QColor light(92, 136, 222);
     const QColor bead(220, 230, 250);
