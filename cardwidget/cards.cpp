@@ -105,8 +105,16 @@ void Cards::ZOrder(int position)
 void Cards::applyGeometry()
 {
     const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height);
-    if (r != geometry())
-        setGeometry(r);
+    const QRect old = geometry();
+    if (r == old)
+        return;
+    setGeometry(r);
+    // Qt marks the uncovered strip and the new place dirty: for a step of a
+    // drag, two or three bands. One rectangle around both is hardly larger,
+    // and lets the felt and the cards be filled without clipping to bands and
+    // reach the screen in one piece.
+    if (old.intersects(r) && isVisible())
+        parentWidget()->update(old | r);
 }
 
 void Cards::paintEvent(QPaintEvent *)
