@@ -4,7 +4,11 @@
 
 #include "cardwidget/twips.h"
 
+#include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -45,6 +49,41 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
         f.setPointSizeF(f.pointSizeF() - 0.5);
     if (f != font())
         setFont(f);
+}
+
+void Frame::paintEvent(QPaintEvent *)
+{
+    const qreal dpr = devicePixelRatioF();
+    if (m_look.isNull() || m_look.devicePixelRatio() != dpr
+        || m_look.deviceIndependentSize() != QSizeF(size()) || m_lookTitle != title()) {
+        m_look = QPixmap(size() * dpr);
+        m_look.setDevicePixelRatio(dpr);
+        m_look.fill(Qt::transparent);
+        // What QGroupBox paints, with this widget's style, font and palette.
+        QPainter p(&m_look);
+        initPainter(&p);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+        m_lookTitle = title();
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_look);
+}
+
+void Frame::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        m_look = QPixmap();
+        break;
+    default:
+        break;
+    }
+    QGroupBox::changeEvent(event);
 }
 
 TableLabel::TableLabel(const QString &name, const QString &caption, float left, float top,

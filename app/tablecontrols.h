@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QRgb>
 
 // Place and size in twips, held by the control and applied to its widget.
@@ -31,6 +32,16 @@ public:
           float height, QWidget *table);
     void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
     void setHeight(float height) { setPlace(this, Left(), Top(), Width(), height); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The styled outline, drawn once per size and pixel ratio: a card dragged
+    // across the frame then costs a blit of the strip it uncovers.
+    QPixmap m_look;
+    QString m_lookTitle;
 };
 
 // "Put on bottom of deck": a centred, word-wrapped label whose back colour

@@ -3,6 +3,7 @@
 #include "benchgame.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPaintEvent>
 
 using CardsLib::Cards;
@@ -48,6 +49,15 @@ public:
 private:
     QWidget *m_table;
 };
+
+void sendMove(Cards *card, QPointF inTable, Qt::MouseButtons buttons)
+{
+    const QPointF local = inTable - card->pos();
+    const QPointF global = card->mapToGlobal(local);
+    QMouseEvent ev(QEvent::MouseMove, local, card->window()->mapFromGlobal(global), global, Qt::NoButton,
+                   buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &ev);
+}
 
 // Every card face up somewhere on the table, as in the middle of a game.
 void spreadCards(BenchGame &game)
@@ -157,5 +167,57 @@ void BM_RowDragStepRepaint(benchmark::State &state)
     state.counters["felt_px"] = benchmark::Counter(counter.feltPixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RowDragStepRepaint)->Apply(tableSizes)->Unit(benchmark::kMicrosecond);
+
+constexpr int quarter = 125;
+
+// Out of line, so that a profiler can be told to count this alone.
+[[gnu::noinline]] void dragDiamond(Cards *card)
+{
+    QPointF at = card->geometry().center();
+    const QPointF local = at - card->pos();
+    QMouseEvent press(QEvent::MouseButtonPress, local, card->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &press);
+    settle();
+    for (int k = 0; k < 4; ++k) {
+        const QPointF step(k < 2 ? 4 : -4, (k == 0 || k == 3) ? 2 : -2);
+        for (int i = 0; i < quarter; ++i) {
+            at += step;
+            sendMove(card, at, Qt::LeftButton);
+            settle();
+        }
+    }
+    const QPointF end = at - card->pos();
+    QMouseEvent release(QEvent::MouseButtonRelease, end, card->mapToGlobal(end), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &release);
+    settle();
+}
+
+// The drag the peer comparison makes: the deck card pressed at its middle
+// and led along 500 pointer steps of (4, 2) pixels on a diamond that ends
+// where it began, each step a real mouse event followed by Qt's repaint.
+// Reported per step.
+void BM_DragDiamond(benchmark::State &state)
+{
+    BenchGame game(sizeOf(state));
+    Form1 &form = game.form;
+    const QObjectList &children = form.table()->children();
+    Cards *card = nullptr;
+    for (auto it = children.crbegin(); it != children.crend() && !card; ++it) {
+        auto *c = qobject_cast<Cards *>(*it);
+        if (c && c->Left() == Form1::DeckLeft && c->Top() == Form1::DeckTop)
+            card = c;
+    }
+    PaintCounter counter(form.table());
+    for (auto _ : state)
+        dragDiamond(card);
+    state.SetItemsProcessed(state.iterations() * 4 * quarter);
+    state.counters["paints"] = benchmark::Counter(double(counter.paints) / (4 * quarter),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["felt_px"] = benchmark::Counter(counter.feltPixels / (4 * quarter),
+                                                   benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DragDiamond)->Args({1920, 1061})->Unit(benchmark::kMillisecond);
 
 } // namespace
