@@ -47,7 +47,9 @@ run_tests() {
 # The whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 sanitizer_tests() {
-  :
+  # The benchmarks measure the normal build only.
+  build build-asan -DPAVINTO_SANITIZE=ON -DPAVINTO_BENCHMARKS=OFF
+  run_tests build-asan
 }
 
 # The installed files validate, and the Debian package installs and starts.

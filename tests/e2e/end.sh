@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# end.sh: the built program started on a real X server, a game played with the
+# pointer and the keyboard, then ended with Menu > End. It must leave by
+# itself with status 0; in a sanitized build that exit is also where
+# LeakSanitizer looks, and any report of it fails the test.
+#
+#   bash tests/e2e/end.sh PATH/TO/pavinto
+set -euo pipefail
+
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+
+fail() { echo "FAIL: $*" >&2; [ -f "${log:-}" ] && tail -40 "$log" >&2; exit 1; }
+
+e2e_start
+log="$E2E_TMP/program.log"
+"$program" >"$log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
+# Maximised once it spans the screen.
+for _ in $(seq 100); do
+  w=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')
+  [ "${w:-0}" -ge 1900 ] && break
+  sleep 0.1
+done
+sleep 0.5
+
+# The table starts below the menu bar; the cards lie well inside their
+# places wherever the bar ends, so half a card in is safe.
+at() { xdotool mousemove --sync --window "$win" $(($1 / 15 + 36)) $(($2 / 15 + 48 + 25)); }
+
+# The deck's top card dragged into row 4, then row 1's card double-clicked
+# onto its slot, then a right-button drag of row 7.
+at 480 240; xdotool mousedown 1
+for step in 1 2 3 4; do at $((480 + 900 * step)) $((240 + 750 * step)); done
+xdotool mouseup 1
+at 480 1920; xdotool click --repeat 2 --delay 60 1
+at 7680 2220; xdotool mousedown 3; at 6480 3000; xdotool mouseup 3
+sleep 0.2
+
+# A message box, answered; Kick Table Over; Deal.
+boxes() { xdotool search --onlyvisible --name '^Pavinto$' 2>/dev/null | wc -l; }
+xdotool key --window "$win" alt+m; sleep 0.3; xdotool key r
+for _ in $(seq 50); do [ "$(boxes)" -ge 2 ] && break; sleep 0.1; done
+[ "$(boxes)" -ge 2 ] || fail "Menu > Rules showed no message box"
+xdotool key Return
+for _ in $(seq 50); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
+[ "$(boxes)" -le 1 ] || fail "the message box did not close"
+xdotool key --window "$win" alt+k; sleep 0.2
+xdotool key --window "$win" alt+d; sleep 0.2
+
+# End.
+xdotool key --window "$win" alt+m; sleep 0.3; xdotool key e
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Menu > End did not end the program"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+if grep -E "LeakSanitizer|AddressSanitizer|runtime error:" "$log" >/dev/null; then
+  fail "a sanitizer reported at exit"
+fi
+echo "end: played, ended by Menu > End with status 0, nothing reported at exit"
