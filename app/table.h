@@ -11,6 +11,25 @@ class Table : public QWidget
 public:
     explicit Table(QWidget *parent = nullptr);
 
+    // Holds the table's repainting while a command moves many cards: Qt then
+    // skips working out, card by card, what each move uncovers, and the table
+    // is repainted once, whole, when the hold ends.
+    class RepaintHold
+    {
+    public:
+        explicit RepaintHold(QWidget *table) : m_table(table), m_was(table->updatesEnabled())
+        {
+            m_table->setUpdatesEnabled(false);
+        }
+        ~RepaintHold() { m_table->setUpdatesEnabled(m_was); }
+        RepaintHold(const RepaintHold &) = delete;
+        RepaintHold &operator=(const RepaintHold &) = delete;
+
+    private:
+        QWidget *m_table;
+        bool m_was;
+    };
+
 signals:
     void resized();
 
