@@ -34,7 +34,7 @@ void QtOutside::showMessage(QWidget *owner, const QString &text)
 
 void QtOutside::reseedFromClock()
 {
-    m_random.mix(clockTicks());
+    m_random.stir(clockTicks());
 }
 
 void QtOutside::openAddress(const QString &address)

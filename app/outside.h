@@ -45,6 +45,14 @@ public:
                           std::uint32_t(entropy >> 32)};
         m_engine.seed(seq);
     }
+    // The same for the player's generator at a quarter of the cost: a seed
+    // sequence regenerates the engine's whole state three times over, and a
+    // reveal, run at every press on the deck, reseeds once.
+    void stir(std::uint64_t entropy)
+    {
+        const std::uint32_t old = std::uint32_t(m_engine());
+        m_engine.seed(old ^ std::uint32_t(entropy) ^ (std::uint32_t(entropy >> 32) * 0x9e3779b9u));
+    }
 
 private:
     std::mt19937 m_engine;
