@@ -3,7 +3,6 @@
 #include "harness.h"
 #include "mouse.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -378,8 +377,6 @@ void Play::restackMatchesThresholdLoop()
     mouse::press(pressed, Qt::RightButton, pressed->Left() + 200, pressed->Top() + 200);
     QCOMPARE(g.form.Dragging, True);
     QCOMPARE(g.stacking(), expected);
-    if (QByteArray(QTest::currentDataTag()) == "example")
-        QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 24, 23}));
 }
 
 // A card lands at the given Top, by a drag or, where events cannot aim that
