@@ -3,9 +3,8 @@
 #include "app/outside.h"
 
 #include <QDesktopServices>
-#include <QIcon>
+#include <QGridLayout>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 
@@ -22,13 +21,17 @@ QtOutside::QtOutside() : m_random(std::uint32_t(clockTicks() ^ (clockTicks() >> 
 
 void QtOutside::showMessage(QWidget *owner, const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pavinto"), QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pavinto"),
+                    QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
+                    QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
-    // Some styles put an icon on the button; the box has none anywhere.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
-    // Wide enough that a window manager shows the title of a short message.
-    box.setStyleSheet(QStringLiteral("QLabel { min-width: 16em; }"));
+    // A button of our own: some styles decorate the standard OK with an icon.
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // QMessageBox fixes its own size; a spacer in its grid keeps a short
+    // message wide enough for a window manager to show the title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(220, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 
