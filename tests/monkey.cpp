@@ -41,11 +41,6 @@
 #define MONKEY_SANITIZED 1
 #endif
 
-// Qt's own entry for mouse input from the window system, as QTest uses it.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow *window, const QPointF &local, const QPointF &global,
-                                      Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
-
 namespace {
 
 // ---- What a player can do -------------------------------------------------
@@ -527,8 +522,9 @@ public:
     }
 
 private:
-    // Mouse events through the window system's entry, timed so that Qt makes
-    // a double-click of exactly the presses meant as one.
+    // Mouse events through the window system's entry (qt_handleMouseEvent,
+    // as QTest sends them), timed so that Qt makes a double-click of exactly
+    // the presses meant as one.
     bool sendToWindow(const Event &e)
     {
         QWindow *window = m_form.windowHandle();
