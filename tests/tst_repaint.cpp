@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// tst_repaint.cpp: what a drag, a deal, a kick and a resize leave on the screen is what a whole repaint draws.
+//
+// The table, the frames and the cards leave out what a card above them covers
+// with its opaque middle, and a drag step repaints one rectangle; a stale
+// pixel anywhere shows here as a difference between the window's backing
+// store and a fresh rendering of the whole window.
+#include "harness.h"
+#include "mouse.h"
+
+#include <QBackingStore>
+
+class Repaint : public QObject
+{
+    Q_OBJECT
+
+    // The window as its backing store holds it, against the window drawn anew.
+    static void compareWithWholeRepaint(Form1 &form, const char *where)
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        // The offscreen platform keeps a window's backing store as an image.
+        QPaintDevice *store = form.backingStore()->paintDevice();
+        QVERIFY2(store && store->devType() == QInternal::Image, where);
+        const QImage shown = static_cast<QImage *>(store)->convertToFormat(QImage::Format_RGB32);
+        const QImage whole = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(!shown.isNull(), where);
+        QCOMPARE(shown.size(), whole.size());
+        if (shown != whole) {
+            int differing = 0;
+            QPoint first(-1, -1);
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
+                        first = QPoint(x, y);
+            QFAIL(qPrintable(QStringLiteral("%1: %2 stale pixels, the first at (%3, %4)")
+                                     .arg(QLatin1String(where)).arg(differing).arg(first.x()).arg(first.y())));
+        }
+    }
+
+    // The drag path the peer comparison takes, a diamond of (4, 2) pixel steps,
+    // here 30 steps to a side, from the middle of the card.
+    static void dragDiamond(Form1 &form, mouse::Cards *card, Qt::MouseButton button, const char *what)
+    {
+        const QRectF r = card->geometry();
+        double x = (r.center().x()) * CardsLib::TwipsPerPixel;
+        double y = (r.center().y()) * CardsLib::TwipsPerPixel;
+        mouse::press(card, button, x, y);
+        for (int k = 0; k < 4; ++k) {
+            for (int i = 0; i < 30; ++i) {
+                x += (k < 2 ? 4 : -4) * CardsLib::TwipsPerPixel;
+                y += (k == 0 || k == 3 ? 2 : -2) * CardsLib::TwipsPerPixel;
+                mouse::move(card, button, x, y);
+                if (i % 3 == 0)
+                    compareWithWholeRepaint(form, qPrintable(QStringLiteral("%1, side %2, step %3")
+                                                                     .arg(QLatin1String(what)).arg(k).arg(i)));
+            }
+        }
+        mouse::release(card, button, x, y);
+        compareWithWholeRepaint(form, what);
+    }
+
+private slots:
+    void dragsDealAndKick()
+    {
+        Game g;
+        compareWithWholeRepaint(g.form, "start");
+
+        // The deck's top card across the deck, the rows and the row area.
+        const QList<QWidget *> order = g.stacking();
+        mouse::Cards *top = nullptr;
+        for (QWidget *w : order)
+            if (auto *c = qobject_cast<mouse::Cards *>(w); c && c->Caption() == QLatin1String("Golly"))
+                top = c;
+        QVERIFY(top);
+        dragDiamond(g.form, top, Qt::LeftButton, "deck card");
+
+        // Row 7's face-up card over its own row's face-down cards, then the
+        // whole row 1 (one card) with the right button.
+        dragDiamond(g.form, g.card(24), Qt::LeftButton, "row 7 card");
+        dragDiamond(g.form, g.card(51), Qt::RightButton, "row 1");
+
+        g.trigger(QStringLiteral("MnuKick"));
+        compareWithWholeRepaint(g.form, "kick");
+        // Scattered cards overlap anywhere; drag one of the lowest over them.
+        auto *lowest = qobject_cast<mouse::Cards *>(g.stacking().at(6));
+        QVERIFY(lowest);
+        dragDiamond(g.form, lowest, Qt::LeftButton, "kicked card");
+
+        g.trigger(QStringLiteral("MnuDeal"));
+        compareWithWholeRepaint(g.form, "deal");
+
+        // A smaller window: the row area's outline and the felt follow it.
+        g.form.showNormal();
+        g.form.resize(g.form.width() - 90, g.form.height() - 70);
+        compareWithWholeRepaint(g.form, "restored");
+        dragDiamond(g.form, g.card(51), Qt::LeftButton, "row 1 card, restored");
+    }
+};
+
+QTEST_MAIN(Repaint)
+#include "tst_repaint.moc"
