@@ -3,25 +3,28 @@
 # peerbench.sh: start-up, memory and CPU of Pavinto beside the bare Qt 6 floor
 # and the solitaire peers that are installed, from one run, side by side.
 #
-#   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-o OUT_DIR] [--no-peers]
+#   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-r ROUNDS] [-o OUT_DIR] [--no-peers]
 #
 # The game must be built in BUILD_DIR (default build/). The floor is built
 # there from ../shared/tools/qt6baseline.cpp when it is missing. Peers are
 # measured when installed: `apt-get install aisleriot kpat`. Every program
 # gets the same pointer drag of a card, 500 steps along the measuring tool's
-# diamond; the per-run figures stay in OUT_DIR as TSV.
+# diamond; the per-run figures stay in OUT_DIR as TSV. With ROUNDS > 1 the
+# programs take turns, RUNS / ROUNDS runs each a round, so that a machine
+# whose load drifts weighs on all of them alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=7 warmup=1 out="" peers=1
+build=build runs=7 warmup=1 rounds=1 out="" peers=1
 while [ $# -gt 0 ]; do
     case $1 in
         -b|--build) build=$2; shift 2 ;;
         -n|--runs) runs=$2; shift 2 ;;
         -w|--warmup) warmup=$2; shift 2 ;;
+        -r|--rounds) rounds=$2; shift 2 ;;
         -o|--out) out=$2; shift 2 ;;
         --no-peers) peers=0; shift ;;
-        -h|--help) sed -n '3,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -57,12 +60,19 @@ if [ "$peers" = 1 ]; then
 fi
 add pavinto '^Pavinto$' 68,102 4,2 "$build/pavinto"
 
+per_round=$(( (runs + rounds - 1) / rounds ))
+for ((r = 1; r <= rounds; r++)); do
+    for l in "${labels[@]}"; do
+        echo "== round $r: $l: ${cmd[$l]}" >&2
+        # shellcheck disable=SC2086
+        bash "$tools/peerbench.sh" -n "$per_round" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
+            --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" --raw "$out/$l.r$r.tsv" \
+            -- ${cmd[$l]} >"$out/$l.r$r.txt" 2>&1 || { cat "$out/$l.r$r.txt" >&2; exit 1; }
+    done
+done
 for l in "${labels[@]}"; do
-    echo "== $l: ${cmd[$l]}" >&2
-    # shellcheck disable=SC2086
-    bash "$tools/peerbench.sh" -n "$runs" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
-        --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" --raw "$out/$l.tsv" \
-        -- ${cmd[$l]} >"$out/$l.txt" 2>&1 || { cat "$out/$l.txt" >&2; exit 1; }
+    # one table of every measured run, rounds one after another
+    { head -1 "$out/$l.r1.tsv"; for ((r = 1; r <= rounds; r++)); do tail -n +2 "$out/$l.r$r.tsv"; done; } >"$out/$l.tsv"
 done
 
 # Medians of the measured runs (warm-up rows start with "w").
@@ -105,7 +115,7 @@ name() {
 }
 
 echo
-echo "Medians of $runs runs after $warmup warm-up, $(date -u +%Y-%m-%d), $(nproc) cores, one run of this script."
+echo "Medians of $(( per_round * rounds )) runs ($rounds round(s) of $per_round after $warmup warm-up), $(date -u +%Y-%m-%d), $(nproc) cores, one run of this script."
 echo
 printf '| figure |'; for l in "${labels[@]}"; do printf ' %s |' "$l"; done; printf ' pavinto / floor |\n'
 printf '|---|'; for _ in "${labels[@]}"; do printf -- '---|'; done; printf -- '---|\n'
