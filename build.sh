@@ -47,8 +47,10 @@ run_tests() {
 # The whole suite again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 sanitizer_tests() {
-  # The benchmarks measure the normal build only.
-  build build-asan -DPAVINTO_SANITIZE=ON -DPAVINTO_BENCHMARKS=OFF
+  # The benchmarks measure the normal build only. -O1 with line tables alone
+  # builds half a minute sooner on two cores and still names every line in a
+  # report; without NDEBUG the asserts count too.
+  build build-asan -DPAVINTO_SANITIZE=ON -DPAVINTO_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1"
   run_tests build-asan
 }
 
