@@ -6,9 +6,13 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,7 +55,46 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
         setFont(f);
 }
 
-void Frame::paintEvent(QPaintEvent *)
+namespace {
+
+// A rectangle about the middle of an image in which every pixel is fully
+// transparent, in logical pixels wholly inside it; empty if there is none.
+QRect clearMiddle(const QPixmap &look)
+{
+    const QImage img = look.toImage().convertToFormat(QImage::Format_ARGB32);
+    const int w = img.width(), h = img.height();
+    auto clear = [&img](int x, int y) {
+        return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]) == 0;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (w == 0 || h == 0 || !clear(cx, cy))
+        return QRect();
+    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
+    while (x0 > 0 && clear(x0 - 1, cy))
+        --x0;
+    while (x1 < w && clear(x1, cy))
+        ++x1;
+    while (y0 > 0 && clear(cx, y0 - 1))
+        --y0;
+    while (y1 < h && clear(cx, y1))
+        ++y1;
+    // Ink inside that cross lies near its edges, as a round corner's does:
+    // shrink the rectangle on every side until none is left inside.
+    int inset = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!clear(x, y))
+                inset = std::max(inset, 1 + std::min({x - x0, x1 - 1 - x, y - y0, y1 - 1 - y}));
+    x0 += inset, y0 += inset, x1 -= inset, y1 -= inset;
+    const qreal dpr = look.devicePixelRatio();
+    const int l = int(std::ceil(x0 / dpr)), t = int(std::ceil(y0 / dpr));
+    const int r = int(std::floor(x1 / dpr)), b = int(std::floor(y1 / dpr));
+    return r > l && b > t ? QRect(l, t, r - l, b - t) : QRect();
+}
+
+} // namespace
+
+void Frame::paintEvent(QPaintEvent *event)
 {
     const qreal dpr = devicePixelRatioF();
     if (m_look.isNull() || m_look.devicePixelRatio() != dpr
@@ -66,7 +109,11 @@ void Frame::paintEvent(QPaintEvent *)
         initStyleOption(&option);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
         m_lookTitle = title();
+        m_clear = clearMiddle(m_look);
     }
+    // A card dragged across the inside of the row area uncovers nothing of it.
+    if (m_clear.contains(event->rect()))
+        return;
     QPainter p(this);
     p.drawPixmap(0, 0, m_look);
 }

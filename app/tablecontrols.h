@@ -42,6 +42,7 @@ private:
     // across the frame then costs a blit of the strip it uncovers.
     QPixmap m_look;
     QString m_lookTitle;
+    QRect m_clear; // where the look has no ink at all
 };
 
 // "Put on bottom of deck": a centred, word-wrapped label whose back colour
