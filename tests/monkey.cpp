@@ -2,13 +2,13 @@
 // monkey.cpp: a long random stream of player input against the real window,
 // with the game's invariants checked after every event.
 //
-//   monkey                          the regular suite (three seeds, short regressions)
+//   monkey                          the regular suite: three seeds, and End after a game
 //   monkey --seed N --events M      one stream of M events; on a failure it prints
 //                                   the seed and the event number
 //   monkey --seed N --events M --shrink
 //                                   the same, and cuts a failing stream down to
-//                                   the few events that still fail, printed as a
-//                                   table row for regressions()
+//                                   the few events that still fail, printed as
+//                                   C++ for a regression test
 #include "harness.h"
 
 #include <QApplication>
