@@ -28,13 +28,15 @@ constexpr int LargestBackSide = 4096;
 // such a file is no picture for us. Files that are not BMPs pass.
 bool bitmapComplete(QFile &file)
 {
-    const QByteArray h = file.read(54);
-    if (!h.startsWith("BM"))
+    // A zeroed buffer of the whole header, so that no read can go past it.
+    uchar h[54] = {};
+    const qint64 got = file.read(reinterpret_cast<char *>(h), sizeof h);
+    if (got < 2 || h[0] != 'B' || h[1] != 'M')
         return true;
-    if (h.size() < 26)
+    if (got < 26)
         return false;
-    auto u16 = [&h](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
-    auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+    auto u16 = [&h](int at) { return qFromLittleEndian<quint16>(h + at); };
+    auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h + at); };
     const qint64 bitsAt = u32(10);
     const quint32 infoSize = u32(14);
     qint64 width, height, bitCount, compression = 0, imageSize = 0;
@@ -43,10 +45,10 @@ bool bitmapComplete(QFile &file)
         height = u16(20);
         bitCount = u16(24);
     } else {
-        if (h.size() < 38)
+        if (got < 38)
             return false;
-        width = qFromLittleEndian<qint32>(h.constData() + 18);
-        height = qFromLittleEndian<qint32>(h.constData() + 22);
+        width = qFromLittleEndian<qint32>(h + 18);
+        height = qFromLittleEndian<qint32>(h + 22);
         bitCount = u16(28);
         compression = u32(30);
         imageSize = u32(34);
