@@ -39,9 +39,16 @@ build() {
   cmake --build "$dir" -j "$JOBS"
 }
 
+# Counts of every stage, for the one closing line of a test run.
+PASSED=0
+FAILED=0
+
 run_tests() {
   local dir=$1; shift
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS" -LE monkey-long "$@")
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" -LE monkey-long "$@") | tee "$dir/ctest.log"
+  local total
+  total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$dir/ctest.log")
+  PASSED=$((PASSED + ${total:-0}))
 }
 
 # The whole suite again in a build with AddressSanitizer and
@@ -72,6 +79,8 @@ package_checks() {
     if $check; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $check"; fi
   done
   echo "package: $passed passed, $failed failed"
+  PASSED=$((PASSED + passed))
+  FAILED=$((FAILED + failed))
   [ "$failed" -eq 0 ]
 }
 
@@ -87,6 +96,7 @@ case "${1:-}" in
     run_tests build
     sanitizer_tests
     package_checks
+    echo "total: $PASSED passed, $FAILED failed"
     ;;
   *)
     echo "usage: bash build.sh play | test" >&2
