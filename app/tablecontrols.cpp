@@ -63,28 +63,29 @@ QRect clearMiddle(const QPixmap &look)
 {
     const QImage img = look.toImage().convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
-    auto clear = [&img](int x, int y) {
-        return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]) == 0;
-    };
+    auto line = [&img](int y) { return reinterpret_cast<const QRgb *>(img.constScanLine(y)); };
     const int cx = w / 2, cy = h / 2;
-    if (w == 0 || h == 0 || !clear(cx, cy))
+    if (w == 0 || h == 0 || qAlpha(line(cy)[cx]) != 0)
         return QRect();
     int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
-    while (x0 > 0 && clear(x0 - 1, cy))
+    const QRgb *middle = line(cy);
+    while (x0 > 0 && qAlpha(middle[x0 - 1]) == 0)
         --x0;
-    while (x1 < w && clear(x1, cy))
+    while (x1 < w && qAlpha(middle[x1]) == 0)
         ++x1;
-    while (y0 > 0 && clear(cx, y0 - 1))
+    while (y0 > 0 && qAlpha(line(y0 - 1)[cx]) == 0)
         --y0;
-    while (y1 < h && clear(cx, y1))
+    while (y1 < h && qAlpha(line(y1)[cx]) == 0)
         ++y1;
     // Ink inside that cross lies near its edges, as a round corner's does:
     // shrink the rectangle on every side until none is left inside.
     int inset = 0;
-    for (int y = y0; y < y1; ++y)
+    for (int y = y0; y < y1; ++y) {
+        const QRgb *l = line(y);
         for (int x = x0; x < x1; ++x)
-            if (!clear(x, y))
+            if (qAlpha(l[x]) != 0)
                 inset = std::max(inset, 1 + std::min({x - x0, x1 - 1 - x, y - y0, y1 - 1 - y}));
+    }
     x0 += inset, y0 += inset, x1 -= inset, y1 -= inset;
     const qreal dpr = look.devicePixelRatio();
     const int l = int(std::ceil(x0 / dpr)), t = int(std::ceil(y0 / dpr));
@@ -109,11 +110,18 @@ void Frame::paintEvent(QPaintEvent *event)
         initStyleOption(&option);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
         m_lookTitle = title();
-        m_clear = clearMiddle(m_look);
+        m_clearKnown = false;
     }
-    // A card dragged across the inside of the row area uncovers nothing of it.
-    if (m_clear.contains(event->rect()))
-        return;
+    // A card dragged across the inside of the row area uncovers nothing of
+    // it. Worked out at the first repaint of a part, not at start-up.
+    if (event->rect() != rect()) {
+        if (!m_clearKnown) {
+            m_clear = clearMiddle(m_look);
+            m_clearKnown = true;
+        }
+        if (m_clear.contains(event->rect()))
+            return;
+    }
     QPainter p(this);
     p.drawPixmap(0, 0, m_look);
 }

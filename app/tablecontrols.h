@@ -43,6 +43,7 @@ private:
     QPixmap m_look;
     QString m_lookTitle;
     QRect m_clear; // where the look has no ink at all
+    bool m_clearKnown = false;
 };
 
 // "Put on bottom of deck": a centred, word-wrapped label whose back colour
