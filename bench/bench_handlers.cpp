@@ -81,16 +81,6 @@ void BM_MouseMove_Row7(benchmark::State &state)
 }
 BENCHMARK(BM_MouseMove_Row7)->UseManualTime();
 
-// The same moves as a real QMouseEvent sent to the pressed card: Qt's event
-// delivery, the card's conversion to twips and the signal are counted too.
-void sendMove(Cards *card, QPointF inTable, Qt::MouseButtons buttons)
-{
-    const QPointF local = inTable - card->pos();
-    const QPointF global = card->mapToGlobal(local);
-    QMouseEvent ev(QEvent::MouseMove, local, card->window()->mapFromGlobal(global), global, Qt::NoButton,
-                   buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(card, &ev);
-}
 
 void BM_MouseMove_Single_Event(benchmark::State &state)
 {

@@ -50,14 +50,6 @@ private:
     QWidget *m_table;
 };
 
-void sendMove(Cards *card, QPointF inTable, Qt::MouseButtons buttons)
-{
-    const QPointF local = inTable - card->pos();
-    const QPointF global = card->mapToGlobal(local);
-    QMouseEvent ev(QEvent::MouseMove, local, card->window()->mapFromGlobal(global), global, Qt::NoButton,
-                   buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(card, &ev);
-}
 
 // Every card face up somewhere on the table, as in the middle of a game.
 void spreadCards(BenchGame &game)

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <chrono>
@@ -66,6 +67,17 @@ struct BenchGame
     BenchOutside outside;
     Form1 form;
 };
+
+// A move as a real QMouseEvent sent to the pressed card: Qt's event delivery,
+// the card's conversion to twips and the signal are counted too.
+inline void sendMove(CardsLib::Cards *card, QPointF inTable, Qt::MouseButtons buttons)
+{
+    const QPointF local = inTable - card->pos();
+    const QPointF global = card->mapToGlobal(local);
+    QMouseEvent ev(QEvent::MouseMove, local, card->window()->mapFromGlobal(global), global,
+                   Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(card, &ev);
+}
 
 // Times one call alone; whatever the loop does around it is not counted.
 template <typename F>
