@@ -4,6 +4,10 @@
 #
 #   bash build.sh play    install what is missing, build, start the game
 #   bash build.sh test    install what is missing, build, run every test
+#
+# Both install only the packages the build and the tests need. A test run
+# leaves the installed system as it was; only with CI=true, on CI's own
+# machine, does it also install the Debian package system-wide and remove it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,7 +17,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
   libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev file librsvg2-bin
+  desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi weston
 )
 
@@ -29,7 +33,7 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # build DIR [cmake options...]
@@ -61,27 +65,54 @@ sanitizer_tests() {
   run_tests build-asan
 }
 
-# The installed files validate, and the Debian package installs and starts.
+# check NAME COMMAND...: runs one package check and counts it.
+check() {
+  local name=$1; shift
+  if "$@"; then PKG_PASSED=$((PKG_PASSED + 1)); else PKG_FAILED=$((PKG_FAILED + 1)); echo "FAILED: $name"; fi
+}
+
+# The Debian package, checked as a maintainer checks one without installing
+# it: unpacked into a scratch root, its desktop files validated and its
+# program started from there, on X11 and on Wayland, and lintian on the .deb.
 package_checks() {
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  PKG_PASSED=0
+  PKG_FAILED=0
   rm -f build/pavinto_*.deb
   (cd build && cpack -G DEB >/dev/null)
-  # --reinstall: a rebuilt package of the same version must replace the old one.
-  (cd build && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --reinstall \
-      -o DPkg::Lock::Timeout=300 ./pavinto_*.deb >/dev/null)
-  local passed=0 failed=0 check
-  for check in \
-      "desktop-file-validate /usr/share/applications/org.korvane.Pavinto.desktop" \
-      "appstreamcli validate --no-net /usr/share/metainfo/org.korvane.Pavinto.metainfo.xml" \
-      "bash tests/e2e/installed_smoke.sh /usr/bin/pavinto" \
-      "bash tests/e2e/wayland_smoke.sh /usr/bin/pavinto"; do
-    if $check; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $check"; fi
-  done
-  echo "package: $passed passed, $failed failed"
-  PASSED=$((PASSED + passed))
-  FAILED=$((FAILED + failed))
-  [ "$failed" -eq 0 ]
+  local deb root=build/package-root
+  deb=$(echo build/pavinto_*.deb)
+  rm -rf "$root"
+  dpkg-deb -x "$deb" "$root"
+  check "desktop entry" desktop-file-validate "$root/usr/share/applications/org.korvane.Pavinto.desktop"
+  check "metainfo" appstreamcli validate-tree --no-net "$root"
+  check "unpacked, on X11" dbus-run-session -- bash tests/e2e/installed_smoke.sh "$root/usr/games/pavinto"
+  check "unpacked, on Wayland" dbus-run-session -- bash tests/e2e/wayland_smoke.sh "$root/usr/games/pavinto"
+  check "lintian" lintian --fail-on error,warning "$deb"
+  # CI's machine is its own: there the package is also installed as a player
+  # would install it, started, and removed again.
+  if [ "${CI:-}" = true ]; then
+    system_install_checks "$deb"
+  fi
+  echo "package: $PKG_PASSED passed, $PKG_FAILED failed"
+  PASSED=$((PASSED + PKG_PASSED))
+  FAILED=$((FAILED + PKG_FAILED))
+  [ "$PKG_FAILED" -eq 0 ]
+}
+
+system_install_checks() {
+  local deb=$1 sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  if dpkg-query -W -f='${Status}' pavinto 2>/dev/null | grep -q "install ok installed"; then
+    echo "pavinto is installed on this machine already: the system-wide install check is left out"
+    return 0
+  fi
+  check "system-wide install" $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+      -o DPkg::Lock::Timeout=300 "./$deb"
+  check "installed desktop entry" desktop-file-validate /usr/share/applications/org.korvane.Pavinto.desktop
+  check "installed metainfo" appstreamcli validate --no-net /usr/share/metainfo/org.korvane.Pavinto.metainfo.xml
+  check "installed, on X11" dbus-run-session -- bash tests/e2e/installed_smoke.sh /usr/games/pavinto
+  check "removal" $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq \
+      -o DPkg::Lock::Timeout=300 pavinto
 }
 
 case "${1:-}" in

@@ -13,8 +13,11 @@ installed() { [ -f "$root/usr/$1" ] || fail "not installed: $1"; }
 rm -rf "$root"
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 
-installed bin/pavinto
-[ -x "$root/usr/bin/pavinto" ] || fail "bin/pavinto is not executable"
+installed games/pavinto
+[ -x "$root/usr/games/pavinto" ] || fail "games/pavinto is not executable"
+installed share/man/man6/pavinto.6.gz
+installed share/doc/pavinto/copyright
+installed share/doc/pavinto/changelog.gz
 installed "share/applications/$id.desktop"
 installed "share/metainfo/$id.metainfo.xml"
 installed "share/icons/hicolor/scalable/apps/$id.svg"
@@ -31,4 +34,6 @@ appstreamcli validate-tree --no-net "$root/usr"
 
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
   || fail "the metainfo has no release $version"
+zcat "$root/usr/share/doc/pavinto/changelog.gz" | head -n 1 | grep -q "^pavinto ($version)" \
+  || fail "the changelog's last entry is not $version"
 echo "install tree: complete and valid"

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # installed_smoke.sh: starts an installed Pavinto on a real X server and ends it with Menu > End.
 #
-#   tests/e2e/installed_smoke.sh [PROGRAM]     (default /usr/bin/pavinto)
+#   tests/e2e/installed_smoke.sh [PROGRAM]     (default /usr/games/pavinto)
 set -euo pipefail
-program=${1:-/usr/bin/pavinto}
+program=${1:-/usr/games/pavinto}
 source "$(dirname "$0")/lib.sh"
 
 [ -x "$program" ] || { echo "FAIL: $program is not there" >&2; exit 1; }
