@@ -54,8 +54,7 @@ xdotool key --window "$win" alt+d; sleep 0.2
 
 # End.
 xdotool key --window "$win" alt+m; sleep 0.3; xdotool key e
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "Menu > End did not end the program"
+e2e_wait_exit "$pid" || fail "Menu > End did not end the program"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"

@@ -25,11 +25,7 @@ xdotool key --window "$win" --clearmodifiers alt+m
 sleep 0.5
 xdotool key --clearmodifiers e
 
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
+if ! e2e_wait_exit "$pid"; then
   echo "FAIL: End did not end the program" >&2
   exit 1
 fi

@@ -5,6 +5,7 @@
 #   source tests/e2e/lib.sh
 #   e2e_start                  # Xvfb (1920x1080, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
+#   e2e_wait_exit PID [s]      # succeeds once the process PID has ended
 #   e2e_shot FILE              # screenshot of the whole screen
 #   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
 
@@ -48,6 +49,17 @@ e2e_wait_window() {
   for i in $(seq $((limit * 10))); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# A sanitized program on a loaded machine can take many seconds to end, so
+# the default is generous; a program that does not end at all still fails.
+e2e_wait_exit() {
+  local pid=$1 limit=${2:-30} i
+  for i in $(seq $((limit * 10))); do
+    kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.1
   done
   return 1

@@ -127,7 +127,6 @@ keep_shot play-3-on-slot.png
 echo "the double-clicked card lies on slot $slot"
 
 xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "still running after its window was closed"
+e2e_wait_exit "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "1 passed, 0 failed"

@@ -53,7 +53,7 @@ xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers alt+m
 sleep 0.5
 xdotool key --clearmodifiers e
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+e2e_wait_exit "$pid" || fail "End did not end the program"
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "End quit with $rc"

@@ -115,11 +115,7 @@ fi
 
 # Closed the way a player closes it, through the window manager.
 xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then fail "still running after its window was closed"; fi
+e2e_wait_exit "$pid" || fail "still running after its window was closed"
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc"
