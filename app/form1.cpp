@@ -43,9 +43,9 @@ void Form1::createControls()
                             735, 615, m_table);
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
-        card->Move(DeckLeft, DeckTop);
+        card->Move(Places::DeckLeft, Places::DeckTop);
         card->setTag(QStringLiteral("0"));
-        card->setCaption(QStringLiteral("Golly"));
+        card->setCaption(Labels::Golly);
         Cards1[i] = card;
         connectCard(card);
     }
@@ -58,7 +58,7 @@ void Form1::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
     connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
     connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
-    makeCardAccessible(card);
+    makeCardAccessible(card, [this](const CardsLib::Cards &c) { return placeOf(c); });
 }
 
 float Form1::ScaleWidth() const
@@ -86,4 +86,34 @@ int Form1::stackPosition(const QWidget *control) const
             ++position;
     }
     return -1;
+}
+
+Places::Place Form1::placeOf(const CardsLib::Cards &card) const
+{
+    return Places::placeOf(card.Caption(), card.Left(), card.Top(), ScaleWidth());
+}
+
+bool Form1::inSlotZone(int j, const CardsLib::Cards &card) const
+{
+    return Places::inSlotZone(j, ScaleWidth(), card.Left(), card.Top(), card.Height());
+}
+
+bool Form1::overLabel(const CardsLib::Cards &card) const
+{
+    return Places::overLabel(card.Left() + card.Width(), card.Top() + card.Height(),
+                             Places::LabelLeft(ScaleWidth(), Label1->Width()),
+                             Places::LabelTop(ScaleHeight(), Label1->Height()));
+}
+
+// Red tells the player that a release here puts the card on the bottom of the deck.
+void Form1::lightLabel(bool lit)
+{
+    constexpr QRgb Lit = 0xffff0000;
+    Label1->setBackColor(lit ? Lit : LabelBackColor);
+}
+
+void Form1::withRepaintHeld(const std::function<void()> &change)
+{
+    const Table::RepaintHold hold(m_table);
+    change();
 }

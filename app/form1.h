@@ -7,10 +7,12 @@
 
 #include "app/gamerecord.h"
 #include "app/outside.h"
+#include "app/places.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class Frame;
@@ -67,12 +69,10 @@ public:
     static const QString HomePageAddress;
     static const QString GamesPageAddress;
 
-    // Places on the table, in twips.
-    static constexpr float DeckLeft = 480;
-    static constexpr float DeckTop = 240;
-    static constexpr float RowLine = 1900;
-    float SlotLeft(int j) const { return ScaleWidth() - 1260 - 1080 * j; }
-    static float RowLeft(int k) { return 480 + 1200 * (k - 1); }
+    // Slot j's Left at the present width of the table.
+    float SlotLeft(int j) const { return Places::SlotLeft(j, ScaleWidth()); }
+    // Where the card lies, as a player sees it.
+    Places::Place placeOf(const CardsLib::Cards &card) const;
 
     // The controls of the table, created in this order (back to front).
     Table *table() const { return m_table; }
@@ -91,15 +91,31 @@ public:
     // Position of a control among the table's controls, 0 at the back.
     int stackPosition(const QWidget *control) const;
 
-    Outside &outside() { return m_outside; }
-
-
 private:
     void createControls();
     void createMenuBar();
     void loadBackPictures();
     void connectCard(CardsLib::Cards *card);
+    void placeRowAreaAndLabel();
     void showMessage(const QString &text) { m_outside.showMessage(this, text); }
+
+    // The steps of the handlers, in the game's words.
+    void showPickedIdentity(CardsLib::Cards *card);
+    void takeCard(int index, float x, float y);
+    void takeRow(int index, float x, float y);
+    void bringRowForward();
+    void startDrag(float x, float y);
+    void landOnSlots(int index);
+    void putUnderDeck(CardsLib::Cards *card);
+    void joinRow(CardsLib::Cards *card, bool withRow);
+    void measureLowestTop();
+
+    // The table as the rules see it, kept apart from how it is painted.
+    bool inSlotZone(int j, const CardsLib::Cards &card) const;
+    bool overLabel(const CardsLib::Cards &card) const;
+    void lightLabel(bool lit);
+    // Runs the change with the table's repainting held, then repaints it once, whole.
+    void withRepaintHeld(const std::function<void()> &change);
 
     Outside &m_outside;
     Table *m_table = nullptr;

@@ -28,6 +28,19 @@ struct GameRecord
         count = next > INT32_MAX ? INT32_MAX : next < INT32_MIN ? INT32_MIN : std::int32_t(next);
     }
 
+    // The count of slot j: 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds; null for
+    // any other j.
+    std::int32_t *slotCount(int j)
+    {
+        switch (j) {
+        case 0: return &SpadesCount;
+        case 1: return &HeartsCount;
+        case 2: return &ClubsCount;
+        case 3: return &DiamondsCount;
+        default: return nullptr;
+        }
+    }
+
     std::int16_t PickRank = 0;  // rank 1..13 last drawn or wished
     std::int16_t PickSuit = 0;  // suit 0..3 of that identity
     float GrabX = 0;            // pointer inside the card at the last press, twips

@@ -86,23 +86,16 @@ QImage loadPicture(const QString &path)
 
 void Form1::Load()
 {
-    // 1. Showing the window raises the first Resize while only cards 0 and 1 exist.
-    // The restored place is that of the client area, below the menu bar.
+    // Showing the window raises the first Resize while only cards 0 and 1
+    // exist. The restored place is that of the client area, below the menu bar.
     const int bar = menuBar()->sizeHint().height();
     setGeometry(RestoredLeft, RestoredTop - bar, RestoredWidth, RestoredHeight + bar);
     showMaximized();
-
-    // 2.
-    if (ScaleHeight() > 1950)
-        Frame5->setHeight(ScaleHeight() - 1950);
-
-    // 3.-5. Without a usable picture every back is the card's own.
+    placeRowAreaAndLabel();
+    // Without a usable picture every back is the card's own.
     loadBackPictures();
 
-    // 6.
-    Label1->Move(ScaleWidth() - Label1->Width(), ScaleHeight() - Label1->Height());
-
-    // 7.-8. The further cards copy card 0 as it is now.
+    // The further cards copy card 0 as it is now.
     Cards1[0]->setValue(short(0));
     for (int i = 2; i <= 51; ++i) {
         auto *card = new CardsLib::Cards(i, *Cards1[0], m_table);
@@ -111,15 +104,11 @@ void Form1::Load()
         card->setVisible(true);
     }
 
-    // 9.
     for (int suit = 0; suit <= 3; ++suit)
         for (int rank = 0; rank <= 13; ++rank)
             Drawn[rank][suit] = 0;
-
-    // 10.
     DealTableau();
 
-    // 11.-13.
     LabelBackColor = Label1->BackColor();
     WishPercent = 100;
     MnuFact[10]->setChecked(true);
@@ -141,26 +130,32 @@ void Form1::loadBackPictures()
 
 void Form1::Resize()
 {
-    if (ScaleHeight() > 1950)
-        Frame5->setHeight(ScaleHeight() - 1950);
-    Label1->Move(ScaleWidth() - Label1->Width(), ScaleHeight() - Label1->Height());
+    placeRowAreaAndLabel();
     Frame *frames[4] = {Frame1, Frame2, Frame3, Frame4};
     for (int j = 0; j < 4; ++j)
-        frames[j]->Move(SlotLeft(j), 240);
+        frames[j]->Move(SlotLeft(j), Places::SlotTop);
 
     // The first run, inside the showing of the window, stops at card 2,
-    // which start-up has not created yet.
+    // which start-up has not created yet. A stacked card goes to its own
+    // suit's slot, whichever it was dropped on.
     for (CardsLib::Cards *card : Cards1) {
         if (!card)
             return;
-        if (card->Caption() != QLatin1String("stacked"))
+        if (card->Caption() != Labels::Stacked)
             continue;
-        switch (card->Suit()) {
-        case 3: card->Move(SlotLeft(0), 240); break;
-        case 1: card->Move(SlotLeft(1), 240); break;
-        case 2: card->Move(SlotLeft(2), 240); break;
-        case 0: card->Move(SlotLeft(3), 240); break;
-        default: break;
-        }
+        const int slot = Places::slotOfSuit(card->Suit());
+        if (slot >= 0)
+            card->Move(SlotLeft(slot), Places::SlotTop);
     }
+}
+
+// The row area ends a little above the bottom while the window is high enough
+// for it; the label keeps to the bottom right corner.
+void Form1::placeRowAreaAndLabel()
+{
+    const float rowAreaEnd = Places::RowAreaTop + Places::RowAreaBottomGap;
+    if (ScaleHeight() > rowAreaEnd)
+        Frame5->setHeight(ScaleHeight() - rowAreaEnd);
+    Label1->Move(Places::LabelLeft(ScaleWidth(), Label1->Width()),
+                 Places::LabelTop(ScaleHeight(), Label1->Height()));
 }

@@ -35,14 +35,11 @@ struct WishSuit
 };
 
 const WishSuit wishSuits[] = {
-    {"MnuClubs", "Clubs", "Cl", 2},
-    {"MnuDiamonds", "Diamonds", "Di", 0},
-    {"MnuSpades", "&Spades", "Sp", 3},
-    {"MnuHearts", "&Hearts", "He", 1},
+    {"MnuClubs", "Clubs", "Cl", Places::Clubs},
+    {"MnuDiamonds", "Diamonds", "Di", Places::Diamonds},
+    {"MnuSpades", "&Spades", "Sp", Places::Spades},
+    {"MnuHearts", "&Hearts", "He", Places::Hearts},
 };
-
-const char *const rankWords[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
-                                   "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
 
 QMenu *addMenu(QWidget *parentMenu, const char *name, const char *caption)
 {
@@ -80,13 +77,12 @@ void Form1::createMenuBar()
     QMenu *wish = addMenu(bar, "MnuWish", "&Wish");
     for (const WishSuit &s : wishSuits) {
         QMenu *suitMenu = addMenu(wish, s.name, s.caption);
-        for (int r = 0; r < 13; ++r) {
-            auto *action = new QAction(QString::fromLatin1(rankWords[r]), suitMenu);
-            action->setObjectName(QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters),
-                                                              QLatin1String(rankWords[r])));
+        for (std::int16_t rank = 1; rank <= 13; ++rank) {
+            const QLatin1String word(Places::rankWord(rank));
+            auto *action = new QAction(word, suitMenu);
+            action->setObjectName(QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters), word));
             suitMenu->addAction(action);
             const std::int16_t suit = s.suit;
-            const std::int16_t rank = std::int16_t(r + 1);
             connect(action, &QAction::triggered, this, [this, suit, rank] { Wish_Click(suit, rank); });
         }
     }

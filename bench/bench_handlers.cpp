@@ -18,7 +18,7 @@ int topDeckCard(const Form1 &form)
     const QObjectList &children = form.table()->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto *card = qobject_cast<Cards *>(*it);
-        if (card && card->isVisible() && card->Left() == Form1::DeckLeft && card->Top() == Form1::DeckTop)
+        if (card && card->isVisible() && card->Left() == Places::DeckLeft && card->Top() == Places::DeckTop)
             return card->Index();
     }
     return 0;
@@ -34,7 +34,7 @@ void buildSevenCardRow(Form1 &form)
     for (int k = 1; k <= 6; ++k) {
         const int i = topDeckCard(form);
         form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
-        form.Cards1_MouseMove(i, 1, 0, GrabX, GrabY + (1920 + 250 * k - Form1::DeckTop));
+        form.Cards1_MouseMove(i, 1, 0, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
         form.Cards1_MouseUp(i, 1, 0, GrabX, GrabY);
     }
     settle();

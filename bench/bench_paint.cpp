@@ -198,7 +198,7 @@ void BM_DragDiamond(benchmark::State &state)
     Cards *card = nullptr;
     for (auto it = children.crbegin(); it != children.crend() && !card; ++it) {
         auto *c = qobject_cast<Cards *>(*it);
-        if (c && c->Left() == Form1::DeckLeft && c->Top() == Form1::DeckTop)
+        if (c && c->Left() == Places::DeckLeft && c->Top() == Places::DeckTop)
             card = c;
     }
     PaintCounter counter(form.table());

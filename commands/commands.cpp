@@ -2,7 +2,6 @@
 // commands.cpp: the menu commands that are not wishes.
 #include "app/form1.h"
 
-#include "app/table.h"
 #include "cardwidget/cards.h"
 
 #include <QCoreApplication>
@@ -34,12 +33,13 @@ void Form1::MnuDeal_Click()
 // rather than as a region of a hundred scattered pieces.
 void Form1::MnuKick_Click()
 {
-    const Table::RepaintHold hold(m_table);
-    for (CardsLib::Cards *card : Cards1) {
-        const std::int32_t x = scatter(ScaleWidth(), m_outside.nextRandom());
-        const std::int32_t y = scatter(ScaleHeight(), m_outside.nextRandom());
-        card->Move(float(x), float(y));
-    }
+    withRepaintHeld([this] {
+        for (CardsLib::Cards *card : Cards1) {
+            const std::int32_t x = scatter(ScaleWidth(), m_outside.nextRandom());
+            const std::int32_t y = scatter(ScaleHeight(), m_outside.nextRandom());
+            card->Move(float(x), float(y));
+        }
+    });
 }
 
 void Form1::MnuWin_Click()

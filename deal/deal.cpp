@@ -32,8 +32,13 @@ void Form1::DrawRandomCard()
 
 void Form1::RevealDealtCard(std::int16_t index)
 {
-    CardsLib::Cards *card = Cards1[index];
     DrawRandomCard();
+    showPickedIdentity(Cards1[index]);
+}
+
+// The card takes the identity just drawn or wished and shows its face.
+void Form1::showPickedIdentity(CardsLib::Cards *card)
+{
     card->setTag(QString::number(PickRank));
     card->setValue(card->Tag());
     card->setSuit(PickSuit);
@@ -48,9 +53,9 @@ void Form1::CollectCards()
     for (CardsLib::Cards *card : Cards1) {
         card->ZOrder();
         card->setValue(short(0));
-        card->Move(DeckLeft, DeckTop);
+        card->Move(Places::DeckLeft, Places::DeckTop);
         card->setTag(QStringLiteral("0"));
-        card->setCaption(QStringLiteral("Golly"));
+        card->setCaption(Labels::Golly);
     }
 }
 
@@ -65,12 +70,12 @@ void Form1::DealTableau()
         for (int m = 0; m < 8 - layer; ++m, --index) {
             CardsLib::Cards *card = Cards1[index];
             card->ZOrder();
-            card->Move(RowLeft(layer + m), 1920 + 50 * (layer - 1));
+            card->Move(Places::RowLeft(layer + m), Places::dealtTop(layer));
             if (layer != 7)
-                card->setCaption(QStringLiteral("row %1").arg(layer + m));
+                card->setCaption(Labels::dealtRow(layer + m));
         }
         RevealDealtCard(std::int16_t(first));
-        Cards1[first]->setCaption(QStringLiteral("row%1").arg(layer));
+        Cards1[first]->setCaption(Labels::row(layer));
     }
     SpadesCount = 0;
     DiamondsCount = 0;

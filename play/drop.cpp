@@ -2,14 +2,11 @@
 // drop.cpp: the release, which lands a card by where it lies.
 #include "app/form1.h"
 
-#include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float RowAreaRight = 8280;
 
 // The greatest Top as a whole number, halves to even, held inside 32 bits.
 std::int32_t roundedTop(float top)
@@ -22,61 +19,72 @@ std::int32_t roundedTop(float top)
 
 } // namespace
 
+// Every test reads the card afresh, so each sees what the earlier ones of the
+// same release did to it.
 void Form1::Cards1_MouseUp(int Index, int Button, int, float, float)
 {
     CardsLib::Cards *card = Cards1[Index];
-
-    // Step A: the slots, then the label. Every test reads the card afresh.
     if (Button == 1) {
-        std::int32_t *counts[4] = {&SpadesCount, &HeartsCount, &ClubsCount, &DiamondsCount};
-        for (int j = 0; j <= 3; ++j) {
-            const float from = ScaleWidth() - 1890 - 1080 * j;
-            const float to = ScaleWidth() - 1890 - 1080 * (j - 1);
-            if (card->Left() > from && (j == 0 || card->Left() < to)
-                && card->Top() < 240 + card->Height()) {
-                card->Move(SlotLeft(j), 240);
-                addToCount(*counts[j], 1);
-                StackCard(std::int16_t(Index));
-            }
-        }
-        if (card->Left() + card->Width() > ScaleWidth() - Label1->Width()
-            && card->Top() + card->Height() > ScaleHeight() - Label1->Height()) {
-            card->Move(DeckLeft, DeckTop);
-            card->setValue(short(0));
-            card->ZOrder(1);
-            Label1->setBackColor(LabelBackColor);
-            card->setCaption(QStringLiteral("golly"));
+        landOnSlots(Index);
+        if (overLabel(*card))
+            putUnderDeck(card);
+    }
+    // A card that went onto a slot stays there as it is.
+    if (!Dragging || DragRow == Labels::Stacked || card->Caption() == Labels::Stacked)
+        return;
+    joinRow(card, Button == 2);
+    if (Places::outsideRows(card->Left(), card->Top()))
+        card->setCaption(Labels::Golly);
+    Dragging = False;
+    measureLowestTop();
+}
+
+// Any card goes onto any slot, and is counted on the slot it lands on.
+void Form1::landOnSlots(int index)
+{
+    CardsLib::Cards *card = Cards1[index];
+    for (int j = 0; j <= 3; ++j) {
+        if (inSlotZone(j, *card)) {
+            card->Move(SlotLeft(j), Places::SlotTop);
+            addToCount(*slotCount(j), 1);
+            StackCard(std::int16_t(index));
         }
     }
+}
 
-    // Step B: the rows, unless the card went onto a slot.
-    if (!Dragging || DragRow == QLatin1String("stacked") || card->Caption() == QLatin1String("stacked"))
-        return;
-    for (int k = 1; k <= 7; ++k) {
-        const float from = k == 1 ? 0 : RowLeft(k) - 600;
-        const float to = k == 7 ? RowAreaRight : RowLeft(k) + 600;
-        if (card->Left() > from && card->Left() < to && card->Top() > RowLine) {
-            const QString label = QStringLiteral("row%1").arg(k);
-            card->setCaption(label);
-            card->setLeft(RowLeft(k));
-            // The row release takes along every card with the dragged label,
-            // anonymous ones included.
-            if (Button == 2) {
-                for (CardsLib::Cards *c : Cards1) {
-                    if (c->Caption() == DragRow) {
-                        c->setCaption(label);
-                        c->setLeft(RowLeft(k));
-                    }
+// Face down at the bottom of the deck; the card keeps its identity.
+void Form1::putUnderDeck(CardsLib::Cards *card)
+{
+    card->Move(Places::DeckLeft, Places::DeckTop);
+    card->setValue(short(0));
+    card->ZOrder(1);
+    lightLabel(false);
+    card->setCaption(Labels::PutUnder);
+}
+
+// Snapped to the row whose zone it lies in; a row release takes along every
+// card with the dragged label, anonymous ones included.
+void Form1::joinRow(CardsLib::Cards *card, bool withRow)
+{
+    for (int k = 1; k <= Places::RowCount; ++k) {
+        if (!Places::inRowZone(k, card->Left(), card->Top()))
+            continue;
+        const QString &label = Labels::row(k);
+        card->setCaption(label);
+        card->setLeft(Places::RowLeft(k));
+        if (withRow) {
+            for (CardsLib::Cards *c : Cards1) {
+                if (c->Caption() == DragRow) {
+                    c->setCaption(label);
+                    c->setLeft(Places::RowLeft(k));
                 }
             }
         }
     }
-    if (card->Left() >= RowAreaRight)
-        card->setCaption(QStringLiteral("Golly"));
-    if (card->Top() < RowLine)
-        card->setCaption(QStringLiteral("Golly"));
-    Dragging = False;
+}
 
+void Form1::measureLowestTop()
+{
     LowestTop = 0;
     for (CardsLib::Cards *c : Cards1) {
         if (c->Top() > LowestTop)

@@ -11,16 +11,16 @@
 namespace {
 
 constexpr float RestackStep = 250;
-constexpr float RowAreaRight = 8280;
 
-// How many of the restack thresholds 1900, 2150, ... (those not above
-// lowestTop) lie strictly below top.
+// How many of the restack thresholds RowLine, RowLine + 250, ... (those not
+// above lowestTop) lie strictly below top.
 long long thresholdsBelow(float top, std::int32_t lowestTop)
 {
-    if (lowestTop < 1900 || !(top > 1900))
+    using Places::RowLine;
+    if (lowestTop < RowLine || !(top > RowLine))
         return 0;
-    const long long count = (long long)std::floor((double(lowestTop) - 1900) / RestackStep) + 1;
-    const double above = std::ceil((double(top) - 1900) / RestackStep);
+    const long long count = (long long)std::floor((double(lowestTop) - RowLine) / RestackStep) + 1;
+    const double above = std::ceil((double(top) - RowLine) / RestackStep);
     return above < double(count) ? (long long)above : count;
 }
 
@@ -28,53 +28,58 @@ long long thresholdsBelow(float top, std::int32_t lowestTop)
 
 void Form1::Cards1_MouseDown(int Index, int Button, int, float X, float Y)
 {
-    CardsLib::Cards *card = Cards1[Index];
     RightPress = Button == 1 ? False : True;
+    if (Button == 1)
+        takeCard(Index, X, Y);
+    else if (Button == 2)
+        takeRow(Index, X, Y);
+}
 
-    if (Button == 1) {
-        if (card->Caption() == QLatin1String("stacked")) {
-            switch (card->Suit()) {
-            case 0: addToCount(DiamondsCount, -1); break;
-            case 1: addToCount(HeartsCount, -1); break;
-            case 2: addToCount(ClubsCount, -1); break;
-            case 3: addToCount(SpadesCount, -1); break;
-            default: break;
-            }
-        }
-        card->setCaption(QStringLiteral("Golly"));
-        if (card->Tag().toInt() == 0) {
-            if (WishGranted)
-                ClaimWishedCard();
-            else
-                DrawRandomCard();
-            card->setTag(QString::number(PickRank));
-            card->setValue(card->Tag());
-            card->setSuit(PickSuit);
-            WishGranted = False;
-        }
-        // A card put under the deck shows the face it had.
-        if (card->Value() == 0)
-            card->setValue(card->Tag());
-        Dragging = True;
-        card->ZOrder();
-        GrabX = X;
-        GrabY = Y;
-        return;
+// The card comes off its row or slot, face up, and is held alone.
+void Form1::takeCard(int index, float x, float y)
+{
+    CardsLib::Cards *card = Cards1[index];
+    if (card->Caption() == Labels::Stacked) {
+        // Off the count of its own suit, whichever slot it lies on.
+        if (std::int32_t *count = slotCount(Places::slotOfSuit(card->Suit())))
+            addToCount(*count, -1);
     }
+    card->setCaption(Labels::Golly);
+    if (card->Tag().toInt() == 0) {
+        if (WishGranted)
+            ClaimWishedCard();
+        else
+            DrawRandomCard();
+        showPickedIdentity(card);
+        WishGranted = False;
+    }
+    // A card put under the deck shows the face it had.
+    if (card->Value() == 0)
+        card->setValue(card->Tag());
+    card->ZOrder();
+    startDrag(x, y);
+}
 
-    if (Button != 2)
-        return;
-    if (card->Tag().toInt() == 0 || card->Top() < RowLine || card->Value() == 0
-        || card->Left() >= RowAreaRight)
+// Only a face-up card with an identity, lying among the rows, takes its row.
+void Form1::takeRow(int index, float x, float y)
+{
+    const CardsLib::Cards *card = Cards1[index];
+    if (card->Tag().toInt() == 0 || card->Value() == 0 || Places::outsideRows(card->Left(), card->Top()))
         return;
     m_outside.setPointer(this, Outside::Pointer::Hourglass);
     DragRow = card->Caption();
+    bringRowForward();
+    m_outside.setPointer(this, Outside::Pointer::Arrow);
+    startDrag(x, y);
+}
 
-    // The lower cards of the group come forward in bands 250 twips high; a
-    // card is brought forward once for each threshold its Top exceeds, so it
-    // ends ordered by its band and, within a band, by index. Working out the
-    // order first and raising each card once gives the same stacking, and
-    // stays quick however far down LowestTop lies.
+// The lower cards of the dragged row come forward in bands 250 twips high; a
+// card is brought forward once for each threshold its Top exceeds, so it ends
+// ordered by its band and, within a band, by index. Working out the order
+// first and raising each card once gives the same stacking, and stays quick
+// however far down LowestTop lies.
+void Form1::bringRowForward()
+{
     struct Raise { long long band; int index; };
     std::vector<Raise> raises;
     raises.reserve(Cards1.size());
@@ -90,9 +95,11 @@ void Form1::Cards1_MouseDown(int Index, int Button, int, float X, float Y)
                      [](const Raise &a, const Raise &b) { return a.band < b.band; });
     for (const Raise &r : raises)
         Cards1[r.index]->ZOrder();
+}
 
-    m_outside.setPointer(this, Outside::Pointer::Arrow);
+void Form1::startDrag(float x, float y)
+{
     Dragging = True;
-    GrabX = X;
-    GrabY = Y;
+    GrabX = x;
+    GrabY = y;
 }

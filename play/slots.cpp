@@ -7,7 +7,7 @@
 void Form1::StackCard(std::int16_t index)
 {
     CardsLib::Cards *card = Cards1[index];
-    card->setCaption(QStringLiteral("stacked"));
+    card->setCaption(Labels::Stacked);
     card->ZOrder();
     CheckWin();
 }
@@ -28,15 +28,12 @@ void Form1::Cards1_DblClick(int Index)
     CardsLib::Cards *card = Cards1[Index];
     if (card->Tag().toInt() == 0)
         return;
-    // Suit to slot: Spades 0, Hearts 1, Clubs 2, Diamonds 3. The release that
-    // follows the double-click does the counting.
-    static const int slotOfSuit[4] = {3, 1, 2, 0};
-    for (int suit : {3, 1, 2, 0}) {
-        if (card->Suit() == suit) {
-            card->Move(SlotLeft(slotOfSuit[suit]), 240);
-            card->setCaption(QStringLiteral("stacked"));
-            card->ZOrder();
-        }
+    // The release that follows the double-click does the counting.
+    const int slot = Places::slotOfSuit(card->Suit());
+    if (slot >= 0) {
+        card->Move(SlotLeft(slot), Places::SlotTop);
+        card->setCaption(Labels::Stacked);
+        card->ZOrder();
     }
     CheckWin();
 }

@@ -71,7 +71,7 @@ int topOfDeck(const Game &g)
     int top = -1, topPosition = -1;
     for (int i = 0; i < 52; ++i) {
         const int position = g.form.stackPosition(g.card(i));
-        if (g.card(i)->Left() == Form1::DeckLeft && g.card(i)->Top() == Form1::DeckTop
+        if (g.card(i)->Left() == Places::DeckLeft && g.card(i)->Top() == Places::DeckTop
                 && position > topPosition) {
             top = i;
             topPosition = position;
@@ -279,7 +279,7 @@ private slots:
         QVERIFY(announcedFor(card, QAccessible::DescriptionChanged).isEmpty());
 
         announced.clear();
-        card->Move(Form1::RowLeft(3), 2600);
+        card->Move(Places::RowLeft(3), 2600);
         g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
         QCoreApplication::processEvents();
         const auto places = announcedFor(card, QAccessible::DescriptionChanged);
@@ -289,7 +289,7 @@ private slots:
 
         // A move alone can change the place: off a slot, by Kick Table Over.
         g.form.StackCard(std::int16_t(i));
-        card->Move(g.form.SlotLeft(2), Form1::DeckTop);
+        card->Move(g.form.SlotLeft(2), Places::DeckTop);
         QCoreApplication::processEvents();
         announced.clear();
         card->Move(3000, 3000);

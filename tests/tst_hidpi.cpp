@@ -131,9 +131,9 @@ private slots:
         for (int k = 1; k <= 7; ++k) {
             // Layer 1 starts each row at 1920; row k's face-up card is layer k's first.
             const int first = 52 - k, faceUp = std::array{51, 44, 38, 33, 29, 26, 24}[k - 1];
-            QCOMPARE(g.card(first)->Left(), Form1::RowLeft(k));
+            QCOMPARE(g.card(first)->Left(), Places::RowLeft(k));
             QCOMPARE(g.card(first)->Top(), 1920.0f);
-            QCOMPARE(g.card(faceUp)->Left(), Form1::RowLeft(k));
+            QCOMPARE(g.card(faceUp)->Left(), Places::RowLeft(k));
             QCOMPARE(g.card(faceUp)->Top(), 1920.0f + 50 * (k - 1));
         }
         for (int i = 0; i < 24; ++i)

@@ -805,7 +805,7 @@ void Play::wholeGame()
             if (auto *c = qobject_cast<Cards *>(w); c && c->Left() == 480 && c->Top() == 240)
                 top = c;
         QVERIFY(top);
-        mouse::drag(top, Qt::LeftButton, Form1::RowLeft(k) + 40, 3000 + 100 * k);
+        mouse::drag(top, Qt::LeftButton, Places::RowLeft(k) + 40, 3000 + 100 * k);
         QCOMPARE(top->Caption(), QStringLiteral("row%1").arg(k));
     }
 
