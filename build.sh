@@ -71,6 +71,14 @@ check() {
   if "$@"; then PKG_PASSED=$((PKG_PASSED + 1)); else PKG_FAILED=$((PKG_FAILED + 1)); echo "FAILED: $name"; fi
 }
 
+# quietly COMMAND...: runs it, showing what it printed only when it fails.
+quietly() {
+  local out rc=0
+  out=$("$@" 2>&1) || rc=$?
+  [ "$rc" -eq 0 ] || echo "$out"
+  return "$rc"
+}
+
 # The Debian package, checked as a maintainer checks one without installing
 # it: unpacked into a scratch root, its desktop files validated and its
 # program started from there, on X11 and on Wayland, and lintian on the .deb.
@@ -106,12 +114,12 @@ system_install_checks() {
     echo "pavinto is installed on this machine already: the system-wide install check is left out"
     return 0
   fi
-  check "system-wide install" $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+  check "system-wide install" quietly $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
       -o DPkg::Lock::Timeout=300 "./$deb"
   check "installed desktop entry" desktop-file-validate /usr/share/applications/org.korvane.Pavinto.desktop
   check "installed metainfo" appstreamcli validate --no-net /usr/share/metainfo/org.korvane.Pavinto.metainfo.xml
   check "installed, on X11" dbus-run-session -- bash tests/e2e/installed_smoke.sh /usr/games/pavinto
-  check "removal" $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq \
+  check "removal" quietly $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq \
       -o DPkg::Lock::Timeout=300 pavinto
 }
 
