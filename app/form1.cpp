@@ -26,7 +26,12 @@ Form1::Form1(Outside &outside, QWidget *parent)
     createMenuBar();
 }
 
-Form1::~Form1() = default;
+// Hidden while the window is still whole: hiding announces every card to a
+// screen reader, and a card's place asks this window.
+Form1::~Form1()
+{
+    hide();
+}
 
 void Form1::createControls()
 {
