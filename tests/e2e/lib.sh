@@ -55,13 +55,18 @@ e2e_wait_window() {
 }
 
 # A sanitized program on a loaded machine can take many seconds to end, so
-# the default is generous; a program that does not end at all still fails.
+# the default is generous; a program that does not end at all still fails,
+# and shows where its threads stand and which window has the focus.
 e2e_wait_exit() {
   local pid=$1 limit=${2:-30} i
   for i in $(seq $((limit * 10))); do
     kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.1
   done
+  echo "process $pid still runs after ${limit} s; focus on: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
+  if command -v gdb >/dev/null; then
+    gdb -p "$pid" -batch -ex "thread apply all bt 12" 2>/dev/null | grep -E '^(Thread|#)' >&2 || true
+  fi
   return 1
 }
 
