@@ -17,9 +17,6 @@ Form1::Form1(Outside &outside, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pavinto"));
-    // The icon lives in the game's static library, which the linker leaves
-    // out unless something names it.
-    Q_INIT_RESOURCE(resources);
     setWindowIcon(QIcon(QStringLiteral(":/pavinto/pavinto.ico")));
     setContextMenuPolicy(Qt::PreventContextMenu);
     createControls();
