@@ -31,16 +31,24 @@ void Form1::createControls()
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::Resize);
 
-    Frame5 = new Frame(QStringLiteral("Frame5"), QString(), 100, 1800, 8790, 6495, m_table);
-    Frame4 = new Frame(QStringLiteral("Frame4"), QStringLiteral("Diamonds"), 4080, 240, 1080, 1440, m_table);
-    Frame3 = new Frame(QStringLiteral("Frame3"), QStringLiteral("Clubs"), 5160, 240, 1080, 1440, m_table);
-    Frame2 = new Frame(QStringLiteral("Frame2"), QStringLiteral("Hearts"), 6240, 240, 1080, 1440, m_table);
-    Frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("Spades"), 7320, 240, 1080, 1440, m_table);
+    using namespace Places;
+    Frame5 = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
+    // The slot outlines, Frame4 (Diamonds) first, each with its suit's word;
+    // the first Resize moves them to the slots.
+    Frame *frames[4];
+    const float createdLeft[4] = {7320, 6240, 5160, 4080};
+    for (int j = 3; j >= 0; --j)
+        frames[j] = new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
+                              createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
+    Frame1 = frames[0];
+    Frame2 = frames[1];
+    Frame3 = frames[2];
+    Frame4 = frames[3];
     Label1 = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
-                            735, 615, m_table);
+                            LabelWidth, LabelHeight, m_table);
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
-        card->Move(Places::DeckLeft, Places::DeckTop);
+        card->Move(DeckLeft, DeckTop);
         card->setTag(QStringLiteral("0"));
         card->setCaption(Labels::Golly);
         Cards1[i] = card;
