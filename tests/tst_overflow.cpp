@@ -3,8 +3,6 @@
 #include "harness.h"
 #include "mouse.h"
 
-#include "cardwidget/twips.h"
-
 #include <climits>
 #include <cmath>
 
@@ -127,7 +125,7 @@ private slots:
             QCOMPARE(double(c->Left()), x);
             QCOMPARE(double(c->Top()), y);
             // The widget lies there too: nothing on the way to Qt cut the place short.
-            QCOMPARE(c->pos(), QPoint(CardsLib::twipsToPixels(x), CardsLib::twipsToPixels(y)));
+            QCOMPARE(c->pos(), QPoint(int(x) / 15, int(y) / 15));
             widest = std::max(widest, c->Left());
         }
         if (width > 32767)
