@@ -4,7 +4,7 @@
 //
 // Everything is in twips of the client area. The slots follow its width and
 // so take it as an argument; the deck, the rows and the row line stay put.
-// Every zone test is strict: a card exactly on a bound lies in no zone.
+// The zone tests are strict: a card exactly on a bound lies in no zone.
 #pragma once
 
 #include "cardwidget/twips.h"
