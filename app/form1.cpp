@@ -25,6 +25,20 @@ Form1::Form1(Outside &outside, QWidget *parent)
 
 Form1::~Form1() = default;
 
+namespace {
+float widthOf(const QWidget *table)
+{
+    return CardsLib::pixelsToTwips(table->width());
+}
+
+// The card's place at the table's present width. It asks the table, not the
+// window: a screen reader may ask while the closing window is taken down.
+Places::Place placeOnTable(const CardsLib::Cards &card, const QWidget *table)
+{
+    return Places::placeOf(card.Caption(), card.Left(), card.Top(), widthOf(table));
+}
+} // namespace
+
 void Form1::createControls()
 {
     m_table = new Table(this);
@@ -63,12 +77,12 @@ void Form1::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
     connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
     connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
-    makeCardAccessible(card, [this](const CardsLib::Cards &c) { return placeOf(c); });
+    makeCardAccessible(card, [table = m_table](const CardsLib::Cards &c) { return placeOnTable(c, table); });
 }
 
 float Form1::ScaleWidth() const
 {
-    return CardsLib::pixelsToTwips(m_table->width());
+    return widthOf(m_table);
 }
 
 float Form1::ScaleHeight() const
@@ -95,7 +109,7 @@ int Form1::stackPosition(const QWidget *control) const
 
 Places::Place Form1::placeOf(const CardsLib::Cards &card) const
 {
-    return Places::placeOf(card.Caption(), card.Left(), card.Top(), ScaleWidth());
+    return placeOnTable(card, m_table);
 }
 
 bool Form1::inSlotZone(int j, const CardsLib::Cards &card) const
