@@ -17,9 +17,6 @@ Form1::Form1(Outside &outside, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pavinto"));
-    // The icon lives in the game's static library, which the linker leaves
-    // out unless something names it.
-    Q_INIT_RESOURCE(resources);
     setWindowIcon(QIcon(QStringLiteral(":/pavinto/pavinto.ico")));
     setContextMenuPolicy(Qt::PreventContextMenu);
     createControls();
@@ -33,22 +30,44 @@ Form1::~Form1()
     hide();
 }
 
+namespace {
+float widthOf(const QWidget *table)
+{
+    return CardsLib::pixelsToTwips(table->width());
+}
+
+// The card's place at the table's present width. It asks the table, not the
+// window: a screen reader may ask while the closing window is taken down.
+Places::Place placeOnTable(const CardsLib::Cards &card, const QWidget *table)
+{
+    return Places::placeOf(card.Caption(), card.Left(), card.Top(), widthOf(table));
+}
+} // namespace
+
 void Form1::createControls()
 {
     m_table = new Table(this);
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::Resize);
 
-    Frame5 = new Frame(QStringLiteral("Frame5"), QString(), 100, 1800, 8790, 6495, m_table);
-    Frame4 = new Frame(QStringLiteral("Frame4"), QStringLiteral("Diamonds"), 4080, 240, 1080, 1440, m_table);
-    Frame3 = new Frame(QStringLiteral("Frame3"), QStringLiteral("Clubs"), 5160, 240, 1080, 1440, m_table);
-    Frame2 = new Frame(QStringLiteral("Frame2"), QStringLiteral("Hearts"), 6240, 240, 1080, 1440, m_table);
-    Frame1 = new Frame(QStringLiteral("Frame1"), QStringLiteral("Spades"), 7320, 240, 1080, 1440, m_table);
+    using namespace Places;
+    Frame5 = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
+    // The slot outlines, Frame4 (Diamonds) first, each with its suit's word;
+    // the first Resize moves them to the slots.
+    Frame *frames[4];
+    const float createdLeft[4] = {7320, 6240, 5160, 4080};
+    for (int j = 3; j >= 0; --j)
+        frames[j] = new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
+                              createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
+    Frame1 = frames[0];
+    Frame2 = frames[1];
+    Frame3 = frames[2];
+    Frame4 = frames[3];
     Label1 = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
-                            735, 615, m_table);
+                            LabelWidth, LabelHeight, m_table);
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
-        card->Move(Places::DeckLeft, Places::DeckTop);
+        card->Move(DeckLeft, DeckTop);
         card->setTag(QStringLiteral("0"));
         card->setCaption(Labels::Golly);
         Cards1[i] = card;
@@ -63,12 +82,12 @@ void Form1::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
     connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
     connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
-    makeCardAccessible(card, [this](const CardsLib::Cards &c) { return placeOf(c); });
+    makeCardAccessible(card, [table = m_table](const CardsLib::Cards &c) { return placeOnTable(c, table); });
 }
 
 float Form1::ScaleWidth() const
 {
-    return CardsLib::pixelsToTwips(m_table->width());
+    return widthOf(m_table);
 }
 
 float Form1::ScaleHeight() const
@@ -95,7 +114,7 @@ int Form1::stackPosition(const QWidget *control) const
 
 Places::Place Form1::placeOf(const CardsLib::Cards &card) const
 {
-    return Places::placeOf(card.Caption(), card.Left(), card.Top(), ScaleWidth());
+    return placeOnTable(card, m_table);
 }
 
 bool Form1::inSlotZone(int j, const CardsLib::Cards &card) const

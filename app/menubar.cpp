@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -88,8 +89,11 @@ void Form1::createMenuBar()
     }
 
     QMenu *wishpc = addMenu(bar, "MnuWishpc", "W&ish%");
+    // One item ticked at a time; none is ticked until start-up ticks "100%".
+    auto *odds = new QActionGroup(wishpc);
+    odds->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
     for (int i = 0; i <= 10; ++i) {
-        auto *action = new QAction(QStringLiteral("%1%").arg(i * 10), wishpc);
+        auto *action = new QAction(QStringLiteral("%1%").arg(i * 10), odds);
         action->setObjectName(QStringLiteral("MnuFact%1").arg(i));
         action->setProperty("Index", i);
         action->setCheckable(true);

@@ -4,7 +4,7 @@
 //
 // Everything is in twips of the client area. The slots follow its width and
 // so take it as an argument; the deck, the rows and the row line stay put.
-// Every zone test is strict: a card exactly on a bound lies in no zone.
+// The zone tests are strict: a card exactly on a bound lies in no zone.
 #pragma once
 
 #include "cardwidget/twips.h"
@@ -64,9 +64,11 @@ constexpr float RowLine = 1900;
 // The row zones end here, 600 twips right of the seventh row.
 constexpr float RowAreaRight = 8280;
 
-// The outline of the row area starts at RowAreaTop and ends this far above the
-// bottom of the client area, as long as the client area is high enough.
+// The outline of the row area; its height follows the client area, ending
+// RowAreaBottomGap above the bottom, as long as the client area is high enough.
+constexpr float RowAreaLeft = 100;
 constexpr float RowAreaTop = 1800;
+constexpr float RowAreaWidth = 8790;
 constexpr float RowAreaBottomGap = 150;
 
 // The deal lays its layer L (1..7) this low, each 50 twips below the last.
@@ -74,15 +76,17 @@ inline float dealtTop(int layer) { return 1920 + 50 * (layer - 1); }
 
 // ---- Zones ------------------------------------------------------------------------
 
-// A left release lands the card on slot j while its Left lies inside the zone
-// from 630 twips left of the slot to 450 right of it, and its Top less than
-// the slot's top plus the card's own height. The Spades zone (j = 0) has no
-// right bound.
+// Slot j's zone starts 630 twips left of the slot and ends where the zone of
+// slot j - 1 starts, 450 twips right of the slot.
+inline float SlotZoneLeft(int j, float scaleWidth) { return scaleWidth - 1890 - 1080 * j; }
+
+// A left release lands the card on slot j while its Left lies inside the
+// slot's zone and its Top is less than the slot's top plus the card's own
+// height. The Spades zone (j = 0) has no right bound.
 inline bool inSlotZone(int j, float scaleWidth, float left, float top, float height)
 {
-    const float from = scaleWidth - 1890 - 1080 * j;
-    const float to = scaleWidth - 1890 - 1080 * (j - 1);
-    return left > from && (j == 0 || left < to) && top < SlotTop + height;
+    return left > SlotZoneLeft(j, scaleWidth) && (j == 0 || left < SlotZoneLeft(j - 1, scaleWidth))
+            && top < SlotTop + height;
 }
 
 // A release below the row line joins row k while the card's Left lies
@@ -98,7 +102,9 @@ inline bool inRowZone(int k, float left, float top)
 // or joined.
 inline bool outsideRows(float left, float top) { return top < RowLine || left >= RowAreaRight; }
 
-// The label "Put on bottom of deck" stands in the bottom right corner.
+// The label "Put on bottom of deck", as created; it stands in the bottom right corner.
+constexpr float LabelWidth = 735;
+constexpr float LabelHeight = 615;
 inline float LabelLeft(float scaleWidth, float labelWidth) { return scaleWidth - labelWidth; }
 inline float LabelTop(float scaleHeight, float labelHeight) { return scaleHeight - labelHeight; }
 // A card lies over the label when its right edge is beyond the label's left

@@ -4,8 +4,6 @@
 
 #include "app/tablecontrols.h"
 
-#include <QMouseEvent>
-
 #include <climits>
 
 using CardsLib::Cards;

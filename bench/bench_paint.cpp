@@ -3,7 +3,6 @@
 #include "benchgame.h"
 
 #include <QImage>
-#include <QMouseEvent>
 #include <QPaintEvent>
 
 using CardsLib::Cards;
@@ -166,10 +165,7 @@ constexpr int quarter = 125;
 [[gnu::noinline]] void dragDiamond(Cards *card)
 {
     QPointF at = card->geometry().center();
-    const QPointF local = at - card->pos();
-    QMouseEvent press(QEvent::MouseButtonPress, local, card->mapToGlobal(local), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(card, &press);
+    mouse::sendEvent(card, QEvent::MouseButtonPress, at - card->pos(), Qt::LeftButton, Qt::LeftButton);
     settle();
     for (int k = 0; k < 4; ++k) {
         const QPointF step(k < 2 ? 4 : -4, (k == 0 || k == 3) ? 2 : -2);
@@ -179,10 +175,7 @@ constexpr int quarter = 125;
             settle();
         }
     }
-    const QPointF end = at - card->pos();
-    QMouseEvent release(QEvent::MouseButtonRelease, end, card->mapToGlobal(end), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(card, &release);
+    mouse::sendEvent(card, QEvent::MouseButtonRelease, at - card->pos(), Qt::LeftButton, Qt::NoButton);
     settle();
 }
 

@@ -8,13 +8,13 @@
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/twips.h"
+#include "tests/mouse.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <chrono>
@@ -72,11 +72,7 @@ struct BenchGame
 // the card's conversion to twips and the signal are counted too.
 inline void sendMove(CardsLib::Cards *card, QPointF inTable, Qt::MouseButtons buttons)
 {
-    const QPointF local = inTable - card->pos();
-    const QPointF global = card->mapToGlobal(local);
-    QMouseEvent ev(QEvent::MouseMove, local, card->window()->mapFromGlobal(global), global,
-                   Qt::NoButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(card, &ev);
+    mouse::sendEvent(card, QEvent::MouseMove, inTable - card->pos(), Qt::NoButton, buttons);
 }
 
 // Times one call alone; whatever the loop does around it is not counted.

@@ -17,15 +17,6 @@ namespace CardsLib {
 class Cards : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(short Suit READ Suit WRITE setSuit)
-    Q_PROPERTY(short Value READ Value WRITE setValue)
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
-    Q_PROPERTY(float Left READ Left WRITE setLeft)
-    Q_PROPERTY(float Top READ Top WRITE setTop)
-    Q_PROPERTY(float Width READ Width WRITE setWidth)
-    Q_PROPERTY(float Height READ Height WRITE setHeight)
-    Q_PROPERTY(bool Visible READ Visible WRITE setVisible)
 
 public:
     Cards(int index, QWidget *table);

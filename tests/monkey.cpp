@@ -10,9 +10,12 @@
 //                                   the few events that still fail, printed as
 //                                   C++ for a regression test
 #include "harness.h"
+#include "mouse.h"
+
+#include "app/places.h"
 
 #include <QApplication>
-#include <QMouseEvent>
+#include <QCommandLineParser>
 #include <QWindow>
 
 #include <algorithm>
@@ -197,6 +200,7 @@ private:
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(m_rng) < p; }
     float uniform(double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(m_rng)); }
     template <typename T, std::size_t N> const T &pick(const T (&a)[N]) { return a[below(int(N))]; }
+    template <typename T> const T &pick(const std::vector<T> &v) { return v[std::size_t(below(int(v.size())))]; }
 
     int card() { return below(52); }
     int button() { return pick({1, 1, 1, 1, 2, 2, 2, 4}); }
@@ -215,27 +219,43 @@ private:
     // Far away, in either direction, up to far beyond any screen.
     float far() { return (chance(0.5) ? 1 : -1) * std::pow(10.f, uniform(4, 10)); }
 
-    // The game's bounds for a card's Left: the row zones, the rows, the slot
-    // zones and places (which follow the right edge), the label.
+    // The game's bounds for a card's Left: the rows and their zones, the
+    // row area, 16 bits, the slot zones and places (which follow the right
+    // edge), the label.
     Coord boundX()
     {
-        static const float fixed[] = {0, 480, 1080, 1680, 2280, 2880, 3480, 4080, 4680,
-                                      5280, 5880, 6480, 7080, 7680, 8280, 8790, 32767, 32768};
-        static const float right[] = {-1890 + 1080, -1890, -1890 - 1080, -1890 - 2160, -1890 - 3240,
-                                      -1890 - 4320, -1260, -1260 - 1080, -1260 - 2160, -1260 - 3240,
-                                      -735 - 1080, -735, -1080, 0, -180};
+        using namespace Places;
+        static const std::vector<float> fixed = [] {
+            std::vector<float> v{0};
+            for (int k = 1; k <= RowCount; ++k)
+                v.insert(v.end(), {RowLeft(k), RowLeft(k) + 600});
+            v.insert(v.end(), {RowAreaWidth, 32767, 32768});
+            return v;
+        }();
+        static const std::vector<float> right = [] {
+            std::vector<float> v;
+            for (int j = -1; j <= 4; ++j)
+                v.push_back(SlotZoneLeft(j, 0));
+            for (int j = 0; j <= 3; ++j)
+                v.push_back(SlotLeft(j, 0));
+            v.insert(v.end(), {-LabelWidth - CardWidth, -LabelWidth, -CardWidth, 0, SlotLeft(0, 0) + CardWidth});
+            return v;
+        }();
         if (chance(0.5))
             return at(jitter(pick(fixed)));
         return fromRight(jitter(pick(right)));
     }
 
     // ... and for its Top: the deck and slots, the slot zone's lower bound,
-    // the row line, the dealt rows, the label, the edges.
+    // the row area, the row line, the dealt rows, the label, the edges.
     Coord boundY()
     {
-        static const float fixed[] = {0, 240, 240 + 1440, 240 + 2 * 1440, 1800, 1900, 1920, 1950,
-                                      2220, 32767, 32768, 40000};
-        static const float bottom[] = {-615 - 1440, -615, -1440, 0, -150, -1950};
+        using namespace Places;
+        static const float fixed[] = {0, SlotTop, SlotTop + CardHeight, SlotTop + 2 * CardHeight,
+                                      RowAreaTop, RowLine, dealtTop(1), RowAreaTop + RowAreaBottomGap,
+                                      dealtTop(RowCount), 32767, 32768, 40000};
+        static const float bottom[] = {-LabelHeight - CardHeight, -LabelHeight, -CardHeight, 0,
+                                       -RowAreaBottomGap, -(RowAreaTop + RowAreaBottomGap)};
         if (chance(0.6))
             return at(jitter(pick(fixed)));
         return fromBottom(jitter(pick(bottom)));
@@ -480,7 +500,7 @@ public:
         case Kind::Release:
         case Kind::DoubleClick: {
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = pointerAt(c, c->Left() + e.x.offset, c->Top() + e.y.offset);
+            const QPointF p = mouse::inCard(c, c->Left() + e.x.offset, c->Top() + e.y.offset);
             const QEvent::Type type = e.kind == Kind::Press ? QEvent::MouseButtonPress
                     : e.kind == Kind::Release ? QEvent::MouseButtonRelease
                                               : QEvent::MouseButtonDblClick;
@@ -488,16 +508,16 @@ public:
                 m_held &= ~e.button;
             else
                 m_held |= e.button;
-            mouse(c, type, p, qtButton(e.button), qtButtons(m_held));
+            mouse::sendEvent(c, type, p, qtButton(e.button), qtButtons(m_held));
             break;
         }
         case Kind::Move: {
             // The pointer goes where the game, keeping the grab point under
             // it, puts the card's corner on the target.
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = pointerAt(c, resolve(m_form, e.x) + m_form.GrabX,
-                                        resolve(m_form, e.y) + m_form.GrabY);
-            mouse(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
+            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.GrabX,
+                                            resolve(m_form, e.y) + m_form.GrabY);
+            mouse::sendEvent(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
             break;
         }
         case Kind::Menu: m_game.trigger(QString::fromLatin1(menuNames[e.item])); break;
@@ -534,7 +554,8 @@ private:
         switch (e.kind) {
         case Kind::Press:
             type = QEvent::MouseButtonPress;
-            tablePoint = QPointF((c->Left() + e.x.offset) / 15.0, (c->Top() + e.y.offset) / 15.0);
+            tablePoint = QPointF((c->Left() + e.x.offset) / CardsLib::TwipsPerPixel,
+                                 (c->Top() + e.y.offset) / CardsLib::TwipsPerPixel);
             m_time += 5000;
             m_held |= e.button;
             break;
@@ -553,8 +574,8 @@ private:
             break;
         case Kind::Move:
             type = QEvent::MouseMove;
-            tablePoint = QPointF((resolve(m_form, e.x) + m_form.GrabX) / 15.0,
-                                 (resolve(m_form, e.y) + m_form.GrabY) / 15.0);
+            tablePoint = QPointF((resolve(m_form, e.x) + m_form.GrabX) / CardsLib::TwipsPerPixel,
+                                 (resolve(m_form, e.y) + m_form.GrabY) / CardsLib::TwipsPerPixel);
             m_time += 20;
             break;
         default:
@@ -572,21 +593,6 @@ private:
         return true;
     }
 
-    // The pointer at (x, y) twips of the table, inside card c's coordinates.
-    static QPointF pointerAt(const CardsLib::Cards *c, double x, double y)
-    {
-        return QPointF(x / 15.0 - c->x(), y / 15.0 - c->y());
-    }
-
-    void mouse(CardsLib::Cards *c, QEvent::Type type, QPointF local, Qt::MouseButton button,
-               Qt::MouseButtons buttons)
-    {
-        const QPointF inWindow = local + QPointF(c->mapTo(&m_form, QPoint(0, 0)));
-        QMouseEvent ev(type, local, inWindow, inWindow + QPointF(m_form.pos()), button, buttons,
-                       Qt::NoModifier);
-        QApplication::sendEvent(c, &ev);
-    }
-
     Game &m_game;
     Form1 &m_form;
     int m_held = 0;
@@ -596,11 +602,17 @@ private:
 
 // ---- What must hold after every event ----------------------------------------
 
+// The labels a card can carry: no face-down card of the deal lies in row 1.
 bool isLabel(const QString &caption)
 {
-    static const QStringList labels = {
-        "Golly", "golly", "stacked", "row1", "row2", "row3", "row4", "row5", "row6", "row7",
-        "row 2", "row 3", "row 4", "row 5", "row 6", "row 7"};
+    static const QStringList labels = [] {
+        QStringList l{Labels::Golly, Labels::PutUnder, Labels::Stacked};
+        for (int k = 1; k <= Places::RowCount; ++k)
+            l << Labels::row(k);
+        for (int k = 2; k <= Places::RowCount; ++k)
+            l << Labels::dealtRow(k);
+        return l;
+    }();
     return labels.contains(caption);
 }
 
@@ -956,14 +968,22 @@ private slots:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    const int seedAt = int(args.indexOf(QStringLiteral("--seed")));
-    if (seedAt >= 0) {
-        const std::uint64_t seed = args.value(seedAt + 1).toULongLong();
-        const int eventsAt = int(args.indexOf(QStringLiteral("--events")));
-        const long events = eventsAt >= 0 ? args.value(eventsAt + 1).toLong() : 20000;
+    // Without --seed the arguments are Qt Test's own.
+    if (app.arguments().contains(QStringLiteral("--seed"))) {
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral("Plays one random stream of player input and checks the game after every event."));
+        parser.addHelpOption();
+        const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("The stream's seed."),
+                                            QStringLiteral("N"));
+        const QCommandLineOption eventsOption(QStringLiteral("events"), QStringLiteral("How many events to play."),
+                                              QStringLiteral("M"), QStringLiteral("20000"));
+        const QCommandLineOption shrinkOption(QStringLiteral("shrink"),
+                                              QStringLiteral("Cut a failing stream down to the events that still fail."));
+        parser.addOptions({seedOption, eventsOption, shrinkOption});
+        parser.process(app);
         armCrashReport();
-        return runFromCommandLine(seed, events, args.contains(QStringLiteral("--shrink")));
+        return runFromCommandLine(parser.value(seedOption).toULongLong(), parser.value(eventsOption).toLong(),
+                                  parser.isSet(shrinkOption));
     }
     MonkeyTest test;
     QTEST_SET_MAIN_SOURCE_PATH

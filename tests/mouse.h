@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // mouse.h: real mouse events on the card widgets, aimed at table positions in twips.
+//
+// The tests, the monkey and the benchmarks all build their events here.
 #pragma once
 
 #include "cardwidget/cards.h"
@@ -16,6 +18,17 @@ namespace mouse {
 
 using CardsLib::Cards;
 
+// A mouse event at local, in the widget's own pixels, delivered to the widget;
+// its places in the window and on the screen follow from that.
+inline void sendEvent(QWidget *widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
+                      Qt::MouseButtons held)
+{
+    const QPointF global = widget->mapToGlobal(local);
+    QMouseEvent event(type, local, widget->window()->mapFromGlobal(global), global, button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
 inline QPointF inCard(const Cards *card, double x, double y)
 {
     return QPointF(x / CardsLib::TwipsPerPixel, y / CardsLib::TwipsPerPixel) - QPointF(card->pos());
@@ -24,9 +37,7 @@ inline QPointF inCard(const Cards *card, double x, double y)
 inline void send(Cards *card, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
                  double x, double y)
 {
-    const QPointF local = inCard(card, x, y);
-    QMouseEvent event(type, local, card->mapToGlobal(local), button, held, Qt::NoModifier);
-    QApplication::sendEvent(card, &event);
+    sendEvent(card, type, inCard(card, x, y), button, held);
 }
 
 inline void press(Cards *card, Qt::MouseButton button, double x, double y)

@@ -10,9 +10,10 @@
 // ticks of the Wish% items, as text lines: a difference names what changed.
 struct TableState
 {
-    enum Parts { Everything = 0, NotPlaces = 1 };
+    // What of the table a copy leaves out.
+    enum Leave { LeaveNothing = 0, LeavePlaces = 1 };
 
-    static TableState of(const Game &g, int parts = Everything)
+    static TableState of(const Game &g, int leave = LeaveNothing)
     {
         const Form1 &f = g.form;
         TableState s;
@@ -37,7 +38,7 @@ struct TableState
             QString line = QStringLiteral("card %1 Tag '%2' Value %3 Suit %4 Caption '%5' Visible %6")
                                    .arg(i).arg(c->Tag()).arg(c->Value()).arg(c->Suit())
                                    .arg(c->Caption()).arg(c->Visible());
-            if (!(parts & NotPlaces))
+            if (!(leave & LeavePlaces))
                 line += QStringLiteral(" at %1,%2").arg(c->Left()).arg(c->Top());
             l << line;
         }

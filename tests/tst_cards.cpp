@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QWindow>
 
+#include <cmath>
+
 namespace {
 
 using CardsLib::Cards;
@@ -84,6 +86,9 @@ class CardsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void twipsToPixels_data();
+    void twipsToPixels();
+    void placesTileWithoutGaps();
     void copyTakesTheModelsProperties();
     void startUpCopiesCardZeroAsItIs();
     void mouseEvents_data();
@@ -94,6 +99,42 @@ private slots:
     void rightPressOpensNoContextMenu();
     void zOrderAmongAllControls();
 };
+
+void CardsTest::twipsToPixels_data()
+{
+    QTest::addColumn<double>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("zero") << 0.0 << 0;
+    QTest::newRow("just under a pixel") << 14.99 << 0;
+    QTest::newRow("one pixel") << 15.0 << 1;
+    QTest::newRow("1979 rounds down") << 1979.0 << 131;
+    QTest::newRow("1972.5, half a pixel in") << 1972.5 << 131;
+    QTest::newRow("-1 lies in pixel -1") << -1.0 << -1;
+    QTest::newRow("-15") << -15.0 << -1;
+    QTest::newRow("-16") << -16.0 << -2;
+    QTest::newRow("NaN") << double(NAN) << 0;
+    QTest::newRow("1e30 held at 2^24") << 1e30 << 16777216;
+    QTest::newRow("-1e30 held at -2^24") << -1e30 << -16777216;
+}
+
+void CardsTest::twipsToPixels()
+{
+    QFETCH(double, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(CardsLib::twipsToPixels(twips), pixels);
+}
+
+// Each edge is converted on its own, so two places that meet in twips meet in
+// pixels too; a width converted by itself would leave a gap or an overlap.
+void CardsTest::placesTileWithoutGaps()
+{
+    QCOMPARE(CardsLib::twipsToPixelRect(0, 0, 1000, 100), QRect(0, 0, 66, 6));
+    QCOMPARE(CardsLib::twipsToPixelRect(1000, 0, 1000, 100), QRect(66, 0, 67, 6));
+    QCOMPARE(CardsLib::twipsToPixelRect(1972.5, -7.5, 900, 1200), QRect(131, -1, 60, 80));
+    QCOMPARE(CardsLib::twipsToPixelRect(100, 100, -50, -50), QRect(6, 6, 0, 0));
+    QCOMPARE(CardsLib::pixelsToTwips(564), 8460.0f);
+    QCOMPARE(CardsLib::pixelsToTwips(0.5), 7.5f);
+}
 
 void CardsTest::copyTakesTheModelsProperties()
 {
@@ -118,7 +159,7 @@ void CardsTest::copyTakesTheModelsProperties()
     QCOMPARE(copy.Top(), -7.5f);
     QCOMPARE(copy.Width(), 900.0f);
     QCOMPARE(copy.Height(), 1200.0f);
-    QCOMPARE(copy.geometry(), CardsLib::twipsToPixelRect(1972.5, -7.5, 900, 1200));
+    QCOMPARE(copy.geometry(), QRect(131, -1, 60, 80));
     QCOMPARE(copy.geometry(), model.geometry());
     QCOMPARE(copy.Tag(), QStringLiteral("9"));
     QCOMPARE(copy.Caption(), QStringLiteral("Model"));

@@ -162,7 +162,7 @@ private slots:
         Game g;
         emit g.card(44)->DblClick(44);
         g.form.ClubsCount = 5;
-        const TableState before = TableState::of(g, TableState::NotPlaces);
+        const TableState before = TableState::of(g, TableState::LeavePlaces);
         std::vector<float> r;
         for (int i = 0; i < 52; ++i)
             r.insert(r.end(), {float(i) / 52, 1 - float(i + 1) / 53});
@@ -181,7 +181,7 @@ private slots:
             QCOMPARE(g.card(i)->Top(), float(std::floor(h * r[2 * i + 1])));
         }
         QCOMPARE(g.card(51)->Left(), float(w - 1));
-        COMPARE_STATE(before, TableState::of(g, TableState::NotPlaces));
+        COMPARE_STATE(before, TableState::of(g, TableState::LeavePlaces));
         QVERIFY(g.outside.messages.isEmpty());
     }
 

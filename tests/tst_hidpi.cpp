@@ -7,7 +7,6 @@
 #include "harness.h"
 
 #include "cardwidget/cardpainter.h"
-#include "cardwidget/twips.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -140,7 +139,8 @@ private slots:
             QCOMPARE(QPointF(g.card(i)->Left(), g.card(i)->Top()), QPointF(480, 240));
         for (int i = 0; i < 52; ++i) {
             const CardsLib::Cards *c = g.card(i);
-            QCOMPARE(c->geometry(), CardsLib::twipsToPixelRect(c->Left(), c->Top(), 1080, 1440));
+            // Every place of the deal is on the pixel grid across; 1970 twips lies in pixel 131.
+            QCOMPARE(c->geometry(), QRect(int(c->Left()) / 15, int(c->Top()) / 15, 72, 96));
         }
 
         // Row 1's card, dragged by real mouse events 100 right and 60 down

@@ -1,50 +1,38 @@
 // SPDX-License-Identifier: MIT
 // tst_overflow.cpp: places and counts far beyond what 16 bits hold, played with the mouse.
 #include "harness.h"
-
-#include "cardwidget/twips.h"
-
-#include <QApplication>
-#include <QMouseEvent>
+#include "mouse.h"
 
 #include <climits>
 #include <cmath>
 
 namespace {
 
-// A mouse event on card c with the pointer at (x, y) twips of the table.
-void mouse(CardsLib::Cards *c, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
-           double x, double y)
-{
-    const QPointF local(x / 15.0 - c->x(), y / 15.0 - c->y());
-    const QPointF inWindow = local + QPointF(c->mapTo(c->window(), QPoint(0, 0)));
-    QMouseEvent ev(type, local, inWindow, inWindow, button, held, Qt::NoModifier);
-    QApplication::sendEvent(c, &ev);
-}
+using mouse::send;
 
 // Press, one move that puts the card's corner at (left, top), release.
 void drag(Game &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
 {
     const double gx = 500, gy = 700;
-    mouse(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
-    mouse(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.GrabX, top + g.form.GrabY);
-    mouse(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.GrabX, top + g.form.GrabY);
+    send(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
+    send(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.GrabX, top + g.form.GrabY);
+    send(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.GrabX, top + g.form.GrabY);
 }
 
 // Press and release where the card lies.
 void click(CardsLib::Cards *c)
 {
-    mouse(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->Left() + 500, c->Top() + 700);
-    mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->Left() + 500, c->Top() + 700);
+    send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->Left() + 500, c->Top() + 700);
+    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->Left() + 500, c->Top() + 700);
 }
 
 void doubleClick(CardsLib::Cards *c)
 {
     const double x = c->Left() + 500, y = c->Top() + 700;
-    mouse(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
-    mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
-    mouse(c, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
-    mouse(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+    send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
+    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
+    send(c, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
+    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
 }
 
 long long slotSum(const Form1 &f)
@@ -74,12 +62,12 @@ private slots:
         drag(g, six, Qt::LeftButton, 7680, 2400);
         QCOMPARE(six->Caption(), QStringLiteral("row7"));
         QVERIFY(g.form.stackPosition(six) > g.form.stackPosition(seven));
-        mouse(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->Left() + 500, six->Top() + 700);
+        send(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->Left() + 500, six->Top() + 700);
         QVERIFY(g.form.stackPosition(seven) > g.form.stackPosition(six));
 
         // The row moves together and lands in row 1, both cards at their heights.
-        mouse(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
-        mouse(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
+        send(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
+        send(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
         QCOMPARE(six->Caption(), QStringLiteral("row1"));
         QCOMPARE(seven->Caption(), QStringLiteral("row1"));
         QCOMPARE(seven->Left(), 480.f);
@@ -96,7 +84,7 @@ private slots:
         drag(g, seven, Qt::RightButton, seven->Left(), 3e9);
         QCOMPARE(seven->Top(), 3e9f);
         QCOMPARE(g.form.LowestTop, INT32_MAX);
-        mouse(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
+        send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
         QCOMPARE(g.form.Dragging, True);
         QCOMPARE(g.form.DragRow, QStringLiteral("row7"));
         QCOMPARE(g.form.stackPosition(seven), g.stacking().size() - 1);
@@ -137,7 +125,7 @@ private slots:
             QCOMPARE(double(c->Left()), x);
             QCOMPARE(double(c->Top()), y);
             // The widget lies there too: nothing on the way to Qt cut the place short.
-            QCOMPARE(c->pos(), QPoint(CardsLib::twipsToPixels(x), CardsLib::twipsToPixels(y)));
+            QCOMPARE(c->pos(), QPoint(int(x) / 15, int(y) / 15));
             widest = std::max(widest, c->Left());
         }
         if (width > 32767)

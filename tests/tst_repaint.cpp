@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // tst_repaint.cpp: what a drag, a deal, a kick and a resize leave on the screen is what a whole repaint draws.
 //
-// The table, the frames and the cards leave out what a card above them covers
-// with its opaque middle, and a drag step repaints one rectangle; a stale
-// pixel anywhere shows here as a difference between the window's backing
-// store and a fresh rendering of the whole window.
+// A drag step repaints one rectangle, the frames skip what has no ink in
+// their inside, and a kick repaints the table whole; a stale pixel anywhere
+// shows here as a difference between the window's backing store and a fresh
+// rendering of the whole window.
 #include "harness.h"
 #include "mouse.h"
 

@@ -2,8 +2,6 @@
 // tst_table.cpp: the table as start-up lays it, its menu bar, resizing and the deal.
 #include "harness.h"
 
-#include "cardwidget/twips.h"
-
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -144,6 +142,7 @@ private slots:
     void draw();
     void drawSkipsHandedOutIdentities();
     void drawEndsWithTheLastFreeIdentity();
+    void clockStirChangesTheSequence();
     void revealTouchesOnlyTheIdentity();
 };
 
@@ -229,14 +228,14 @@ void TableTest::controlsAtCreation()
     for (int i = 2; i <= 51; ++i)
         QVERIFY(!f.Cards1[i]);
 
-    struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QString text; };
+    struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QRect pixels; QString text; };
     const Row rows[] = {
-        {f.Frame5, f.Frame5, 100, 1800, 8790, 6495, QString()},
-        {f.Frame4, f.Frame4, 4080, 240, 1080, 1440, QStringLiteral("Diamonds")},
-        {f.Frame3, f.Frame3, 5160, 240, 1080, 1440, QStringLiteral("Clubs")},
-        {f.Frame2, f.Frame2, 6240, 240, 1080, 1440, QStringLiteral("Hearts")},
-        {f.Frame1, f.Frame1, 7320, 240, 1080, 1440, QStringLiteral("Spades")},
-        {f.Label1, f.Label1, 1920, 1080, 735, 615, QStringLiteral("Put on bottom of deck")},
+        {f.Frame5, f.Frame5, 100, 1800, 8790, 6495, QRect(6, 120, 586, 433), QString()},
+        {f.Frame4, f.Frame4, 4080, 240, 1080, 1440, QRect(272, 16, 72, 96), QStringLiteral("Diamonds")},
+        {f.Frame3, f.Frame3, 5160, 240, 1080, 1440, QRect(344, 16, 72, 96), QStringLiteral("Clubs")},
+        {f.Frame2, f.Frame2, 6240, 240, 1080, 1440, QRect(416, 16, 72, 96), QStringLiteral("Hearts")},
+        {f.Frame1, f.Frame1, 7320, 240, 1080, 1440, QRect(488, 16, 72, 96), QStringLiteral("Spades")},
+        {f.Label1, f.Label1, 1920, 1080, 735, 615, QRect(128, 72, 49, 41), QStringLiteral("Put on bottom of deck")},
     };
     for (const Row &r : rows) {
         QWidget *w = r.widget;
@@ -244,7 +243,7 @@ void TableTest::controlsAtCreation()
         QCOMPARE(r.control->Top(), r.top);
         QCOMPARE(r.control->Width(), r.width);
         QCOMPARE(r.control->Height(), r.height);
-        QCOMPARE(w->geometry(), CardsLib::twipsToPixelRect(r.left, r.top, r.width, r.height));
+        QCOMPARE(w->geometry(), r.pixels);
         if (auto *frame = qobject_cast<QGroupBox *>(w))
             QCOMPARE(frame->title(), r.text);
         else
@@ -276,26 +275,25 @@ void TableTest::controlsAfterStartUp()
     Game g;
     Form1 &f = g.form;
     const float sw = f.ScaleWidth(), sh = f.ScaleHeight();
-    QCOMPARE(sw, CardsLib::pixelsToTwips(f.table()->width()));
-    QCOMPARE(sh, CardsLib::pixelsToTwips(f.table()->height()));
+    // The client area in pixels.
+    const int w = f.table()->width(), h = f.table()->height();
     QCOMPARE(f.centralWidget(), static_cast<QWidget *>(f.table()));
     QVERIFY(sh > 1950);
 
-    struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; };
+    struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QRect pixels; };
     const Row rows[] = {
-        {f.Frame5, f.Frame5, 100, 1800, 8790, sh - 1950},
-        {f.Frame1, f.Frame1, sw - 1260, 240, 1080, 1440},
-        {f.Frame2, f.Frame2, sw - 1260 - 1080, 240, 1080, 1440},
-        {f.Frame3, f.Frame3, sw - 1260 - 2160, 240, 1080, 1440},
-        {f.Frame4, f.Frame4, sw - 1260 - 3240, 240, 1080, 1440},
-        {f.Label1, f.Label1, sw - 735, sh - 615, 735, 615},
+        {f.Frame5, f.Frame5, 100, 1800, 8790, sh - 1950, QRect(6, 120, 586, h - 130)},
+        {f.Frame1, f.Frame1, sw - 1260, 240, 1080, 1440, QRect(w - 84, 16, 72, 96)},
+        {f.Frame2, f.Frame2, sw - 1260 - 1080, 240, 1080, 1440, QRect(w - 156, 16, 72, 96)},
+        {f.Frame3, f.Frame3, sw - 1260 - 2160, 240, 1080, 1440, QRect(w - 228, 16, 72, 96)},
+        {f.Frame4, f.Frame4, sw - 1260 - 3240, 240, 1080, 1440, QRect(w - 300, 16, 72, 96)},
+        {f.Label1, f.Label1, sw - 735, sh - 615, 735, 615, QRect(w - 49, h - 41, 49, 41)},
     };
     for (const Row &r : rows) {
         const QString name = r.widget->objectName();
         QVERIFY2(r.control->Left() == r.left && r.control->Top() == r.top, qPrintable(name));
         QVERIFY2(r.control->Width() == r.width && r.control->Height() == r.height, qPrintable(name));
-        QCOMPARE(r.widget->geometry(),
-                 CardsLib::twipsToPixelRect(r.left, r.top, r.width, r.height));
+        QCOMPARE(r.widget->geometry(), r.pixels);
     }
     // The rightmost slot ends 180 twips before the right edge.
     QCOMPARE(f.Frame1->Left() + f.Frame1->Width(), sw - 180);
@@ -383,7 +381,8 @@ void TableTest::deal()
     QCOMPARE(c->Top(), top);
     QCOMPARE(c->Width(), 1080.0f);
     QCOMPARE(c->Height(), 1440.0f);
-    QCOMPARE(c->geometry(), CardsLib::twipsToPixelRect(left, top, 1080, 1440));
+    // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131.
+    QCOMPARE(c->geometry(), QRect(int(left) / 15, int(top) / 15, 72, 96));
     QCOMPARE(c->Caption(), caption);
     QVERIFY(c->Visible());
     if (faceUp) {
@@ -600,6 +599,32 @@ void TableTest::drawEndsWithTheLastFreeIdentity()
             QCOMPARE(markedCount(g.form), 52);
             QVERIFY(rankZeroClear(g.form));
         }
+}
+
+// The player's generator as each random draw reseeds it: the clock's value
+// changes what comes next, and so does a second reseed within the same tick.
+void TableTest::clockStirChangesTheSequence()
+{
+    auto nextEight = [](UniformSource &source) {
+        QList<float> values;
+        for (int i = 0; i < 8; ++i)
+            values << source.next();
+        return values;
+    };
+    UniformSource plain(7), stirred(7);
+    stirred.stir(0x0123456789abcdefull);
+    QVERIFY(nextEight(plain) != nextEight(stirred));
+
+    UniformSource early(7), late(7);
+    early.stir(1000);
+    late.stir(1001);
+    QVERIFY(nextEight(early) != nextEight(late));
+
+    UniformSource twice(7), once(7);
+    twice.stir(1000);
+    twice.stir(1000);
+    once.stir(1000);
+    QVERIFY(nextEight(twice) != nextEight(once));
 }
 
 void TableTest::revealTouchesOnlyTheIdentity()

@@ -32,10 +32,9 @@ void Form1::ClaimWishedCard()
         Drawn[PickRank][PickSuit] = -1;
 }
 
+// The items form an exclusive group, so ticking one unticks the others.
 void Form1::MnuFact_Click(int Index)
 {
-    for (QAction *item : MnuFact)
-        item->setChecked(false);
     MnuFact[Index]->setChecked(true);
     WishPercent = std::int16_t(Index * 10);
 }

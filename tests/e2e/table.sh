@@ -47,7 +47,8 @@ geometry() {
 
 # The table is drawn once the window has its maximised size and the felt
 # shows just below the menu bar.
-# The felt is (0, 110, 55); the frames lay a faint shade over it.
+# The felt is a lit green, from about (2, 98, 49) at the edges to (6, 120, 60)
+# in the middle, with a grain of a step or two; the frames lay a faint shade over it.
 is_felt() { set -- $1; [ "$1" -le 10 ] && [ "$2" -ge 95 ] && [ "$2" -le 125 ] && [ "$3" -ge 45 ] && [ "$3" -le 65 ]; }
 shot="$E2E_TMP/shot.png"
 raw="$E2E_TMP/shot.rgb"
