@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/cardaccessible.h"
+#include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -38,6 +39,7 @@ void Form1::createControls()
     m_table = new Table(this);
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::Resize);
+    m_keyPlay = new KeyPlay(*this);
 
     Frame5 = new Frame(QStringLiteral("Frame5"), QString(), 100, 1800, 8790, 6495, m_table);
     Frame4 = new Frame(QStringLiteral("Frame4"), QStringLiteral("Diamonds"), 4080, 240, 1080, 1440, m_table);
@@ -63,6 +65,9 @@ void Form1::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
     connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
     connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
+    connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
+    connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
+    m_keyPlay->watchCard(card);
     makeCardAccessible(card, [this](const CardsLib::Cards &c) { return placeOf(c); });
 }
 

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace CardsLib {
 
@@ -102,6 +103,17 @@ void Cards::ZOrder(int position)
         lower();
 }
 
+void Cards::setKeyFocus(bool focused, bool ring)
+{
+    if (m_keyFocus == focused && m_focusRing == ring)
+        return;
+    const bool wasShown = showsFocusRing();
+    m_keyFocus = focused;
+    m_focusRing = ring;
+    if (showsFocusRing() != wasShown)
+        update();
+}
+
 void Cards::applyGeometry()
 {
     const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height);
@@ -125,6 +137,34 @@ void Cards::paintEvent(QPaintEvent *)
             ? CardPainter::back(size(), dpr, m_backPicture)
             : CardPainter::face(m_value, m_suit, size(), dpr);
     p.drawPixmap(0, 0, pm);
+    if (showsFocusRing())
+        paintFocusRing(p, dpr);
+}
+
+// A blue band with a white line inside it, along the card's own rounded edge.
+// It is laid out in device pixels, whole ones at every ratio, so that its
+// straight edges fall on pixel boundaries and stay sharp.
+void Cards::paintFocusRing(QPainter &p, qreal dpr)
+{
+    const int w = qRound(width() * dpr), h = qRound(height() * dpr);
+    const int band = qMax(2, qRound(2 * dpr));
+    const int line = qMax(1, qRound(dpr));
+    const qreal radius = 4.5 * width() / 72.0 * dpr;
+    p.save();
+    p.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    p.setRenderHint(QPainter::Antialiasing);
+    auto ring = [&](int inset, int thickness, const QColor &color) {
+        QPainterPath outer, inner;
+        outer.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
+                             qMax(0.0, radius - inset), qMax(0.0, radius - inset));
+        const int in = inset + thickness;
+        inner.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
+                             qMax(0.0, radius - in));
+        p.fillPath(outer.subtracted(inner), color);
+    };
+    ring(0, band, QColor(10, 92, 210));
+    ring(band, line, QColor(255, 255, 255));
+    p.restore();
 }
 
 // X and Y are measured from the card's Left and Top in twips, not from its
