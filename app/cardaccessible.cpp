@@ -78,9 +78,9 @@ private:
 
     CardsLib::Cards *m_card;
     PlaceOf m_placeOf;
+    QString m_over; // before m_place, which the constructor reads it for
     QString m_name;
     QString m_place;
-    QString m_over;
     bool m_pending = false;
 };
 

@@ -23,6 +23,8 @@ namespace {
 // Where a card carried to the end of a row comes to lie: below the row's
 // lowest card by enough to leave that card's corner readable.
 constexpr float RowStep = 300;
+// A card carried to the label covers this much of it each way.
+constexpr float LabelOverlap = 300;
 // No step of an imagined drag is longer than this many pixels.
 constexpr int DragStep = 16;
 
@@ -44,9 +46,10 @@ QPoint middle(const QRect &r)
 }
 
 // The nearest of the points that lie that way from `from`: first among those
-// within 45 degrees of the direction, else among all on that side. Sideways
-// distance counts double. Ties go to the earlier point.
-int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Direction d)
+// within 45 degrees of the direction, else, when `widely`, among all on that
+// side. Sideways distance counts three times. Ties go to the earlier point.
+int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Direction d,
+                   bool widely)
 {
     int best = -1;
     bool bestInCone = false;
@@ -63,7 +66,9 @@ int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Di
         if (!(ahead > 0))
             continue;
         const bool inCone = aside <= ahead;
-        const double score = ahead + 2 * aside;
+        if (!inCone && !widely)
+            continue;
+        const double score = ahead + 3 * aside;
         if (best < 0 || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = i;
             bestInCone = inCone;
@@ -210,7 +215,7 @@ void KeyPlay::focusTowards(Direction d)
         places.emplace_back(c->Left(), c->Top());
     }
     const CardsLib::Cards *from = m_form.Cards1[m_focus];
-    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
+    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d, true);
     if (best >= 0)
         focusCard(candidates[best]);
 }
@@ -389,10 +394,12 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
         const float top = lowest < 0 ? Places::dealtTop(1) : lowest + RowStep;
         places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k)});
     }
-    // On the label the pointer is on its middle, which puts any card over it.
+    // Over the label's top left corner, so that the label is seen to turn red.
     const TableLabel *label = m_form.Label1;
-    const QPointF labelMiddle(label->Left() + label->Width() / 2, label->Top() + label->Height() / 2);
-    places.push_back({labelMiddle - m_carry.grab, QStringLiteral("over Put on bottom of deck")});
+    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
+    places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
+                              label->Top() + LabelOverlap - card->Height()),
+                      QStringLiteral("over Put on bottom of deck")});
     return places;
 }
 
@@ -406,7 +413,8 @@ void KeyPlay::carryTowards(Direction d)
         // The place it lies over already is not a way to go.
         at.push_back(p.said == m_carry.over ? QPointF(qQNaN(), qQNaN()) : p.cardAt);
     const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
-    const int best = nearestTowards(QPointF(card->Left(), card->Top()), at, d);
+    // Drop places lie far apart: only those ahead, not a row beside a row.
+    const int best = nearestTowards(QPointF(card->Left(), card->Top()), at, d, false);
     if (best >= 0)
         carryTo(places[best]);
 }

@@ -147,7 +147,7 @@ void Cards::paintEvent(QPaintEvent *)
 void Cards::paintFocusRing(QPainter &p, qreal dpr)
 {
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
-    const int band = qMax(2, qRound(2 * dpr));
+    const int band = qMax(3, qRound(3 * dpr));
     const int line = qMax(1, qRound(dpr));
     const qreal radius = 4.5 * width() / 72.0 * dpr;
     p.save();
@@ -162,7 +162,7 @@ void Cards::paintFocusRing(QPainter &p, qreal dpr)
                              qMax(0.0, radius - in));
         p.fillPath(outer.subtracted(inner), color);
     };
-    ring(0, band, QColor(10, 92, 210));
+    ring(0, band, QColor(16, 96, 232));
     ring(band, line, QColor(255, 255, 255));
     p.restore();
 }
