@@ -46,10 +46,9 @@ QPoint middle(const QRect &r)
 }
 
 // The nearest of the points that lie that way from `from`: first among those
-// within 45 degrees of the direction, else, when `widely`, among all on that
-// side. Sideways distance counts three times. Ties go to the earlier point.
-int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Direction d,
-                   bool widely)
+// within 45 degrees of the direction, else among all on that side. Sideways
+// distance counts three times. Ties go to the earlier point.
+int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Direction d)
 {
     int best = -1;
     bool bestInCone = false;
@@ -66,8 +65,6 @@ int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Di
         if (!(ahead > 0))
             continue;
         const bool inCone = aside <= ahead;
-        if (!inCone && !widely)
-            continue;
         const double score = ahead + 3 * aside;
         if (best < 0 || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = i;
@@ -215,7 +212,7 @@ void KeyPlay::focusTowards(Direction d)
         places.emplace_back(c->Left(), c->Top());
     }
     const CardsLib::Cards *from = m_form.Cards1[m_focus];
-    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d, true);
+    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
 }
@@ -375,11 +372,12 @@ void KeyPlay::pickUp(int button)
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
-    places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck")});
+    places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
     for (int j = 0; j < 4; ++j)
         places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
                           QStringLiteral("over the %1 slot")
-                                  .arg(QLatin1String(Places::suitWord(Places::suitOfSlot(j))))});
+                                  .arg(QLatin1String(Places::suitWord(Places::suitOfSlot(j)))),
+                          true});
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
@@ -392,31 +390,51 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
         }
         // An empty row is started where the deal starts it.
         const float top = lowest < 0 ? Places::dealtTop(1) : lowest + RowStep;
-        places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k)});
+        places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
     const TableLabel *label = m_form.Label1;
     const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
     places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
                               label->Top() + LabelOverlap - card->Height()),
-                      QStringLiteral("over Put on bottom of deck")});
+                      QStringLiteral("over Put on bottom of deck"), false});
     return places;
 }
 
+// The drop places lie on two lines: the deck and the slots along the top,
+// the ends of the rows and then the label below. Left and right go along a
+// line to the next place, up and down to the nearest place of the other line.
 void KeyPlay::carryTowards(Direction d)
 {
     if (carriedCard() < 0)
         return;
     const std::vector<DropPlace> places = dropPlaces();
-    std::vector<QPointF> at;
-    for (const DropPlace &p : places)
-        // The place it lies over already is not a way to go.
-        at.push_back(p.said == m_carry.over ? QPointF(qQNaN(), qQNaN()) : p.cardAt);
     const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
-    // Drop places lie far apart: only those ahead, not a row beside a row.
-    const int best = nearestTowards(QPointF(card->Left(), card->Top()), at, d, false);
-    if (best >= 0)
-        carryTo(places[best]);
+    double x = card->Left();
+    bool top = card->Top() < Places::RowLine;
+    for (const DropPlace &p : places)
+        if (p.said == m_carry.over) {
+            x = p.cardAt.x();
+            top = p.onTop;
+        }
+    const bool along = d == Direction::Left || d == Direction::Right;
+    if (!along && top == (d == Direction::Up))
+        return;
+    const DropPlace *best = nullptr;
+    double bestDistance = 0;
+    for (const DropPlace &p : places) {
+        if (p.said == m_carry.over || p.onTop != (along ? top : !top))
+            continue;
+        const double dx = p.cardAt.x() - x;
+        if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
+            continue;
+        if (!best || std::fabs(dx) < bestDistance) {
+            best = &p;
+            bestDistance = std::fabs(dx);
+        }
+    }
+    if (best)
+        carryTo(*best);
 }
 
 void KeyPlay::carryToRow(int k)

@@ -71,6 +71,7 @@ private:
     {
         QPointF cardAt;
         QString said;
+        bool onTop; // on the line of the deck and the slots
     };
     struct Carry
     {

@@ -149,7 +149,7 @@ void Keyboard::keysMakeTheMouseGestures_data()
                            {"Home Space Right Right Right Right Space",
                             drag(deck, Qt::LeftButton, {{1020, 960}, {1, 0}})}};
     QTest::newRow("onto the label")
-            << QList<Step>{{"Home Space 7 Right Right Right Right Down Space",
+            << QList<Step>{{"Home Space 7 Right Space",
                             drag(deck, Qt::LeftButton, {{1020, 960}, {2, 0}})}};
     // Row 7's face-up card 24 at (7680, 2220): the right press takes it alone
     // (LowestTop is 0), and it goes below row 6's last card at 2170: the
@@ -274,21 +274,24 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         {"Right", f.SlotLeft(2), 240, "over the Clubs slot", false},
         {"Right Right", f.SlotLeft(0), 240, "over the Spades slot", false},
         {"Down", labelLeft, labelTop, "over Put on bottom of deck", true},
-        // In this window the label lies low: of the rows only 1 and 2 are
-        // within 45 degrees of left, and row 2, ending at 1970, is nearer.
-        // The pointer goes to whole pixels: 2270 + 720 is 199.3 pixels, so
-        // the card comes to 2265.
-        {"Left", 1680, 2265, "over row 2", false},
-        {"Left", 480, 2220, "over row 1", false},
-        {"7", 7680, 2520, "over row 7", false},
+        // Row 7 ends at 2220. The pointer goes to whole pixels: row 6's end
+        // at 2470, with the grab point 720 lower, is 212.7 pixels down, so
+        // the card comes to 2475.
+        {"Left", 7680, 2520, "over row 7", false},
         {"Left", 6480, 2475, "over row 6", false},
+        {"1", 480, 2220, "over row 1", false},
         {"Home", 480, 240, "over the deck", false},
         {"Down", 480, 2220, "over row 1", false},
         {"Up", 480, 240, "over the deck", false},
-        // Nothing lies left of the deck or above it.
+        // Nothing lies left of the deck or above it, nor right of the label
+        // or below it.
         {"Left Up", 480, 240, "over the deck", false},
-        {"7 Down", labelLeft, labelTop, "over Put on bottom of deck", true},
+        {"7 Right", labelLeft, labelTop, "over Put on bottom of deck", true},
+        {"Right Down", labelLeft, labelTop, "over Put on bottom of deck", true},
+        // Up to the place above that is nearest in x.
         {"Up", f.SlotLeft(0), 240, "over the Spades slot", false},
+        // The Diamonds slot lies over row 7 in this window.
+        {"Left Left Left Down", 7680, 2520, "over row 7", false},
     };
     for (const Expect &e : way) {
         keys(g, e.keys);
