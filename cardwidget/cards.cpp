@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace CardsLib {
 
 Cards::Cards(int index, QWidget *table)
@@ -142,16 +144,19 @@ void Cards::paintEvent(QPaintEvent *)
 }
 
 // A blue band with a white line inside it, along the card's own rounded edge.
-// It is laid out in device pixels, whole ones at every ratio, so that its
-// straight edges fall on pixel boundaries and stay sharp.
+// It is laid out in whole device pixels at every ratio, and moved onto the
+// device's pixel grid: at a ratio of 1.5 a card can start half a device pixel
+// into one, and its straight edges would blur.
 void Cards::paintFocusRing(QPainter &p, qreal dpr)
 {
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
     const int band = qMax(3, qRound(3 * dpr));
     const int line = qMax(1, qRound(dpr));
     const qreal radius = 4.5 * width() / 72.0 * dpr;
+    const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
+    const QPointF onGrid(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y());
     p.save();
-    p.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    p.setTransform(QTransform::fromTranslate(onGrid.x() / dpr, onGrid.y() / dpr).scale(1 / dpr, 1 / dpr));
     p.setRenderHint(QPainter::Antialiasing);
     auto ring = [&](int inset, int thickness, const QColor &color) {
         QPainterPath outer, inner;

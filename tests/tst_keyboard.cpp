@@ -374,28 +374,50 @@ void Keyboard::ringOnlyOnceAKeyIsUsed()
 }
 
 // The ring's bands are whole device pixels of one colour each, with no
-// blended pixel between them, at every ratio the suite runs (1, 1.5, 2).
+// blended pixel between them, at every ratio the suite runs (1, 1.5, 2), also
+// as the window shows it: row 2's card at 1970 twips starts half a device
+// pixel into one at 1.5.
 void Keyboard::ringIsSharp()
 {
     Game g;
-    keys(g, "1");
-    Cards *card = g.card(51);
-    const QImage shot = card->grab().toImage();
+    const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
+    Cards *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
     const int band = qMax(3, qRound(3 * dpr)), line = qMax(1, qRound(dpr));
-    const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
-    const int y = shot.height() / 2, x = shot.width() / 2;
-    for (int d = 0; d < band + line; ++d) {
-        const QRgb want = d < band ? blue : white;
-        QCOMPARE(shot.pixel(d, y), want);
-        QCOMPARE(shot.pixel(shot.width() - 1 - d, y), want);
-        QCOMPARE(shot.pixel(x, d), want);
-        QCOMPARE(shot.pixel(x, shot.height() - 1 - d), want);
-    }
-    QVERIFY(shot.pixel(band + line, y) != blue);
+    const QImage before = g.form.table()->grab().toImage();
     keys(g, "2");
-    const QImage without = card->grab().toImage();
-    QVERIFY(without.pixel(0, y) != blue);
+    const QImage shot = g.form.table()->grab().toImage();
+    QCOMPARE(shot.devicePixelRatio(), dpr);
+
+    // From outside the card inwards along the middle of each edge: felt or
+    // the card before, then `band` pixels of blue, `line` of white, then not
+    // blue again.
+    const QRectF r(QPointF(card->geometry().topLeft()) * dpr, QSizeF(card->size()) * dpr);
+    const int midX = int(r.center().x()), midY = int(r.center().y());
+    struct Edge { QPoint from; QPoint step; };
+    const QList<Edge> edges = {
+        {{int(r.left()) - 3, midY}, {1, 0}},
+        {{int(r.right()) + 3, midY}, {-1, 0}},
+        {{midX, int(r.top()) - 3}, {0, 1}},
+        {{midX, int(r.bottom()) + 3}, {0, -1}},
+    };
+    for (const Edge &e : edges) {
+        QPoint at = e.from;
+        int guard = 0;
+        while (shot.pixel(at) != blue && ++guard < 8) {
+            QVERIFY2(shot.pixel(at) == before.pixel(at), "a pixel outside the ring changed");
+            at += e.step;
+        }
+        for (int d = 0; d < band; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), blue);
+        for (int d = 0; d < line; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), white);
+        QVERIFY(shot.pixel(at) != blue);
+    }
+    // Moving the focus on takes the ring along.
+    keys(g, "3");
+    const QImage after = g.form.table()->grab().toImage();
+    QVERIFY(after.pixel(int(r.left()) + 1, midY) != blue);
 }
 
 void Keyboard::cardsOfferPressAndDoubleClick()
