@@ -11,7 +11,6 @@
 #include "cardwidget/twips.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QRegion>
 
@@ -25,6 +24,8 @@ namespace {
 constexpr float RowStep = 300;
 // A card carried to the label covers this much of it each way.
 constexpr float LabelOverlap = 300;
+// Where the rows' ends stand among the drop places, after the deck and the slots.
+constexpr int FirstRowPlace = 5;
 // No step of an imagined drag is longer than this many pixels.
 constexpr int DragStep = 16;
 
@@ -151,7 +152,7 @@ void KeyPlay::keyUsed()
     if (m_ring)
         return;
     m_ring = true;
-    showFocus();
+    showRing();
 }
 
 // ---- focus -------------------------------------------------------------
@@ -162,28 +163,12 @@ void KeyPlay::focusCard(int index)
         setFocus(index);
 }
 
-void KeyPlay::focusDeck()
+// The card in front of all those that pass the test, or -1.
+int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const
 {
     int front = -1, frontPosition = -1;
     for (int i = 0; i < 52; ++i) {
-        const CardsLib::Cards *c = m_form.Cards1[i];
-        if (!Places::liesAt(c->Left(), c->Top(), Places::DeckLeft, Places::DeckTop))
-            continue;
-        const int position = m_form.stackPosition(c);
-        if (position > frontPosition) {
-            front = i;
-            frontPosition = position;
-        }
-    }
-    if (front >= 0)
-        focusCard(front);
-}
-
-void KeyPlay::focusRow(int k)
-{
-    int front = -1, frontPosition = -1;
-    for (int i = 0; i < 52; ++i) {
-        if (Labels::rowNamed(m_form.Cards1[i]->Caption()) != k)
+        if (!test(*m_form.Cards1[i]))
             continue;
         const int position = m_form.stackPosition(m_form.Cards1[i]);
         if (position > frontPosition) {
@@ -191,6 +176,22 @@ void KeyPlay::focusRow(int k)
             frontPosition = position;
         }
     }
+    return front;
+}
+
+void KeyPlay::focusDeck()
+{
+    const int top = frontMost([](const CardsLib::Cards &c) {
+        return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop);
+    });
+    if (top >= 0)
+        focusCard(top);
+}
+
+// Of the cards labelled for the row, face-down ones of the deal included.
+void KeyPlay::focusRow(int k)
+{
+    const int front = frontMost([k](const CardsLib::Cards &c) { return Labels::rowNamed(c.Caption()) == k; });
     if (front >= 0)
         focusCard(front);
 }
@@ -224,17 +225,20 @@ void KeyPlay::setFocus(int index)
     if (m_focus >= 0)
         m_form.Cards1[m_focus]->setKeyFocus(false, false);
     m_focus = index;
-    showFocus();
+    showRing();
+    announceFocus();
 }
 
-void KeyPlay::showFocus()
+void KeyPlay::showRing()
 {
-    if (m_focus < 0)
-        return;
-    CardsLib::Cards *card = m_form.Cards1[m_focus];
-    card->setKeyFocus(true, m_ring);
-    if (m_form.table()->hasFocus())
-        announceCardFocus(card);
+    if (m_focus >= 0)
+        m_form.Cards1[m_focus]->setKeyFocus(true, m_ring);
+}
+
+void KeyPlay::announceFocus()
+{
+    if (m_focus >= 0 && m_form.table()->hasFocus())
+        announceCardFocus(m_form.Cards1[m_focus]);
 }
 
 // ---- where a pointer would be -------------------------------------------
@@ -369,6 +373,7 @@ void KeyPlay::pickUp(int button)
     }
 }
 
+// In this order: the deck, slots 0 to 3, rows 1 to 7, the label.
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
@@ -440,7 +445,7 @@ void KeyPlay::carryTowards(Direction d)
 void KeyPlay::carryToRow(int k)
 {
     if (carriedCard() >= 0)
-        carryTo(dropPlaces()[5 + k - 1]);
+        carryTo(dropPlaces()[FirstRowPlace + k - 1]);
 }
 
 void KeyPlay::carryToDeck()
@@ -534,7 +539,7 @@ bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::FocusIn:
             // After Qt has told of the table's own focus, the card's.
-            QMetaObject::invokeMethod(this, &KeyPlay::showFocus, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &KeyPlay::announceFocus, Qt::QueuedConnection);
             return false;
         case QEvent::FocusOut:
             // A menu or a message box takes the keys: a card still carried
@@ -558,7 +563,7 @@ bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (event->type() == QEvent::MouseButtonPress) {
             m_ring = false;
-            showFocus();
+            showRing();
             setFocus(card->Index());
         }
         return false;

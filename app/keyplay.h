@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class Form1;
@@ -92,9 +93,11 @@ private:
     int aimGesture(QPoint &aim);
     void refocusIfHidden();
     bool seen(int index) const;
+    int frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const;
     void keyUsed();
     void setFocus(int index);
-    void showFocus();
+    void showRing();
+    void announceFocus();
 
     Form1 &m_form;
     int m_focus = -1;

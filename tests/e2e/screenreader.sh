@@ -65,8 +65,7 @@ expected="focus: $row3 | row 3
 focus: $turned | deck
 focus: $row3 | row 3
 focus: Face-down card | row 3"
-# The window taking the keys may tell of the card it is on first.
-focus=$(grep '^focus: ' "$tmp/keys.txt" | tail -n 4 || true)
+focus=$(grep '^focus: ' "$tmp/keys.txt" || true)
 [ "$focus" = "$expected" ] || fail "heard the focus as: $focus"
 grep -q '^description: over row 4$' "$tmp/keys.txt" || fail "the carried card was not heard over row 4: $(cat "$tmp/keys.txt")"
 [ "$(grep '^description: ' "$tmp/keys.txt" | tail -n 1)" = "description: row 3" ] \
