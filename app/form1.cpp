@@ -32,6 +32,10 @@ Form1::Form1(Outside &outside, QWidget *parent)
 Form1::~Form1()
 {
     hide();
+    // The keys go first: the cards it watches tell of their own end, and
+    // this window's members are gone by then.
+    delete m_keyPlay;
+    m_keyPlay = nullptr;
 }
 
 void Form1::createControls()
