@@ -8,7 +8,8 @@
 # Every card goes onto a slot: one carried there with Space and the arrows,
 # the others double-clicked with Return, after a card has been carried from
 # the deck into row 1 and row 7's card dragged onto row 6 with Shift+Space.
-# The 52nd brings "YouWon!", and not a card before it.
+# On the way a menu is opened and closed, which gives the keys back to the
+# table. The 52nd card brings "YouWon!", and not a card before it.
 set -euo pipefail
 
 program=$1
@@ -55,6 +56,11 @@ keys 7 shift+space Left space
 keys Home space Right space
 sleep 0.3
 snap keys-2-carried.png
+# A menu opened and closed with the keys gives them back to the table.
+keys alt+m
+sleep 0.3
+keys Escape Escape
+sleep 0.3
 
 # The 22 left on the deck, then row by row: 2 cards in row 1, 2, 3, 4, 5,
 # 7 in row 6 and the 6 face-down ones left in row 7.
