@@ -377,6 +377,12 @@ void KeyPlay::pickUp(int button)
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
+    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
+    // A row is carried with its highest card below the row's end: the
+    // pressed card lies this much lower than that one.
+    float belowHighest = 0;
+    for (int i : m_carry.cards)
+        belowHighest = std::max(belowHighest, card->Top() - m_form.Cards1[i]->Top());
     places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
     for (int j = 0; j < 4; ++j)
         places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
@@ -394,12 +400,11 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
             lowest = std::max(lowest, c->Top());
         }
         // An empty row is started where the deal starts it.
-        const float top = lowest < 0 ? Places::dealtTop(1) : lowest + RowStep;
+        const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
         places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
     const TableLabel *label = m_form.Label1;
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
     places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
                               label->Top() + LabelOverlap - card->Height()),
                       QStringLiteral("over Put on bottom of deck"), false});

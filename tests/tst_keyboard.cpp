@@ -352,6 +352,18 @@ void Keyboard::escapePutsARowBack()
     QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
     QCOMPARE(f.Dragging, False);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
+
+    // Taken by its front card, the row goes with its highest card, 26, below
+    // row 7's end at 2170 + 300, and the front card as far below that as before.
+    keys(g, "6 S-Space Right");
+    QCOMPARE(f.keyPlay()->carriedCard(), 24);
+    QCOMPARE(g.card(26)->Top(), 2470);
+    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    keys(g, "Space");
+    for (int i : {24, 26}) {
+        QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
+        QCOMPARE(g.card(i)->Left(), 7680);
+    }
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()
