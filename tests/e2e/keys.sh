@@ -71,7 +71,8 @@ sleep 0.5
 [ "$(boxes)" -eq 1 ] || fail "a message box came up before the last card"
 snap keys-3-last-card.png
 keys 7 Return
-for _ in $(seq 50); do [ "$(boxes)" -ge 2 ] && break; sleep 0.1; done
+# A sanitized build on a busy machine may still be working through the keys.
+for _ in $(seq 300); do [ "$(boxes)" -ge 2 ] && break; sleep 0.1; done
 [ "$(boxes)" -ge 2 ] || fail "no \"YouWon!\" after the 52nd card"
 box=$(xdotool search --onlyvisible --name '^Pavinto$' | grep -v "^$win\$" | head -n 1)
 snap keys-4-won.png
