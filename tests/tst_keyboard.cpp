@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QFocusEvent>
 
 using CardsLib::Cards;
 
@@ -110,6 +111,7 @@ private slots:
     void anEmptyRowKeepsTheFocus();
     void carriedAcrossEveryKindOfDropPlace();
     void escapePutsARowBack();
+    void aMenuTakingTheKeysPutsTheCardBack();
     void ringOnlyOnceAKeyIsUsed();
     void ringIsSharp();
     void cardsOfferPressAndDoubleClick();
@@ -364,6 +366,20 @@ void Keyboard::escapePutsARowBack()
         QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
         QCOMPARE(g.card(i)->Left(), 7680);
     }
+}
+
+void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
+{
+    Game g;
+    keys(g, "1 Space Right");
+    QCOMPARE(g.card(51)->Left(), 1680);
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(g.form.table(), &out);
+    QTRY_COMPARE(g.form.keyPlay()->carriedCard(), -1);
+    QCOMPARE(g.card(51)->Left(), 480);
+    QCOMPARE(g.card(51)->Top(), 1920);
+    QCOMPARE(g.card(51)->Caption(), QStringLiteral("row1"));
+    QCOMPARE(g.form.Dragging, False);
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()
