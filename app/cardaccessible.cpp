@@ -28,7 +28,15 @@ public:
         card->installEventFilter(this);
     }
 
-    QString description() const { return placeWords(m_placeOf(*m_card)); }
+    QString description() const { return m_over.isEmpty() ? placeWords(m_placeOf(*m_card)) : m_over; }
+
+    void setOver(const QString &over)
+    {
+        if (over == m_over)
+            return;
+        m_over = over;
+        changed();
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -70,28 +78,72 @@ private:
 
     CardsLib::Cards *m_card;
     PlaceOf m_placeOf;
+    QString m_over; // before m_place, which the constructor reads it for
     QString m_name;
     QString m_place;
     bool m_pending = false;
 };
+
+CardAnnouncer *announcerOf(const CardsLib::Cards &card)
+{
+    for (QObject *child : card.children())
+        if (auto *announcer = dynamic_cast<CardAnnouncer *>(child))
+            return announcer;
+    return nullptr;
+}
 
 class CardAccessible : public QAccessibleWidget
 {
 public:
     explicit CardAccessible(CardsLib::Cards *card) : QAccessibleWidget(card, QAccessible::Graphic) {}
 
+    CardsLib::Cards *card() const { return static_cast<CardsLib::Cards *>(widget()); }
+
     QString text(QAccessible::Text t) const override
     {
-        const auto *card = static_cast<const CardsLib::Cards *>(widget());
         switch (t) {
-        case QAccessible::Name: return cardAccessibleName(*card);
+        case QAccessible::Name: return cardAccessibleName(*card());
         case QAccessible::Description:
-            for (const QObject *child : card->children())
-                if (const auto *announcer = dynamic_cast<const CardAnnouncer *>(child))
-                    return announcer->description();
+            if (const CardAnnouncer *announcer = announcerOf(*card()))
+                return announcer->description();
             return placeWords(Places::Place());
         default: return QAccessibleWidget::text(t);
         }
+    }
+
+    // The card the keys are on is focused while the table has the keys.
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        const QWidget *table = card()->parentWidget();
+        s.focused = card()->hasKeyFocus() && table && table->hasFocus();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {pressAction(), doubleClickAction()}; }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        if (name == pressAction())
+            return QStringLiteral("Turns the card face up and picks it up, or lets go of the card carried");
+        if (name == doubleClickAction())
+            return QStringLiteral("Sends the card to the slot of its suit");
+        return QString();
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == pressAction())
+            return {QStringLiteral("Space")};
+        if (name == doubleClickAction())
+            return {QStringLiteral("Return")};
+        return {};
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction())
+            card()->requestPress();
+        else if (name == doubleClickAction())
+            card()->requestDoubleClick();
     }
 };
 
@@ -142,4 +194,21 @@ void makeCardAccessible(CardsLib::Cards *card, PlaceOf placeOf)
     Q_UNUSED(installed);
 
     new CardAnnouncer(card, std::move(placeOf));
+}
+
+void announceCardFocus(CardsLib::Cards *card)
+{
+    QAccessibleEvent event(card, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void setCardCarriedOver(CardsLib::Cards *card, const QString &over)
+{
+    if (CardAnnouncer *announcer = announcerOf(*card))
+        announcer->setOver(over);
+}
+
+QString doubleClickAction()
+{
+    return QStringLiteral("Double-click");
 }

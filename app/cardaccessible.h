@@ -21,3 +21,12 @@ QString placeWords(Places::Place place);
 // tells, and announces its changes of face and place to assistive technology.
 void makeCardAccessible(CardsLib::Cards *card,
                         std::function<Places::Place(const CardsLib::Cards &)> placeOf);
+
+// Tells assistive technology that the keyboard is on this card.
+void announceCardFocus(CardsLib::Cards *card);
+// While a key carries the card, the place it is told to lie in is the drop
+// place it lies over, "over row 3"; empty once it is let go.
+void setCardCarriedOver(CardsLib::Cards *card, const QString &over);
+
+// The card's second action, beside QAccessibleActionInterface::pressAction().
+QString doubleClickAction();

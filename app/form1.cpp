@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "app/cardaccessible.h"
+#include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -28,6 +29,10 @@ Form1::Form1(Outside &outside, QWidget *parent)
 Form1::~Form1()
 {
     hide();
+    // The keys go first: the cards it watches tell of their own end, and
+    // this window's members are gone by then.
+    delete m_keyPlay;
+    m_keyPlay = nullptr;
 }
 
 namespace {
@@ -49,6 +54,7 @@ void Form1::createControls()
     m_table = new Table(this);
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::Resize);
+    m_keyPlay = new KeyPlay(*this);
 
     using namespace Places;
     Frame5 = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
@@ -82,6 +88,9 @@ void Form1::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
     connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
     connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
+    connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
+    connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
+    m_keyPlay->watchCard(card);
     makeCardAccessible(card, [table = m_table](const CardsLib::Cards &c) { return placeOnTable(c, table); });
 }
 

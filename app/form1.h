@@ -16,6 +16,7 @@
 
 class QAction;
 class Frame;
+class KeyPlay;
 class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
@@ -91,6 +92,9 @@ public:
     // Position of a control among the table's controls, 0 at the back.
     int stackPosition(const QWidget *control) const;
 
+    // Play by keys, through the handlers above.
+    KeyPlay *keyPlay() const { return m_keyPlay; }
+
 private:
     void createControls();
     void createMenuBar();
@@ -119,4 +123,5 @@ private:
 
     Outside &m_outside;
     Table *m_table = nullptr;
+    KeyPlay *m_keyPlay = nullptr;
 };

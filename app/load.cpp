@@ -2,6 +2,7 @@
 // load.cpp: start-up, the card-back picture and the resizing of the table.
 #include "app/form1.h"
 
+#include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -113,6 +114,9 @@ void Form1::Load()
     WishPercent = 100;
     MnuFact[10]->setChecked(true);
     Dragging = False;
+
+    // The keys belong to the table from the start.
+    m_keyPlay->start();
 }
 
 void Form1::loadBackPictures()

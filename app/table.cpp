@@ -51,6 +51,8 @@ Table::Table(QWidget *parent) : QWidget(parent)
     // The felt covers every pixel, so Qt need not clear underneath it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // The keys of play come here whenever no menu or message box has them.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Table::paintEvent(QPaintEvent *event)

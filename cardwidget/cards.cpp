@@ -7,6 +7,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
 
 namespace CardsLib {
 
@@ -102,6 +105,17 @@ void Cards::ZOrder(int position)
         lower();
 }
 
+void Cards::setKeyFocus(bool focused, bool ring)
+{
+    if (m_keyFocus == focused && m_focusRing == ring)
+        return;
+    const bool wasShown = showsFocusRing();
+    m_keyFocus = focused;
+    m_focusRing = ring;
+    if (showsFocusRing() != wasShown)
+        update();
+}
+
 void Cards::applyGeometry()
 {
     const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height);
@@ -125,6 +139,37 @@ void Cards::paintEvent(QPaintEvent *)
             ? CardPainter::back(size(), dpr, m_backPicture)
             : CardPainter::face(m_value, m_suit, size(), dpr);
     p.drawPixmap(0, 0, pm);
+    if (showsFocusRing())
+        paintFocusRing(p, dpr);
+}
+
+// A blue band with a white line inside it, along the card's own rounded edge.
+// It is laid out in whole device pixels at every ratio, and moved onto the
+// device's pixel grid: at a ratio of 1.5 a card can start half a device pixel
+// into one, and its straight edges would blur.
+void Cards::paintFocusRing(QPainter &p, qreal dpr)
+{
+    const int w = qRound(width() * dpr), h = qRound(height() * dpr);
+    const int band = qMax(3, qRound(3 * dpr));
+    const int line = qMax(1, qRound(dpr));
+    const qreal radius = 4.5 * width() / 72.0 * dpr;
+    const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
+    const QPointF onGrid(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y());
+    p.save();
+    p.setTransform(QTransform::fromTranslate(onGrid.x() / dpr, onGrid.y() / dpr).scale(1 / dpr, 1 / dpr));
+    p.setRenderHint(QPainter::Antialiasing);
+    auto ring = [&](int inset, int thickness, const QColor &color) {
+        QPainterPath outer, inner;
+        outer.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
+                             qMax(0.0, radius - inset), qMax(0.0, radius - inset));
+        const int in = inset + thickness;
+        inner.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
+                             qMax(0.0, radius - in));
+        p.fillPath(outer.subtracted(inner), color);
+    };
+    ring(0, band, QColor(16, 96, 232));
+    ring(band, line, QColor(255, 255, 255));
+    p.restore();
 }
 
 // X and Y are measured from the card's Left and Top in twips, not from its

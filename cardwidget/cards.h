@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace CardsLib {
 
 // A card knows its place in twips and its face; it paints itself from a
@@ -53,6 +55,17 @@ public:
     // 0 brings the card in front of every other control, 1 sends it behind all.
     void ZOrder(int position = 0);
 
+    // The card the keyboard is on. The ring around it is drawn only when
+    // asked for, so that a player who has not touched a key never sees it.
+    void setKeyFocus(bool focused, bool ring);
+    bool hasKeyFocus() const { return m_keyFocus; }
+    bool showsFocusRing() const { return m_keyFocus && m_focusRing; }
+
+    // Assistive technology asks for the gestures a player's press or
+    // double-click would make on this card; the game decides what they do.
+    void requestPress() { emit pressRequested(m_index); }
+    void requestDoubleClick() { emit doubleClickRequested(m_index); }
+
 signals:
     void MouseDown(int Index, int Button, int Shift, float X, float Y);
     void MouseMove(int Index, int Button, int Shift, float X, float Y);
@@ -60,6 +73,8 @@ signals:
     void DblClick(int Index);
     // Raised when the face shown changes, for screen readers.
     void faceChanged();
+    void pressRequested(int Index);
+    void doubleClickRequested(int Index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,6 +85,7 @@ protected:
 
 private:
     void applyGeometry();
+    void paintFocusRing(QPainter &p, qreal dpr);
     void pointerInTwips(const QMouseEvent *event, float &x, float &y) const;
 
     int m_index;
@@ -82,6 +98,8 @@ private:
     float m_top = 0;
     float m_width = 1080;
     float m_height = 1440;
+    bool m_keyFocus = false;
+    bool m_focusRing = false;
 };
 
 // Button codes the card events carry: 1 left, 2 right, 4 middle; 0 for none.

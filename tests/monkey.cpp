@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -59,6 +61,7 @@ enum class Kind : std::uint8_t {
     Minimise,
     Restore,
     Flush,        // let Qt deliver what it has posted (paints, layouts)
+    Key,          // a key of play on the table (item), with Shift when button is 1
 };
 
 // A place on the table: an offset from the left or top edge, or from the
@@ -89,6 +92,15 @@ const char *const menuNames[] = {
     "MnuHeEight", "MnuHeNine", "MnuHeTen", "MnuHeJack", "MnuHeQueen", "MnuHeKing",
 };
 constexpr int menuCount = int(sizeof menuNames / sizeof *menuNames);
+
+// The keys of play, by the name a regression row gives them.
+const struct { const char *name; int key; } tableKeys[] = {
+    {"Home", Qt::Key_Home}, {"1", Qt::Key_1}, {"2", Qt::Key_2}, {"3", Qt::Key_3}, {"4", Qt::Key_4},
+    {"5", Qt::Key_5}, {"6", Qt::Key_6}, {"7", Qt::Key_7}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+    {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
+    {"Escape", Qt::Key_Escape},
+};
+constexpr int tableKeyCount = int(sizeof tableKeys / sizeof *tableKeys);
 constexpr int firstFact = 8, firstWish = 19;
 
 struct Event
@@ -125,6 +137,7 @@ Event clientResize(int w, int h) { return {Kind::ClientResize, 0, 0, at(float(w)
 Event minimise() { return {Kind::Minimise, 0, 0, {}, {}, 0}; }
 Event restore() { return {Kind::Restore, 0, 0, {}, {}, 0}; }
 Event flush() { return {Kind::Flush, 0, 0, {}, {}, 0}; }
+Event key(int which, bool shift = false) { return {Kind::Key, 0, shift ? 1 : 0, {}, {}, which}; }
 
 std::string coordText(Coord c)
 {
@@ -167,6 +180,10 @@ std::string directEventText(const Event &e)
     case Kind::Minimise: return "minimise()";
     case Kind::Restore: return "restore()";
     case Kind::Flush: return "flush()";
+    case Kind::Key:
+        std::snprintf(buf, sizeof buf, "key(%d%s) /* %s%s */", e.item, e.button ? ", true" : "",
+                      e.button ? "Shift+" : "", tableKeys[e.item].name);
+        break;
     }
     return buf;
 }
@@ -451,8 +468,19 @@ private:
             m_planned.push_back(restore());
         else if (r < 980)
             m_planned.push_back(flush());
+        else if (r < 992)
+            keys();
         else
             gesture();
+    }
+
+    // A few keys of play, Space with Shift now and then.
+    void keys()
+    {
+        for (int n = 1 + below(8); n > 0; --n) {
+            const int k = below(tableKeyCount);
+            m_planned.push_back(key(k, tableKeys[k].key == Qt::Key_Space && chance(0.3)));
+        }
     }
 
     std::mt19937_64 m_rng;
@@ -538,6 +566,14 @@ public:
             QCoreApplication::processEvents();
             break;
         case Kind::Flush: QCoreApplication::processEvents(); break;
+        case Kind::Key: {
+            const Qt::KeyboardModifiers mods = e.button ? Qt::ShiftModifier : Qt::NoModifier;
+            QKeyEvent down(QEvent::KeyPress, tableKeys[e.item].key, mods);
+            QApplication::sendEvent(m_form.table(), &down);
+            QKeyEvent up(QEvent::KeyRelease, tableKeys[e.item].key, mods);
+            QApplication::sendEvent(m_form.table(), &up);
+            break;
+        }
         }
     }
 

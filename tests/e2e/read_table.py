@@ -3,7 +3,8 @@
 # read_table.py: reads Pavinto's table through AT-SPI, as a screen reader does.
 #
 #   read_table.py                 one line per card: "name | description | x y w h" (screen pixels)
-#   read_table.py --watch SECS    one line per announcement in that time: "name: ..." or "description: ..."
+#   read_table.py --watch SECS    one line per announcement in that time: "name: ...", "description: ...",
+#                                 or "focus: NAME | DESCRIPTION" when a card takes the focus
 import sys
 import time
 
@@ -51,12 +52,17 @@ def watch(seconds):
     def heard(event):
         if event.source.getRole() != pyatspi.ROLE_IMAGE:
             return
+        if event.type.startswith("object:state-changed:focused"):
+            if event.detail1 == 1:
+                print(f"focus: {event.source.name} | {event.source.description}", flush=True)
+            return
         kind = "name" if event.type.endswith("accessible-name") else "description"
         value = event.source.name if kind == "name" else event.source.description
         print(f"{kind}: {value}", flush=True)
 
     pyatspi.Registry.registerEventListener(
-        heard, "object:property-change:accessible-name", "object:property-change:accessible-description")
+        heard, "object:property-change:accessible-name", "object:property-change:accessible-description",
+        "object:state-changed:focused")
     print("listening", flush=True)
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop())
     pyatspi.Registry.start()

@@ -49,6 +49,28 @@ echo "$heard" | grep -qE '^name: [A-Z][a-z]+ of [A-Z][a-z]+$' || fail "announced
 turned=${heard#name: }
 grep -q -- "^$turned | deck |" "$tmp/after.txt" || fail "$turned is not read on the deck"
 
+# The keys: each card the focus reaches is heard by the name and place it
+# reads with on the table, a face-down one without its identity; a card
+# carried is heard over the drop place it reaches, and in its row again once
+# put back.
+row3=$(grep -- '| row 3 |' "$tmp/after.txt" | grep -v '^Face-down card' | cut -d'|' -f1 | sed 's/ $//')
+/usr/bin/python3 "$here/read_table.py" --watch 4 >"$tmp/keys.txt" &
+listener=$!
+for _ in $(seq 50); do grep -q listening "$tmp/keys.txt" && break; sleep 0.1; done
+sleep 0.5
+xdotool mousemove 0 0
+xdotool key --delay 250 3 Home 3 Up space Right Escape
+wait "$listener" || fail "the listener failed"
+expected="focus: $row3 | row 3
+focus: $turned | deck
+focus: $row3 | row 3
+focus: Face-down card | row 3"
+focus=$(grep '^focus: ' "$tmp/keys.txt" || true)
+[ "$focus" = "$expected" ] || fail "heard the focus as: $focus"
+grep -q '^description: over row 4$' "$tmp/keys.txt" || fail "the carried card was not heard over row 4: $(cat "$tmp/keys.txt")"
+[ "$(grep '^description: ' "$tmp/keys.txt" | tail -n 1)" = "description: row 3" ] \
+  || fail "the card put back was not heard in row 3: $(cat "$tmp/keys.txt")"
+
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key --clearmodifiers alt+m
 sleep 0.5
@@ -57,4 +79,4 @@ e2e_wait_exit "$pid" || fail "End did not end the program"
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "End quit with $rc"
-echo "screen reader: 52 cards read with their places, the turned card announced as \"$turned\""
+echo "screen reader: 52 cards read with their places, the turned card announced as \"$turned\", the keys' focus heard card by card"

@@ -1,0 +1,474 @@
+// SPDX-License-Identifier: MIT
+// tst_keyboard.cpp: the table played with keys, beside the same game played with the mouse.
+#include "harness.h"
+#include "mouse.h"
+#include "tablestate.h"
+
+#include "app/cardaccessible.h"
+#include "app/keyplay.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QFocusEvent>
+
+using CardsLib::Cards;
+
+namespace {
+
+constexpr QRgb Red = 0xffff0000;
+
+// Keys as words: "Home Space Down S-Space Return Escape 4".
+void keys(Game &g, const QString &words)
+{
+    static const QHash<QString, Qt::Key> named = {
+        {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
+        {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
+    };
+    for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool shift = w.startsWith(QLatin1String("S-"));
+        const QString name = shift ? w.mid(2) : w;
+        const Qt::Key key = name.size() == 1 ? Qt::Key(Qt::Key_0 + name.toInt()) : named.value(name);
+        QVERIFY2(key, qPrintable(w));
+        QTest::keyClick(g.form.table(), key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+}
+
+// The card on top of the deck, the one a player would press.
+int topOfDeck(const Game &g)
+{
+    int top = -1, topPosition = -1;
+    for (int i = 0; i < 52; ++i) {
+        const int position = g.form.stackPosition(g.card(i));
+        if (g.card(i)->Left() == Places::DeckLeft && g.card(i)->Top() == Places::DeckTop
+                && position > topPosition) {
+            top = i;
+            topPosition = position;
+        }
+    }
+    return top;
+}
+
+int focused(const Game &g)
+{
+    return g.form.keyPlay()->focusedCard();
+}
+
+QString spoken(Cards *card)
+{
+    return QAccessible::queryAccessibleInterface(card)->text(QAccessible::Description);
+}
+
+// One mouse gesture, in table twips: the card it starts on is told by a
+// function of the table, the points are where the pointer goes.
+struct Gesture
+{
+    enum Kind { Drag, DoubleClick };
+    Kind kind;
+    std::function<int(const Game &)> card;
+    Qt::MouseButton button;
+    QList<QPointF> points; // press at the first, moves to the rest, release at the last
+};
+
+struct Step
+{
+    QString keys;
+    Gesture mouse;
+};
+
+void play(Game &g, const Gesture &m)
+{
+    Cards *card = g.card(m.card(g));
+    const QPointF first = m.points.first();
+    if (m.kind == Gesture::DoubleClick) {
+        mouse::doubleClick(card, first.x(), first.y());
+        return;
+    }
+    mouse::press(card, m.button, first.x(), first.y());
+    for (const QPointF &p : m.points.mid(1))
+        mouse::move(card, m.button, p.x(), p.y());
+    const QPointF last = m.points.last();
+    mouse::release(card, m.button, last.x(), last.y());
+}
+
+std::function<int(const Game &)> fixed(int i)
+{
+    return [i](const Game &) { return i; };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class Keyboard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keysMakeTheMouseGestures_data();
+    void keysMakeTheMouseGestures();
+    void focusMovesOnTheDealtTable_data();
+    void focusMovesOnTheDealtTable();
+    void anEmptyRowKeepsTheFocus();
+    void carriedAcrossEveryKindOfDropPlace();
+    void escapePutsARowBack();
+    void aMenuTakingTheKeysPutsTheCardBack();
+    void ringOnlyOnceAKeyIsUsed();
+    void ringIsSharp();
+    void cardsOfferPressAndDoubleClick();
+};
+
+// The pointer of a key gesture sits on the middle of the card, or of its
+// uncovered strip, on whole pixels; a carried card is put with its grab
+// point where the pointer goes. Deck top card: pixels (32, 16) to (104, 112),
+// aimed at (68, 64) = (1020, 960) twips.
+void Keyboard::keysMakeTheMouseGestures_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    const auto deck = [](const Game &g) { return topOfDeck(g); };
+    const auto drag = [](auto card, Qt::MouseButton b, QList<QPointF> points) {
+        return Gesture{Gesture::Drag, card, b, points};
+    };
+
+    QTest::newRow("click on the deck")
+            << QList<Step>{{"Home Space Space", drag(deck, Qt::LeftButton, {{1020, 960}})}};
+    QTest::newRow("double-click on the deck")
+            << QList<Step>{{"Home Return", {Gesture::DoubleClick, deck, Qt::LeftButton, {{1020, 960}}}},
+                           {"Home Enter", {Gesture::DoubleClick, deck, Qt::LeftButton, {{1020, 960}}}}};
+    // Row 1 ends at 1920: the card goes 300 lower, its grab point (540, 720) with it.
+    QTest::newRow("deck to row 1, then row 2")
+            << QList<Step>{{"Home Space Down Space", drag(deck, Qt::LeftButton, {{1020, 960}, {1020, 2940}})},
+                           // Row 2's face-up card 44 at (1680, 1970) is aimed at (2220, 2685);
+                           // row 1 now ends at 2220, so it goes to 2520 with its grab (540, 715),
+                           // the pointer to the nearest whole pixel, 3240.
+                           {"2 Space Left Space", drag(fixed(44), Qt::LeftButton, {{2220, 2685}, {1020, 3240}})}};
+    // Card 43, face down at (2880, 1970) under row 3's face-up card at 2020,
+    // shows the pixel rows 131 to 133: aimed at (3420, 1980).
+    QTest::newRow("double-click on a covered card")
+            << QList<Step>{{"3 Up Return", {Gesture::DoubleClick, fixed(43), Qt::LeftButton, {{3420, 1980}}}}};
+    QTest::newRow("onto each slot")
+            << QList<Step>{{"Home Space Right Space",
+                            drag(deck, Qt::LeftButton, {{1020, 960}, {0, 0}})},
+                           {"Home Space Right Right Right Right Space",
+                            drag(deck, Qt::LeftButton, {{1020, 960}, {1, 0}})}};
+    QTest::newRow("onto the label")
+            << QList<Step>{{"Home Space 7 Right Space",
+                            drag(deck, Qt::LeftButton, {{1020, 960}, {2, 0}})}};
+    // Row 7's face-up card 24 at (7680, 2220): the right press takes it alone
+    // (LowestTop is 0), and it goes below row 6's last card at 2170: the
+    // pointer to 2470 + 720 on a whole pixel, 3195.
+    QTest::newRow("row drag")
+            << QList<Step>{{"7 S-Space Left Space", drag(fixed(24), Qt::RightButton, {{8220, 2940}, {7020, 3195}})}};
+    // A right press on a face-down card grabs nothing: a right click.
+    QTest::newRow("right click")
+            << QList<Step>{{"7 Up S-Space", drag(fixed(25), Qt::RightButton, {{8220, 2175}})},
+                           {"Home S-Space", drag(deck, Qt::RightButton, {{1020, 960}})}};
+    QTest::newRow("escape")
+            << QList<Step>{{"Home Space Down Right Escape",
+                            drag(deck, Qt::LeftButton, {{1020, 960}, {1680, 2270}, {1020, 960}})}};
+}
+
+// Points {0, j} and {1, j}... stand for places that follow the window: a
+// slot or the label. They are worked out here from the game's own places.
+static QPointF resolve(const Game &g, QPointF p, const QPointF &grab)
+{
+    if (p == QPointF(0, 0))
+        return QPointF(g.form.SlotLeft(3), Places::DeckTop) + grab;
+    if (p == QPointF(1, 0))
+        return QPointF(g.form.SlotLeft(0), Places::DeckTop) + grab;
+    if (p == QPointF(2, 0))
+        return QPointF(g.form.Label1->Left() + 300 - 1080, g.form.Label1->Top() + 300 - 1440) + grab;
+    return p;
+}
+
+void Keyboard::keysMakeTheMouseGestures()
+{
+    QFETCH(QList<Step>, steps);
+    Game byKeys(7), byMouse(7);
+    COMPARE_STATE(TableState::of(byMouse), TableState::of(byKeys));
+    for (const Step &step : steps) {
+        keys(byKeys, step.keys);
+        Gesture m = step.mouse;
+        const Cards *card = byMouse.card(m.card(byMouse));
+        const QPointF grab = m.points.first() - QPointF(card->Left(), card->Top());
+        for (QPointF &p : m.points)
+            p = resolve(byMouse, p, grab);
+        play(byMouse, m);
+        QVERIFY2(byKeys.form.keyPlay()->carriedCard() < 0, qPrintable(step.keys));
+        const QString d = TableState::difference(TableState::of(byMouse), TableState::of(byKeys));
+        QVERIFY2(d.isEmpty(), qPrintable(step.keys + QStringLiteral(": ") + d));
+        QCOMPARE(byKeys.outside.messages, byMouse.outside.messages);
+    }
+}
+
+// Dealt from card 51 down: the face-up cards of rows 1..7 are 51, 44, 38,
+// 33, 29, 26, 24; row 4 holds 48, 42, 37, 33 at 1920, 1970, 2020, 2070, row 3
+// 49, 43, 38 down to 2020, row 5 47, 41, 36, 32, 29 down to 2120.
+void Keyboard::focusMovesOnTheDealtTable_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("card"); // -1: the deck's top card
+    QTest::newRow("Home") << "Home" << -1;
+    QTest::newRow("1") << "1" << 51;
+    QTest::newRow("2") << "2" << 44;
+    QTest::newRow("3") << "3" << 38;
+    QTest::newRow("4") << "4" << 33;
+    QTest::newRow("5") << "5" << 29;
+    QTest::newRow("6") << "6" << 26;
+    QTest::newRow("7") << "7" << 24;
+    QTest::newRow("up the row") << "4 Up" << 37;
+    QTest::newRow("up to the row's top") << "4 Up Up Up" << 48;
+    QTest::newRow("up from the row to the deck") << "4 Up Up Up Up" << -1;
+    QTest::newRow("left, nearest in height") << "4 Left" << 38;
+    QTest::newRow("right, level") << "4 Right" << 32;
+    QTest::newRow("down, to the next row's lower card") << "4 Down" << 29;
+    QTest::newRow("down the row") << "4 Up Up Down" << 37;
+    QTest::newRow("down from the deck") << "Home Down" << 51;
+    // Row 3's top card at (2880, 1920) is the nearest within 45 degrees.
+    QTest::newRow("right from the deck") << "Home Right" << 49;
+    QTest::newRow("left from row 1 goes nowhere") << "1 Left" << 51;
+}
+
+void Keyboard::focusMovesOnTheDealtTable()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, card);
+    Game g;
+    const TableState before = TableState::of(g);
+    ::keys(g, keys);
+    QCOMPARE(focused(g), card < 0 ? topOfDeck(g) : card);
+    // Moving the focus plays nothing.
+    COMPARE_STATE(before, TableState::of(g));
+    for (int i = 0; i < 52; ++i)
+        QCOMPARE(g.card(i)->hasKeyFocus(), i == focused(g));
+}
+
+void Keyboard::anEmptyRowKeepsTheFocus()
+{
+    Game g;
+    keys(g, "1 Return");
+    QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
+    // The card sent off row 1 keeps the focus, on its slot.
+    QCOMPARE(focused(g), 51);
+    QVERIFY(g.card(51)->showsFocusRing());
+    keys(g, "1");
+    QCOMPARE(focused(g), 51);
+    keys(g, "2 1");
+    QCOMPARE(focused(g), 44);
+    keys(g, "Home 1");
+    QCOMPARE(focused(g), topOfDeck(g));
+}
+
+void Keyboard::carriedAcrossEveryKindOfDropPlace()
+{
+    Game g;
+    Form1 &f = g.form;
+    keys(g, "Home Space");
+    const int i = focused(g);
+    Cards *card = g.card(i);
+    QCOMPARE(f.keyPlay()->carriedCard(), i);
+    QVERIFY(card->Value() != 0);
+    const QString name = cardAccessibleName(*card);
+
+    struct Expect { QString keys; float left, top; QString said; bool red; };
+    const float labelLeft = f.Label1->Left() + 300 - 1080, labelTop = f.Label1->Top() + 300 - 1440;
+    const QList<Expect> way = {
+        {"Right", f.SlotLeft(3), 240, "over the Diamonds slot", false},
+        {"Right", f.SlotLeft(2), 240, "over the Clubs slot", false},
+        {"Right Right", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Down", labelLeft, labelTop, "over Put on bottom of deck", true},
+        // Row 7 ends at 2220. The pointer goes to whole pixels: row 6's end
+        // at 2470, with the grab point 720 lower, is 212.7 pixels down, so
+        // the card comes to 2475.
+        {"Left", 7680, 2520, "over row 7", false},
+        {"Left", 6480, 2475, "over row 6", false},
+        {"1", 480, 2220, "over row 1", false},
+        {"Home", 480, 240, "over the deck", false},
+        {"Down", 480, 2220, "over row 1", false},
+        {"Up", 480, 240, "over the deck", false},
+        // Nothing lies left of the deck or above it, nor right of the label
+        // or below it.
+        {"Left Up", 480, 240, "over the deck", false},
+        {"7 Right", labelLeft, labelTop, "over Put on bottom of deck", true},
+        {"Right Down", labelLeft, labelTop, "over Put on bottom of deck", true},
+        // Up to the place above that is nearest in x.
+        {"Up", f.SlotLeft(0), 240, "over the Spades slot", false},
+        // The Diamonds slot lies over row 7 in this window.
+        {"Left Left Left Down", 7680, 2520, "over row 7", false},
+    };
+    for (const Expect &e : way) {
+        keys(g, e.keys);
+        QCOMPARE(card->Left(), e.left);
+        QCOMPARE(card->Top(), e.top);
+        QCOMPARE(spoken(card), e.said);
+        QCOMPARE(f.Label1->BackColor() == Red, e.red);
+        QCOMPARE(f.Dragging, True);
+        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        QCOMPARE(focused(g), i);
+        QVERIFY(card->showsFocusRing());
+    }
+    // Back where it was picked up, let go there: on top of the deck, face up.
+    keys(g, "Escape");
+    QCOMPARE(f.keyPlay()->carriedCard(), -1);
+    QCOMPARE(card->Left(), 480);
+    QCOMPARE(card->Top(), 240);
+    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(f.Dragging, False);
+    QCOMPARE(topOfDeck(g), i);
+    QCOMPARE(spoken(card), QStringLiteral("deck"));
+    QCOMPARE(cardAccessibleName(*card), name);
+    QCOMPARE(f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+
+    // Let go on the label, it goes under the deck, and the keys stay on the
+    // deck's top card, which is what can be seen there.
+    keys(g, "Space Right Right Right Right Down Space");
+    QCOMPARE(card->Value(), short(0));
+    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QVERIFY(focused(g) != i);
+    QCOMPARE(focused(g), topOfDeck(g));
+}
+
+void Keyboard::escapePutsARowBack()
+{
+    Game g;
+    Form1 &f = g.form;
+    // Row 6 to row 7 and back: the face-up card of row 7 is first put on row 6.
+    keys(g, "7 Space 6 Space");
+    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
+    QCOMPARE(g.card(26)->Caption(), QStringLiteral("row6"));
+    keys(g, "6 Up S-Space");
+    QCOMPARE(f.keyPlay()->carriedCard(), 26);
+    QCOMPARE(f.DragRow, QStringLiteral("row6"));
+    const float top24 = g.card(24)->Top(), top26 = g.card(26)->Top();
+    keys(g, "Right");
+    // Both move, row 7's last card at 2170 once 24 left it: 26 lies 300 below.
+    QCOMPARE(g.card(26)->Left(), 7680);
+    QCOMPARE(g.card(26)->Top(), 2470);
+    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(spoken(g.card(26)), QStringLiteral("over row 7"));
+    keys(g, "Escape");
+    QCOMPARE(g.card(26)->Left(), 6480);
+    QCOMPARE(g.card(26)->Top(), top26);
+    QCOMPARE(g.card(24)->Left(), 6480);
+    QCOMPARE(g.card(24)->Top(), top24);
+    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
+    QCOMPARE(f.Dragging, False);
+    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
+
+    // Taken by its front card, the row goes with its highest card, 26, below
+    // row 7's end at 2170 + 300, and the front card as far below that as before.
+    keys(g, "6 S-Space Right");
+    QCOMPARE(f.keyPlay()->carriedCard(), 24);
+    QCOMPARE(g.card(26)->Top(), 2470);
+    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    keys(g, "Space");
+    for (int i : {24, 26}) {
+        QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
+        QCOMPARE(g.card(i)->Left(), 7680);
+    }
+}
+
+void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
+{
+    Game g;
+    keys(g, "1 Space Right");
+    QCOMPARE(g.card(51)->Left(), 1680);
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(g.form.table(), &out);
+    QTRY_COMPARE(g.form.keyPlay()->carriedCard(), -1);
+    QCOMPARE(g.card(51)->Left(), 480);
+    QCOMPARE(g.card(51)->Top(), 1920);
+    QCOMPARE(g.card(51)->Caption(), QStringLiteral("row1"));
+    QCOMPARE(g.form.Dragging, False);
+}
+
+void Keyboard::ringOnlyOnceAKeyIsUsed()
+{
+    Game g;
+    const int deck = topOfDeck(g);
+    QCOMPARE(focused(g), deck);
+    QVERIFY(!g.card(deck)->showsFocusRing());
+    keys(g, "4");
+    QVERIFY(g.card(33)->showsFocusRing());
+    QVERIFY(!g.card(deck)->hasKeyFocus());
+    // The mouse hides it and takes the keys along to the card it pressed.
+    mouse::doubleClick(g.card(51));
+    QCOMPARE(focused(g), 51);
+    QVERIFY(!g.card(51)->showsFocusRing());
+    QVERIFY(!g.card(33)->hasKeyFocus());
+    keys(g, "2");
+    QCOMPARE(focused(g), 44);
+    QVERIFY(g.card(44)->showsFocusRing());
+}
+
+// The ring's bands are whole device pixels of one colour each, with no
+// blended pixel between them, at every ratio the suite runs (1, 1.5, 2), also
+// as the window shows it: row 2's card at 1970 twips starts half a device
+// pixel into one at 1.5.
+void Keyboard::ringIsSharp()
+{
+    Game g;
+    const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
+    Cards *card = g.card(44);
+    const qreal dpr = card->devicePixelRatioF();
+    const int band = qMax(3, qRound(3 * dpr)), line = qMax(1, qRound(dpr));
+    const QImage before = g.form.table()->grab().toImage();
+    keys(g, "2");
+    const QImage shot = g.form.table()->grab().toImage();
+    QCOMPARE(shot.devicePixelRatio(), dpr);
+
+    // From outside the card inwards along the middle of each edge: felt or
+    // the card before, then `band` pixels of blue, `line` of white, then not
+    // blue again.
+    const QRectF r(QPointF(card->geometry().topLeft()) * dpr, QSizeF(card->size()) * dpr);
+    const int midX = int(r.center().x()), midY = int(r.center().y());
+    struct Edge { QPoint from; QPoint step; };
+    const QList<Edge> edges = {
+        {{int(r.left()) - 3, midY}, {1, 0}},
+        {{int(r.right()) + 3, midY}, {-1, 0}},
+        {{midX, int(r.top()) - 3}, {0, 1}},
+        {{midX, int(r.bottom()) + 3}, {0, -1}},
+    };
+    for (const Edge &e : edges) {
+        QPoint at = e.from;
+        int guard = 0;
+        while (shot.pixel(at) != blue && ++guard < 8) {
+            QVERIFY2(shot.pixel(at) == before.pixel(at), "a pixel outside the ring changed");
+            at += e.step;
+        }
+        for (int d = 0; d < band; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), blue);
+        for (int d = 0; d < line; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), white);
+        QVERIFY(shot.pixel(at) != blue);
+    }
+    // Moving the focus on takes the ring along.
+    keys(g, "3");
+    const QImage after = g.form.table()->grab().toImage();
+    QVERIFY(after.pixel(int(r.left()) + 1, midY) != blue);
+}
+
+void Keyboard::cardsOfferPressAndDoubleClick()
+{
+    Game byAction, byKeys;
+    auto actions = [&](int i) {
+        return QAccessible::queryAccessibleInterface(byAction.card(i))->actionInterface();
+    };
+    QVERIFY(actions(51));
+    QCOMPARE(actions(51)->actionNames(),
+             QStringList({QAccessibleActionInterface::pressAction(), QStringLiteral("Double-click")}));
+
+    // Double-click on row 1's card; press on row 2's, then press again to let go.
+    actions(51)->doAction(QStringLiteral("Double-click"));
+    keys(byKeys, "1 Return");
+    COMPARE_STATE(TableState::of(byKeys), TableState::of(byAction));
+    actions(44)->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(byAction.form.keyPlay()->carriedCard(), 44);
+    actions(44)->doAction(QAccessibleActionInterface::pressAction());
+    keys(byKeys, "2 Space Space");
+    COMPARE_STATE(TableState::of(byKeys), TableState::of(byAction));
+    QVERIFY(QAccessible::queryAccessibleInterface(byAction.card(44))->state().focusable);
+}
+
+QTEST_MAIN(Keyboard)
+#include "tst_keyboard.moc"
