@@ -25,7 +25,7 @@ Form1::Form1(Outside &outside, QWidget *parent)
 }
 
 // Hidden while the window is still whole: hiding announces every card to a
-// screen reader, and a card's place asks this window.
+// screen reader, which then asks each card what it shows and where it lies.
 Form1::~Form1()
 {
     hide();
@@ -42,7 +42,8 @@ float widthOf(const QWidget *table)
 }
 
 // The card's place at the table's present width. It asks the table, not the
-// window: a screen reader may ask while the closing window is taken down.
+// window, so that no question of a screen reader reaches a window being
+// taken down.
 Places::Place placeOnTable(const CardsLib::Cards &card, const QWidget *table)
 {
     return Places::placeOf(card.Caption(), card.Left(), card.Top(), widthOf(table));
