@@ -2,17 +2,17 @@
 // load.cpp: start-up, the card-back picture and the resizing of the table.
 #include "app/form1.h"
 
+#include "app/backpicture.h"
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
+#include <QGuiApplication>
 #include <QMenuBar>
-#include <QtEndian>
+#include <QScreen>
+#include <QtMath>
 
 namespace {
 
@@ -20,68 +20,6 @@ namespace {
 // (1620, 1980) on the screen.
 constexpr int RestoredLeft = 1620 / 15, RestoredTop = 1980 / 15;
 constexpr int RestoredWidth = 8460 / 15, RestoredHeight = 5805 / 15;
-
-// No card back needs more than this; a header that claims more is refused
-// before anything is allocated.
-constexpr int LargestBackSide = 4096;
-
-// Qt's BMP reader fills the rows a cut-off file lacks and reports success;
-// such a file is no picture for us. Files that are not BMPs pass.
-bool bitmapComplete(QFile &file)
-{
-    // A zeroed buffer of the whole header, so that no read can go past it.
-    uchar h[54] = {};
-    const qint64 got = file.read(reinterpret_cast<char *>(h), sizeof h);
-    if (got < 2 || h[0] != 'B' || h[1] != 'M')
-        return true;
-    if (got < 26)
-        return false;
-    auto u16 = [&h](int at) { return qFromLittleEndian<quint16>(h + at); };
-    auto u32 = [&h](int at) { return qFromLittleEndian<quint32>(h + at); };
-    const qint64 bitsAt = u32(10);
-    const quint32 infoSize = u32(14);
-    qint64 width, height, bitCount, compression = 0, imageSize = 0;
-    if (infoSize == 12) {
-        width = u16(18);
-        height = u16(20);
-        bitCount = u16(24);
-    } else {
-        if (got < 38)
-            return false;
-        width = qFromLittleEndian<qint32>(h + 18);
-        height = qFromLittleEndian<qint32>(h + 22);
-        bitCount = u16(28);
-        compression = u32(30);
-        imageSize = u32(34);
-    }
-    if (qAbs(width) > LargestBackSide || qAbs(height) > LargestBackSide)
-        return false;
-    qint64 needed;
-    if (compression == 1 || compression == 2) // run-length encoded
-        needed = bitsAt + qMax<qint64>(imageSize, 1);
-    else
-        needed = bitsAt + (qAbs(width) * bitCount + 31) / 32 * 4 * qAbs(height);
-    return file.size() >= needed;
-}
-
-// Loads "back.bmp" only when it is a readable regular file holding a picture
-// of sane size; anything else (missing, a directory, a FIFO that would block,
-// a symlink loop, a truncated or absurd file) gives a null image.
-QImage loadPicture(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile() || !info.isReadable())
-        return QImage();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !bitmapComplete(file))
-        return QImage();
-    file.seek(0);
-    QImageReader reader(&file);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > LargestBackSide || size.height() > LargestBackSide))
-        return QImage();
-    return reader.read();
-}
 
 } // namespace
 
@@ -122,11 +60,18 @@ void Form1::Load()
 void Form1::loadBackPictures()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp");
-    const QImage first = loadPicture(path);
+    // The cards keep the picture no larger than a card on the finest screen,
+    // and no smaller than at twice its size, for a finer one plugged in later.
+    qreal ratio = 2;
+    for (const QScreen *screen : QGuiApplication::screens())
+        ratio = qMax(ratio, screen->devicePixelRatio());
+    const QSize card = Cards1[0]->size();
+    const QSize largest(qCeil(card.width() * ratio), qCeil(card.height() * ratio));
+    const QImage first = loadBackPicture(path, largest);
     if (first.isNull())
         return;
     Cards1[0]->setBackPicture(first);
-    const QImage second = loadPicture(path);
+    const QImage second = loadBackPicture(path, largest);
     if (second.isNull())
         return;
     Cards1[1]->setBackPicture(second);
