@@ -13,11 +13,15 @@
 #include "mouse.h"
 
 #include "app/places.h"
+#include "cardwidget/twips.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -513,6 +517,36 @@ Qt::MouseButtons qtButtons(int set)
     return bs;
 }
 
+// A press through the window can land on the menu bar, and in a narrow
+// window on its extension button, whose menu runs a loop of its own until it
+// is closed. A player closes what opened with Escape, and so does the monkey,
+// from inside that loop too, so that a hang it reports is the game's.
+class PopupCloser : public QObject
+{
+public:
+    PopupCloser() { qApp->installEventFilter(this); }
+
+    static void closeAll()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget()) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            if (QApplication::activePopupWidget() == popup)
+                popup->close();
+            if (QApplication::activePopupWidget() == popup)
+                return; // it will not close; leave it to the watchdog
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->windowType() == Qt::Popup)
+            QTimer::singleShot(0, this, &PopupCloser::closeAll);
+        return false;
+    }
+};
+
 // Plays events on one game, keeping track of the buttons held as a mouse does.
 class Player
 {
@@ -626,11 +660,14 @@ private:
         qt_handleMouseEvent(window, local, window->mapToGlobal(local), held,
                             type == QEvent::MouseMove ? Qt::NoButton : qtButton(e.button), type,
                             Qt::NoModifier, int(m_time));
+        // A menu of the menu bar opens without a loop of its own.
+        PopupCloser::closeAll();
         return true;
     }
 
     Game &m_game;
     Form1 &m_form;
+    PopupCloser m_popups;
     int m_held = 0;
     QPointF m_pointer;   // where the window's pointer is, in table pixels
     unsigned m_time = 0; // the window system's clock, in ms
@@ -983,6 +1020,35 @@ private slots:
         QFETCH(int, events);
         if (const auto f = playSeed(seed, events))
             QFAIL(qPrintable(describe(seed, *f)));
+    }
+
+    // In a narrow window the menu bar folds its last menus behind a button,
+    // whose menu runs a loop of its own: a press there, through the window,
+    // must not read as a hang of the game.
+    void menuBarExtension()
+    {
+        std::vector<Event> events = {resizeTo(200, 300), flush()};
+        {
+            Game game(7);
+            Player player(game);
+            for (const Event &e : events)
+                player.send(e);
+            const auto *button = game.form.menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+            QVERIFY(button && button->isVisible());
+            const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
+            const CardsLib::Cards *c = game.card(0);
+            const float x = CardsLib::pixelsToTwips(centre.x()) - c->Left();
+            const float y = CardsLib::pixelsToTwips(centre.y()) - c->Top();
+            events.push_back(viaWindow(press(0, 1, x, y)));
+            events.push_back(viaWindow(release(0, 1, x, y)));
+            events.push_back(viaWindow(press(0, 1, x, y)));
+            events.push_back(viaWindow(release(0, 1, x, y)));
+            events.push_back(press(5, 1, 500, 700));
+            events.push_back(release(5, 1));
+        }
+        if (const auto f = playList(7, events))
+            QFAIL(qPrintable(describe(7, *f)));
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     // Started, a game played, End: a sanitized build's leak check at exit
