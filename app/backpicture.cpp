@@ -153,6 +153,14 @@ bool toDirectColour(QImage &image)
     return image.format() == direct;
 }
 
+// Each side on its own, since the card stretches the picture anyway.
+void shrink(QImage &image, QSize largest)
+{
+    const QSize kept = image.size().boundedTo(largest);
+    if (kept != image.size())
+        image = image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 QImage loadBackPicture(const QString &path, QSize largest)
@@ -164,10 +172,16 @@ QImage loadBackPicture(const QString &path, QSize largest)
     if (!file.open(QIODevice::ReadOnly) || !complete(file) || !file.seek(0))
         return QImage();
     QImage image = decode(file);
-    if (image.isNull() || !toDirectColour(image))
+    if (image.isNull())
         return QImage();
-    const QSize kept = image.size().boundedTo(largest);
-    if (kept != image.size())
-        image = image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Sixteen bits a channel: scaled down in that depth first (premultiplied
+    // in place), as a 32-bit copy of a large one would not fit the limit.
+    if (image.depth() == 64) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBX64);
+        shrink(image, largest);
+    }
+    if (!toDirectColour(image))
+        return QImage();
+    shrink(image, largest);
     return image;
 }

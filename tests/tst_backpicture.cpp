@@ -4,6 +4,7 @@
 // This program is built into a directory of its own, so the back.bmp it
 // lays beside itself is seen by no other test.
 #include "harness.h"
+#include "picturefiles.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -23,7 +24,7 @@
 
 namespace {
 
-enum class Fixture { Missing, Empty, HeaderOnly, CutInPixels, Text, Absurd, Directory, Fifo, SymlinkLoop, Unreadable };
+enum class Fixture { Missing, Empty, HeaderOnly, CutInPixels, Text, Absurd, HugeIcon, CutJpeg, Directory, Fifo, SymlinkLoop, Unreadable };
 
 const QColor PictureColor(200, 30, 160);
 
@@ -67,6 +68,8 @@ void make(Fixture kind)
         writeFile(path, huge);
         break;
     }
+    case Fixture::HugeIcon: writeFile(path, PictureFiles::iconHidingAHugePng()); break;
+    case Fixture::CutJpeg: writeFile(path, PictureFiles::truncatedJpeg()); break;
     case Fixture::Directory: QVERIFY(std::filesystem::create_directory(path.toStdString())); break;
     case Fixture::Fifo: QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
     case Fixture::SymlinkLoop: QCOMPARE(::symlink("back.bmp", QFile::encodeName(path).constData()), 0); break;
@@ -130,6 +133,12 @@ private:
     bool m_switched;
 };
 
+const std::vector<PictureFiles::Picture> &goodPictures()
+{
+    static const std::vector<PictureFiles::Picture> all = PictureFiles::good();
+    return all;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Fixture)
@@ -146,6 +155,10 @@ private slots:
     void badPicture();
     void goodPicture_data();
     void goodPicture();
+    void everyKind_data();
+    void everyKind();
+    void hostilePicture_data();
+    void hostilePicture();
 };
 
 void BackPictureTest::initTestCase()
@@ -174,6 +187,8 @@ void BackPictureTest::badPicture_data()
     QTest::newRow("cut off in the pixel rows") << Fixture::CutInPixels;
     QTest::newRow("a text file") << Fixture::Text;
     QTest::newRow("header claims 60000 x 60000") << Fixture::Absurd;
+    QTest::newRow("an icon that says 32 x 32 and holds 5700 x 5700") << Fixture::HugeIcon;
+    QTest::newRow("a JPEG cut off") << Fixture::CutJpeg;
     QTest::newRow("a directory") << Fixture::Directory;
     QTest::newRow("a FIFO") << Fixture::Fifo;
     QTest::newRow("a symlink loop") << Fixture::SymlinkLoop;
@@ -234,6 +249,77 @@ void BackPictureTest::goodPicture()
         QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), PictureColor);
     }
     QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/real.bmp"));
+}
+
+void BackPictureTest::everyKind_data()
+{
+    QTest::addColumn<int>("index");
+    const std::vector<PictureFiles::Picture> &all = goodPictures();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QTest::newRow(qPrintable(all[i].name)) << int(i);
+}
+
+// Every kind of picture a player may have shows on the backs of cards 0 and
+// 1, which load it, and of those that copy card 0, upright.
+void BackPictureTest::everyKind()
+{
+    QFETCH(int, index);
+    const PictureFiles::Picture &picture = goodPictures()[std::size_t(index)];
+    writeFile(backPath(), picture.bytes);
+    Game g;
+    for (int i : {0, 1, 30}) {
+        const QImage shown = g.card(i)->grab().toImage();
+        QVERIFY2(!g.card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
+        for (int q = 0; q < 4; ++q) {
+            const QPoint at(shown.width() * (q % 2 ? 3 : 1) / 4, shown.height() * (q / 2 ? 3 : 1) / 4);
+            const QRgb got = shown.pixel(at), want = picture.quadrant[q];
+            const int t = picture.tolerance;
+            QVERIFY2(qAbs(qRed(got) - qRed(want)) <= t && qAbs(qGreen(got) - qGreen(want)) <= t
+                             && qAbs(qBlue(got) - qBlue(want)) <= t,
+                     qPrintable(QStringLiteral("card %1, quadrant %2: %3, not %4")
+                                        .arg(i).arg(q).arg(got, 8, 16).arg(want, 8, 16)));
+        }
+    }
+}
+
+void BackPictureTest::hostilePicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QRgb>>("colours");
+    QTest::addColumn<QSize>("size");
+    // The runs use colours 12 to 15 of a table of six: what the table lacks
+    // is black.
+    QTest::newRow("4-bit RLE using colours past its table")
+            << PictureFiles::rle4PastTheTable() << QList<QRgb>{qRgb(0, 0, 0)} << QSize(40, 24);
+    // What the stream never reaches is colour 0; no pixel is anything but
+    // the four colours of the picture.
+    QTest::newRow("4-bit RLE leaving pixels unwritten")
+            << PictureFiles::rle4Unwritten() << PictureFiles::palette4()
+            << QSize(PictureFiles::Width, PictureFiles::Height);
+    // Only the end code: all colour 0, and kept no larger than a card at
+    // the finest ratio of the screens (2 at the least).
+    QTest::newRow("8-bit RLE claiming 4096 x 4096, holding nothing")
+            << PictureFiles::rle8HugeAndEmpty() << QList<QRgb>{qRgb(255, 0, 0)} << QSize(144, 192);
+}
+
+// Pictures that once gave pixels read past the colour table, or never
+// written: every pixel now has a colour the file or the game defined.
+void BackPictureTest::hostilePicture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QRgb>, colours);
+    QFETCH(QSize, size);
+    writeFile(backPath(), bytes);
+    Game g;
+    for (int i : {0, 1}) {
+        const QImage picture = g.card(i)->BackPicture();
+        QCOMPARE(picture.size(), size);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!colours.contains(picture.pixel(x, y)))
+                    QFAIL(qPrintable(QStringLiteral("card %1: pixel (%2, %3) is %4")
+                                             .arg(i).arg(x).arg(y).arg(picture.pixel(x, y), 8, 16)));
+    }
 }
 
 QTEST_MAIN(BackPictureTest)

@@ -2,7 +2,10 @@
 # SPDX-License-Identifier: MIT
 # backbmp.sh: the built program started beside every kind of bad "back.bmp"
 # opens its window within a few seconds, shows its own back and no message;
-# beside a good one it shows that picture on every back.
+# beside a good one it shows that picture on every back. Beside the largest
+# pictures it takes, and files that claim far more than they hold, its peak
+# memory stays within 100 MB of a start without a picture, and its memory
+# once started within 10 MB.
 #
 #   bash tests/e2e/backbmp.sh PATH/TO/pavinto
 #
@@ -62,6 +65,25 @@ make_fixture() {
     unreadable) good_bmp "$b"; chmod 000 "$b" ;;
     symlink_loop) ln -s back.bmp.other "$b"; ln -s back.bmp "$2/back.bmp.other" ;;
     good) good_bmp "$b" ;;
+    # 4096 x 4096, the largest the game takes, in 32 and in 8 bits a pixel.
+    bmp32_4096) { bmp_header 4096 4096 32 0 $((4096 * 4096 * 4)) 0; head -c $((4096 * 4096 * 4)) /dev/zero; } >"$b" ;;
+    bmp8_4096) { bmp_header 4096 4096 8 0 $((4096 * 4096)) 256; head -c $((1024 + 4096 * 4096)) /dev/zero; } >"$b" ;;
+    # 4096 x 4096 run-length encoded, holding nothing but the end code.
+    rle_4096) { bmp_header 4096 4096 8 1 2 256; head -c 1024 /dev/zero; printf '\x00\x01'; } >"$b" ;;
+    jpeg_4096) convert -size 4096x4096 gradient:red-blue -quality 90 "jpeg:$b" ;;
+    gif_4096) convert -size 4096x4096 xc:red "gif:$b" ;;
+    # An icon whose entry says 32 x 32 and holds a 5700 x 5700 PNG.
+    icon_png) python3 - "$b" <<'PY'
+import struct, sys, zlib
+w = h = 5700
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+       + chunk(b'IDAT', zlib.compress(bytes(h * (1 + 3 * w)), 9)) + chunk(b'IEND', b''))
+icon = struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', 32, 32, 0, 0, 1, 32, len(png), 22) + png
+open(sys.argv[1], 'wb').write(icon)
+PY
+      ;;
     *) fail "no fixture $1" ;;
   esac
 }
@@ -123,12 +145,15 @@ run_case() {
   # (at 7680, 1920 twips) shows above the next one.
   deck=$(pixel $((wx + 32 + 36)) $((client_y + 16 + 48)))
   strip=$(pixel $((wx + 7680 / 15 + 36)) $((client_y + 1920 / 15 + 2)))
+  # Peak and present memory, in kB.
+  peak=$(awk '$1 == "VmHWM:" {print $2}' "/proc/$pid/status")
+  resident=$(awk '$1 == "VmRSS:" {print $2}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
 
 run_case missing
-own_deck=$deck own_strip=$strip
+own_deck=$deck own_strip=$strip own_peak=$peak own_resident=$resident
 is_felt "$own_deck" && fail "no card on the deck"
 is_felt "$own_strip" && fail "no face-down card in row 7"
 
@@ -143,3 +168,18 @@ run_case good
 [ "$deck" = "255 0 255" ] || fail "good: the deck shows $deck, not the picture (255 0 255)"
 [ "$strip" = "255 0 255" ] || fail "good: a row card shows $strip, not the picture (255 0 255)"
 echo "backbmp: good: the picture on the deck and on the rows' face-down cards"
+
+# The sanitizers' allocator keeps what is freed for a while: memory is
+# measured without them.
+if ldd "$program" | grep -q 'libasan'; then
+  echo "backbmp: memory not measured in a sanitized build"
+  exit 0
+fi
+for name in bmp32_4096 bmp8_4096 rle_4096 jpeg_4096 gif_4096 icon_png; do
+  run_case "$name"
+  is_felt "$deck" && fail "$name: no card on the deck"
+  above_peak=$(((peak - own_peak) / 1024)) above_resident=$(((resident - own_resident) / 1024))
+  echo "backbmp: $name: peak $((peak / 1024)) MB ($above_peak above none), once started $((resident / 1024)) MB ($above_resident above none)"
+  [ "$above_peak" -le 100 ] || fail "$name: peak memory $above_peak MB above a start without a picture"
+  [ "$above_resident" -le 10 ] || fail "$name: memory once started $above_resident MB above a start without a picture"
+done
