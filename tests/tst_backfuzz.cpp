@@ -78,15 +78,21 @@ std::vector<Field> fieldsOf(const Picture &p)
     return {};
 }
 
-// A PNG whose header chunk does not check out is refused before anything
-// else is read; its check sum is mended so that the edited fields get read.
-void mendPngHeader(QByteArray &b)
+// A PNG chunk that does not check out is refused before its data is read;
+// the check sums are mended so that what was edited gets read.
+void mendPngChunks(QByteArray &b)
 {
-    if (!b.startsWith("\x89PNG") || b.size() < 33)
+    if (!b.startsWith("\x89PNG"))
         return;
-    char crc[4];
-    qToBigEndian<quint32>(crc32(b.mid(12, 17)), crc);
-    b.replace(29, 4, QByteArray(crc, 4));
+    for (qsizetype at = 8; at + 12 <= b.size();) {
+        const qint64 length = qFromBigEndian<quint32>(b.constData() + at);
+        if (at + 12 + length > b.size())
+            return;
+        char crc[4];
+        qToBigEndian<quint32>(crc32(b.mid(at + 4, 4 + length)), crc);
+        b.replace(at + 8 + length, 4, QByteArray(crc, 4));
+        at += 12 + length;
+    }
 }
 
 class Mutator
@@ -111,7 +117,7 @@ public:
             else
                 how += repeatBytes(b);
         }
-        mendPngHeader(b);
+        mendPngChunks(b);
         return b;
     }
 
@@ -218,6 +224,7 @@ private:
 
 struct Case
 {
+    int group; // 0 the old faults, 1 + i good picture i and its mutants
     QString kind; // for the tally: "old fault", or the first word of a picture's name
     QString name;
     QByteArray bytes;
@@ -230,26 +237,49 @@ std::vector<Picture> &goodPictures()
     return all;
 }
 
-// Good pictures and old faults first, then the mutants, picture by picture.
-std::vector<Case> corpus()
+// Old faults and good pictures first, then the mutants, picture by picture.
+const std::vector<Case> &corpus()
 {
-    std::vector<Case> all;
-    const QString old = QStringLiteral("old fault");
-    all.push_back({old, QStringLiteral("4-bit RLE using colours past its table"), rle4PastTheTable()});
-    all.push_back({old, QStringLiteral("4-bit RLE leaving pixels unwritten"), rle4Unwritten()});
-    all.push_back({old, QStringLiteral("8-bit RLE claiming 4096 x 4096"), rle8HugeAndEmpty()});
-    all.push_back({old, QStringLiteral("icon hiding a 5700 x 5700 PNG"), iconHidingAHugePng()});
-    all.push_back({old, QStringLiteral("truncated JPEG"), truncatedJpeg()});
-    for (const Picture &p : goodPictures())
-        all.push_back({QStringLiteral("good"), p.name, p.bytes, &p});
-    Mutator mutator(13);
-    for (const Picture &p : goodPictures())
-        for (int i = 0; i < MutantsPerPicture; ++i) {
-            QString how;
-            QByteArray bytes = mutator.mutate(p, how);
-            all.push_back({p.name.section(QLatin1Char(' '), 0, 0), p.name + QLatin1Char(':') + how, bytes});
-        }
+    static const std::vector<Case> all = [] {
+        std::vector<Case> all;
+        const QString old = QStringLiteral("old fault");
+        all.push_back({0, old, QStringLiteral("4-bit RLE using colours past its table"), rle4PastTheTable()});
+        all.push_back({0, old, QStringLiteral("4-bit RLE leaving pixels unwritten"), rle4Unwritten()});
+        all.push_back({0, old, QStringLiteral("8-bit RLE claiming 4096 x 4096"), rle8HugeAndEmpty()});
+        all.push_back({0, old, QStringLiteral("icon hiding a 5700 x 5700 PNG"), iconHidingAHugePng()});
+        all.push_back({0, old, QStringLiteral("truncated JPEG"), truncatedJpeg()});
+        const std::vector<Picture> &good = goodPictures();
+        for (std::size_t i = 0; i < good.size(); ++i)
+            all.push_back({int(i) + 1, QStringLiteral("good"), good[i].name, good[i].bytes, &good[i]});
+        Mutator mutator(13);
+        for (std::size_t i = 0; i < good.size(); ++i)
+            for (int m = 0; m < MutantsPerPicture; ++m) {
+                QString how;
+                QByteArray bytes = mutator.mutate(good[i], how);
+                all.push_back({int(i) + 1, good[i].name.section(QLatin1Char(' '), 0, 0),
+                               good[i].name + QLatin1Char(':') + how, bytes});
+            }
+        return all;
+    }();
     return all;
+}
+
+// Every file that is not a mutant, and the mutants of the run spread evenly
+// over all of them.
+const std::vector<std::size_t> &chosen()
+{
+    static const std::vector<std::size_t> picked = [] {
+        const std::size_t fixed = 5 + goodPictures().size();
+        const std::size_t mutants = corpus().size() - fixed;
+        const std::size_t wanted = g_files > 0 && std::size_t(g_files) < mutants ? std::size_t(g_files) : mutants;
+        std::vector<std::size_t> picked;
+        for (std::size_t i = 0; i < fixed; ++i)
+            picked.push_back(i);
+        for (std::size_t k = 0; k < wanted; ++k)
+            picked.push_back(fixed + k * mutants / wanted);
+        return picked;
+    }();
+    return picked;
 }
 
 bool near(QRgb a, QRgb b, int tolerance)
@@ -273,34 +303,45 @@ class BackFuzzTest : public QObject
     Q_OBJECT
 
 private slots:
+    void everyFile_data();
     void everyFile();
+    void cleanupTestCase();
+
+private:
+    std::map<QString, std::pair<int, int>> m_tally; // kind: loaded, refused
+    int m_run = 0;
 };
+
+// A row for the old faults, and one for each good picture with its mutants.
+void BackFuzzTest::everyFile_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::newRow("old faults") << 0;
+    for (std::size_t i = 0; i < goodPictures().size(); ++i)
+        QTest::newRow(qPrintable(goodPictures()[i].name)) << int(i) + 1;
+}
 
 // Nothing crashes or reads what it should not (valgrind's part); whatever
 // loads is a direct-colour picture no larger than the cards need; every good
 // picture shows on the back, each quadrant in its colour, at every ratio.
 void BackFuzzTest::everyFile()
 {
-    const std::vector<Case> all = corpus();
-    const long fixed = 5 + long(goodPictures().size());
-    const long mutants = long(all.size()) - fixed;
-    const long wanted = g_files > 0 && g_files < mutants ? g_files : mutants;
-    std::map<QString, std::pair<int, int>> tally; // kind: loaded, refused
-    int run = 0;
-    for (long k = 0; k < fixed + wanted; ++k) {
-        const long i = k < fixed ? k : fixed + (k - fixed) * mutants / wanted;
-        const Case &c = all[std::size_t(i)];
+    QFETCH(int, group);
+    for (std::size_t i : chosen()) {
+        const Case &c = corpus()[i];
+        if (c.group != group)
+            continue;
         {
             QFile f(backPath());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(f.write(c.bytes), qint64(c.bytes.size()));
         }
         const QImage picture = loadBackPicture(backPath(), Largest);
-        if (++run % 1000 == 0) {
-            std::printf("backfuzz: %d files\n", run);
+        if (++m_run % 1000 == 0) {
+            std::printf("backfuzz: %d files\n", m_run);
             std::fflush(stdout);
         }
-        auto &[loaded, refused] = tally[c.kind];
+        auto &[loaded, refused] = m_tally[c.kind];
         ++(picture.isNull() ? refused : loaded);
         if (!picture.isNull()) {
             QVERIFY2(picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32_Premultiplied,
@@ -325,8 +366,12 @@ void BackFuzzTest::everyFile()
             }
         }
     }
-    QString summary = QStringLiteral("%1 files of %2:").arg(run).arg(all.size());
-    for (const auto &[kind, counts] : tally)
+}
+
+void BackFuzzTest::cleanupTestCase()
+{
+    QString summary = QStringLiteral("%1 files of %2:").arg(m_run).arg(corpus().size());
+    for (const auto &[kind, counts] : m_tally)
         summary += QStringLiteral(" %1 %2 loaded/%3 refused;").arg(kind).arg(counts.first).arg(counts.second);
     std::printf("backfuzz: %s\n", qPrintable(summary));
 }
