@@ -115,8 +115,11 @@ QImage decode(QFile &file)
     QImage image;
     const QImage::Format format = reader.imageFormat();
     if (format != QImage::Format_Invalid) {
+        const qint64 line = (qint64(declared.width()) * QImage::toPixelFormat(format).bitsPerPixel() + 31) / 32 * 4;
+        if (line * declared.height() > qint64(DecodeLimitMB) << 20)
+            return QImage();
         image = QImage(declared, format);
-        if (image.isNull() || image.sizeInBytes() > qint64(DecodeLimitMB) << 20)
+        if (image.isNull())
             return QImage();
         if (format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8)
             image.fill(0u);
