@@ -5,6 +5,9 @@
 //   tst_backfuzz --files N     the good files, the ones that once broke the
 //                              loader, and N mutants spread evenly over the rest
 //
+// The whole corpus under valgrind takes about a quarter of an hour, longer
+// than Qt Test allows a test function: QTEST_FUNCTION_TIMEOUT=3600000.
+//
 // The corpus is made here, the same on every run: the good pictures of every
 // kind (picturefiles.h), each mutated by a generator of fixed seed. Every
 // file goes through the game's own loader as back.bmp and is painted as a
