@@ -18,7 +18,7 @@ PACKAGES=(
   libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi weston
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi weston valgrind
 )
 
 JOBS=$(nproc 2>/dev/null || echo 2)
