@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
-// bench_handlers.cpp: the card and menu handlers, called directly and through Qt's events.
+// bench_handlers.cpp: what a player waits for: a gesture or a command, and the repaint it causes.
+//
+// Each of these times a real mouse event sent to the card (or the menu item
+// triggered), the handler, and Qt's repaint and flush that follow, at every
+// screen. A name ending in _Handler times the handler alone, beside the whole.
 #include "benchgame.h"
 
-#include "app/tablecontrols.h"
+#include <QAction>
 
 #include <climits>
 
@@ -11,26 +15,26 @@ using CardsLib::Cards;
 namespace {
 
 // The card a player sees on top of the deck.
-int topDeckCard(const Form1 &form)
+Cards *topDeckCard(const Form1 &form)
 {
     const QObjectList &children = form.table()->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto *card = qobject_cast<Cards *>(*it);
         if (card && card->isVisible() && card->Left() == Places::DeckLeft && card->Top() == Places::DeckTop)
-            return card->Index();
+            return card;
     }
-    return 0;
+    return nullptr;
 }
 
-constexpr float GrabX = 540, GrabY = 720; // the middle of a card
+constexpr float GrabX = 540, GrabY = 720; // the middle of a card, twips
 constexpr float Step = 60;                // 4 pixels, one pointer step
 
 // Lays six more cards from the deck onto row 1, as a player would, so that
-// the row holds seven face-up cards.
+// the row holds seven face-up cards: row 1's own and these.
 void buildSevenCardRow(Form1 &form)
 {
     for (int k = 1; k <= 6; ++k) {
-        const int i = topDeckCard(form);
+        const int i = topDeckCard(form)->Index();
         form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
         form.Cards1_MouseMove(i, 1, 0, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
         form.Cards1_MouseUp(i, 1, 0, GrabX, GrabY);
@@ -38,123 +42,167 @@ void buildSevenCardRow(Form1 &form)
     settle();
 }
 
-// The single card and the row go back and forth by one step, so that a long
-// run keeps them on the table.
-float stepX(benchmark::IterationCount n)
+// The middle of a card, in table pixels: where a player grabs it.
+QPointF middleOf(const Cards *card)
 {
-    return GrabX + ((n & 1) ? -Step : Step);
+    return QRectF(card->geometry()).center();
 }
 
-void BM_MouseMove_Single(benchmark::State &state)
+// The pressed card goes back and forth by one pointer step, so that every
+// iteration is the same step and a long run keeps it on the table.
+QPointF stepFrom(QPointF grab, benchmark::IterationCount n)
 {
-    BenchGame game;
-    const int i = topDeckCard(game.form);
+    return grab + QPointF((n & 1) ? 0 : 4, 0);
+}
+
+int cardsLabelled(const Form1 &form, const QString &label)
+{
+    int n = 0;
+    for (const Cards *c : form.Cards1)
+        n += c->Caption() == label;
+    return n;
+}
+
+// One step of a single-card drag across the middle of a table in play, over
+// the cards lying there.
+void BM_MouseMove_Single(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
+    spreadCards(game);
+    Cards *card = game.card(30);
+    card->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
+    const QPointF grab = middleOf(card);
+    sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    settle();
+    PaintCounter counter(game.form.table());
+    benchmark::IterationCount n = 0;
+    for (auto _ : state) {
+        const QPointF at = stepFrom(grab, n++);
+        timed(state, [&] {
+            sendMove(card, at, Qt::LeftButton);
+            settle();
+        });
+    }
+    counter.report(state);
+}
+[[maybe_unused]] const bool moveSingle = atScreens("MouseMove_Single", BM_MouseMove_Single, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+});
+
+void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
+    spreadCards(game);
+    const int i = 30;
+    game.card(i)->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
     game.form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
-        const float x = stepX(n++);
+        const float x = GrabX + ((++n & 1) ? Step : 0);
         timed(state, [&] { game.form.Cards1_MouseMove(i, 1, 0, x, GrabY); });
         settle();
     }
 }
-BENCHMARK(BM_MouseMove_Single)->UseManualTime();
+[[maybe_unused]] const bool moveSingleHandler = atScreens("MouseMove_Single_Handler", BM_MouseMove_Single_Handler,
+    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000); }, {"1920x1080@1"});
 
-void BM_MouseMove_Row7(benchmark::State &state)
+// One step of a right drag of a seven-card row.
+void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game;
+    BenchGame game(screen);
+    buildSevenCardRow(game.form);
+    Cards *card = game.card(51);
+    const QPointF grab = middleOf(card);
+    sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
+    settle();
+    const int moving = cardsLabelled(game.form, game.form.DragRow);
+    PaintCounter counter(game.form.table());
+    benchmark::IterationCount n = 0;
+    for (auto _ : state) {
+        const QPointF at = stepFrom(grab, n++);
+        timed(state, [&] {
+            sendMove(card, at, Qt::RightButton);
+            settle();
+        });
+    }
+    counter.report(state);
+    state.counters["cards"] = moving;
+}
+[[maybe_unused]] const bool moveRow = atScreens("MouseMove_Row7", BM_MouseMove_Row7, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+});
+
+void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
     buildSevenCardRow(game.form);
     game.form.Cards1_MouseDown(51, 2, 0, GrabX, GrabY);
     settle();
-    int moving = 0;
-    for (Cards *c : game.form.Cards1)
-        moving += c->Caption() == game.form.DragRow && c->Tag().toInt() > 0;
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
-        const float x = stepX(n++);
+        const float x = GrabX + ((++n & 1) ? Step : 0);
         timed(state, [&] { game.form.Cards1_MouseMove(51, 2, 0, x, GrabY); });
         settle();
     }
-    state.counters["cards"] = moving;
 }
-BENCHMARK(BM_MouseMove_Row7)->UseManualTime();
+[[maybe_unused]] const bool moveRowHandler = atScreens("MouseMove_Row7_Handler", BM_MouseMove_Row7_Handler,
+    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000); }, {"1920x1080@1"});
 
-
-void BM_MouseMove_Single_Event(benchmark::State &state)
+// A release into the next row: the slot and row tests, the snap, LowestTop
+// over all 52 cards and the repaint. The card (row 1's face-up card, or with
+// the right button the seven-card row) is picked up and carried to row 2
+// outside the timing; the table is put back after every release.
+void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton button)
 {
-    BenchGame game;
-    const int i = topDeckCard(game.form);
-    Cards *card = game.card(i);
-    const QPointF grab = card->geometry().center();
-    game.form.Cards1_MouseDown(i, 1, 0, CardsLib::pixelsToTwips(grab.x()) - card->Left(),
-                               CardsLib::pixelsToTwips(grab.y()) - card->Top());
-    settle();
-    benchmark::IterationCount n = 0;
-    for (auto _ : state) {
-        const QPointF at = grab + QPointF((n++ & 1) ? 0 : 4, 0);
-        timed(state, [&] { sendMove(card, at, Qt::LeftButton); });
-        settle();
-    }
-}
-BENCHMARK(BM_MouseMove_Single_Event)->UseManualTime();
-
-void BM_MouseMove_Row7_Event(benchmark::State &state)
-{
-    BenchGame game;
-    buildSevenCardRow(game.form);
+    BenchGame game(screen);
+    if (button == Qt::RightButton)
+        buildSevenCardRow(game.form);
+    const TableSnapshot start(game.form);
     Cards *card = game.card(51);
-    const QPointF grab = card->geometry().center();
-    game.form.Cards1_MouseDown(51, 2, 0, CardsLib::pixelsToTwips(grab.x()) - card->Left(),
-                               CardsLib::pixelsToTwips(grab.y()) - card->Top());
-    settle();
-    benchmark::IterationCount n = 0;
+    const QString from = card->Caption();
+    const QPointF grab = middleOf(card);
+    const QPointF drop = grab + QPointF(CardsLib::twipsToPixels(1200), 0);
+    long long landed = 0;
     for (auto _ : state) {
-        const QPointF at = grab + QPointF((n++ & 1) ? 0 : 4, 0);
-        timed(state, [&] { sendMove(card, at, Qt::RightButton); });
+        start.restore(game.form);
+        sendMouse(card, QEvent::MouseButtonPress, grab, button, button);
+        sendMove(card, drop, button);
         settle();
+        timed(state, [&] {
+            sendMouse(card, QEvent::MouseButtonRelease, drop, button, Qt::NoButton);
+            settle();
+        });
+        landed += cardsLabelled(game.form, QStringLiteral("row2")) - 1;
+        if (cardsLabelled(game.form, from) != 0)
+            state.SkipWithError("the release left cards behind");
     }
+    checkPutBack(state, start, game.form);
+    state.counters["cards"] = benchmark::Counter(double(landed), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MouseMove_Row7_Event)->UseManualTime();
 
-// A left release into a row: the row tests, the snap and LowestTop over all
-// 52 cards. The card goes between rows 1 and 2 so that every release lands.
-void BM_MouseUp_Single(benchmark::State &state)
+void BM_MouseUp_Single(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game;
-    benchmark::IterationCount n = 0;
-    for (auto _ : state) {
-        const float dx = (n++ & 1) ? -1200 : 1200;
-        game.form.Cards1_MouseDown(51, 1, 0, GrabX, GrabY);
-        game.form.Cards1_MouseMove(51, 1, 0, GrabX + dx, GrabY);
-        settle();
-        timed(state, [&] { game.form.Cards1_MouseUp(51, 1, 0, GrabX, GrabY); });
-        settle();
-    }
+    releaseIntoRow2(state, screen, Qt::LeftButton);
 }
-BENCHMARK(BM_MouseUp_Single)->UseManualTime();
+[[maybe_unused]] const bool upSingle = atScreens("MouseUp_Single", BM_MouseUp_Single, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+});
 
-// A right release of the seven-card row into the next row and back.
-void BM_MouseUp_Row7(benchmark::State &state)
+void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game;
-    buildSevenCardRow(game.form);
-    benchmark::IterationCount n = 0;
-    for (auto _ : state) {
-        const float dx = (n++ & 1) ? -1200 : 1200;
-        game.form.Cards1_MouseDown(51, 2, 0, GrabX, GrabY);
-        game.form.Cards1_MouseMove(51, 2, 0, GrabX + dx, GrabY);
-        settle();
-        timed(state, [&] { game.form.Cards1_MouseUp(51, 2, 0, GrabX, GrabY); });
-        settle();
-    }
+    releaseIntoRow2(state, screen, Qt::RightButton);
 }
-BENCHMARK(BM_MouseUp_Row7)->UseManualTime();
+[[maybe_unused]] const bool upRow = atScreens("MouseUp_Row7", BM_MouseUp_Row7, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+});
 
 // The worst restack: all 52 cards face up in row 1, one of them far down,
-// and LowestTop at the largest value it can hold.
-void BM_MouseDown_RestackWorst(benchmark::State &state)
+// and LowestTop at the largest value it can hold; a right press raises
+// nearly every card.
+void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game;
+    BenchGame game(screen);
     Form1 &form = game.form;
     for (int i = 0; i <= 51; ++i) {
         Cards *c = form.Cards1[i];
@@ -167,72 +215,92 @@ void BM_MouseDown_RestackWorst(benchmark::State &state)
     }
     form.LowestTop = INT32_MAX;
     settle();
+    const TableSnapshot start(form);
+    Cards *card = game.card(51);
+    const QPointF grab = middleOf(card);
     for (auto _ : state) {
-        timed(state, [&] { form.Cards1_MouseDown(51, 2, 0, GrabX, GrabY); });
-        settle();
-    }
-}
-BENCHMARK(BM_MouseDown_RestackWorst)->UseManualTime();
-
-// A left press on the deck: a random identity, the face and the raise.
-void BM_MouseDown_Deck(benchmark::State &state)
-{
-    BenchGame game;
-    for (auto _ : state) {
-        const int i = topDeckCard(game.form);
-        timed(state, [&] { game.form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY); });
-        // Back under the deck, anonymous again, so that every press draws.
-        game.form.Cards1_MouseUp(i, 1, 0, GrabX, GrabY);
-        game.form.Drawn[game.form.PickRank][game.form.PickSuit] = 0;
-        game.card(i)->setTag(QStringLiteral("0"));
-        game.card(i)->setValue(short(0));
-        game.card(i)->ZOrder(1);
-        settle();
-    }
-}
-BENCHMARK(BM_MouseDown_Deck)->UseManualTime();
-
-void BM_Deal(benchmark::State &state)
-{
-    BenchGame game;
-    for (auto _ : state) {
-        timed(state, [&] { game.form.MnuDeal_Click(); });
-        settle();
-    }
-}
-BENCHMARK(BM_Deal)->UseManualTime();
-
-void BM_Kick(benchmark::State &state)
-{
-    BenchGame game;
-    for (auto _ : state) {
-        timed(state, [&] { game.form.MnuKick_Click(); });
-        settle();
-    }
-}
-BENCHMARK(BM_Kick)->UseManualTime();
-
-// The whole start-up in this process: the window, Load and the first paint.
-// Arg 1 starts with no card image drawn yet, as a fresh program does.
-void BM_StartUp(benchmark::State &state)
-{
-    for (auto _ : state) {
-        if (state.range(0))
-            CardsLib::CardPainter::clearCache();
-        auto *outside = new BenchOutside;
-        Form1 *form = nullptr;
+        start.restore(form);
         timed(state, [&] {
-            form = new Form1(*outside);
-            form->Load();
-            if (!QTest::qWaitForWindowExposed(form))
-                qWarning("the window was not exposed");
+            sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
             settle();
         });
-        delete form;
-        delete outside;
-        settle();
     }
+    checkPutBack(state, start, form);
 }
-BENCHMARK(BM_StartUp)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool restack = atScreens("MouseDown_RestackWorst", BM_MouseDown_RestackWorst, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+});
+
+// A left press on the deck, as at a card's first reveal in a session: a
+// random identity, its face drawn for the first time, the raise and the
+// repaint. The backs stay drawn, as they are after the first paint.
+void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
+    const TableSnapshot start(game.form);
+    Cards *card = topDeckCard(game.form);
+    const QPointF grab = middleOf(card);
+    for (auto _ : state) {
+        start.restore(game.form);
+        game.outside.restart();
+        CardsLib::CardPainter::clearCache();
+        CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->BackPicture());
+        timed(state, [&] {
+            sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+            settle();
+        });
+    }
+    checkPutBack(state, start, game.form);
+}
+[[maybe_unused]] const bool deck = atScreens("MouseDown_Deck", BM_MouseDown_Deck, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+});
+
+// Deal from a table in play: every card gathered and the seven rows laid
+// again, then the repaint of all that moved.
+void BM_Deal(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
+    spreadCards(game);
+    const TableSnapshot start(game.form);
+    QAction *deal = game.form.menuItem(QStringLiteral("MnuDeal"));
+    PaintCounter counter(game.form.table());
+    for (auto _ : state) {
+        counter.restore(start, game.form);
+        game.outside.restart();
+        timed(state, [&] {
+            deal->trigger();
+            settle();
+        });
+    }
+    counter.report(state);
+    checkPutBack(state, start, game.form);
+}
+[[maybe_unused]] const bool dealt = atScreens("Deal", BM_Deal, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+});
+
+// Kick Table Over from a new game: every card scattered, always to the same
+// places, and the whole table repainted.
+void BM_Kick(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
+    const TableSnapshot start(game.form);
+    QAction *kick = game.form.menuItem(QStringLiteral("MnuKick"));
+    PaintCounter counter(game.form.table());
+    for (auto _ : state) {
+        counter.restore(start, game.form);
+        game.outside.restart();
+        timed(state, [&] {
+            kick->trigger();
+            settle();
+        });
+    }
+    counter.report(state);
+    checkPutBack(state, start, game.form);
+}
+[[maybe_unused]] const bool kicked = atScreens("Kick", BM_Kick, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+});
 
 } // namespace

@@ -1,171 +1,161 @@
 // SPDX-License-Identifier: MIT
-// bench_paint.cpp: painting the table offscreen, whole and one drag step at a time.
+// bench_paint.cpp: the first paint of a new window, the table's whole repaint and a whole drag.
+//
+// All of it goes through Qt's own repaint and flush of the window, at every
+// screen. PaintFull is the repaint part of Kick and Deal, PaintFullCold the
+// paint part of FirstPaint.
 #include "benchgame.h"
 
-#include <QImage>
-#include <QPaintEvent>
+#include <QDeadlineTimer>
+#include <QWindow>
+
+#include <memory>
 
 using CardsLib::Cards;
 
 namespace {
 
-// Tables of 1920x1080 and 3840x2160 device-independent pixels.
-void tableSizes(benchmark::internal::Benchmark *b)
-{
-    b->Args({1920, 1080})->Args({3840, 2160});
-}
-
-QSize sizeOf(const benchmark::State &state)
-{
-    return QSize(int(state.range(0)), int(state.range(1)));
-}
-
-// Counts what Qt paints: the number of paint events and the pixels the
-// felt itself repaints, so that a whole-table repaint shows.
-class PaintCounter : public QObject
+// Notes when the table has been painted whole at the size it has then.
+class WholePaintWatch : public QObject
 {
 public:
-    explicit PaintCounter(QWidget *table) : m_table(table)
+    explicit WholePaintWatch(QWidget *table) : m_table(table) { table->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
     {
-        table->installEventFilter(this);
-        for (QObject *child : table->children())
-            child->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            if (watched == m_table) {
-                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-                    feltPixels += double(r.width()) * r.height();
-            }
-        }
+        if (event->type() == QEvent::Paint
+            && static_cast<QPaintEvent *>(event)->region().contains(m_table->rect()))
+            m_paintedAt = m_table->size();
         return false;
     }
-    long long paints = 0;
-    double feltPixels = 0;
+    bool paintedWhole() const { return m_paintedAt == m_table->size(); }
 
 private:
     QWidget *m_table;
+    QSize m_paintedAt;
 };
 
-
-// Every card face up somewhere on the table, as in the middle of a game.
-void spreadCards(BenchGame &game)
+// Notes when the window is first exposed: its first paint begins there.
+class ExposeWatch : public QObject
 {
-    game.form.MnuKick_Click();
-    for (int i = 0; i <= 51; ++i) {
-        Cards *c = game.card(i);
-        c->setSuit(short(i / 13));
-        c->setValue(short(i % 13 + 1));
+public:
+    explicit ExposeWatch(QWindow *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !m_seen) {
+            m_at = std::chrono::steady_clock::now();
+            m_seen = true;
+        }
+        return false;
     }
+    bool seen() const { return m_seen; }
+    std::chrono::steady_clock::time_point at() const { return m_at; }
+
+private:
+    bool m_seen = false;
+    std::chrono::steady_clock::time_point m_at;
+};
+
+// Runs the event loop until the window is exposed and its table painted
+// whole at the size it takes on its screen: the first table a player sees.
+void waitForTable(Form1 &form, const WholePaintWatch &watch)
+{
+    const QDeadlineTimer deadline(5000);
+    while (!(form.windowHandle() && form.windowHandle()->isExposed() && watch.paintedWhole())) {
+        if (deadline.hasExpired()) {
+            qWarning("the table was not painted");
+            return;
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// A window closed as the program's end closes it, with whatever it left for
+// the event loop.
+void closeWindow(std::unique_ptr<Form1> &form)
+{
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
 }
 
-void BM_PaintFull(benchmark::State &state)
+// From creating the window to the dealt table painted, as a fresh program
+// starts: no face or back drawn yet, the felt and the outlines drawn for the
+// first time by the new window. Qt's own caches (fonts, style) stay warm
+// after the first iteration.
+void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game(sizeOf(state));
-    spreadCards(game);
-    QImage image(sizeOf(state), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        game.form.table()->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
-BENCHMARK(BM_PaintFull)->Apply(tableSizes)->Unit(benchmark::kMillisecond);
-
-// The first paint of a fresh program: every face and the back drawn anew.
-void BM_PaintFullCold(benchmark::State &state)
-{
-    BenchGame game(sizeOf(state));
-    spreadCards(game);
-    QImage image(sizeOf(state), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        state.PauseTiming();
         CardsLib::CardPainter::clearCache();
-        state.ResumeTiming();
-        game.form.table()->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        BenchOutside outside;
+        std::unique_ptr<Form1> form;
+        timed(state, [&] {
+            form = std::make_unique<Form1>(outside);
+            const WholePaintWatch watch(form->table());
+            form->setScreen(screen);
+            form->Load();
+            waitForTable(*form, watch);
+        });
+        closeWindow(form);
     }
 }
-BENCHMARK(BM_PaintFullCold)->Apply(tableSizes)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool firstPaint = atScreens("FirstPaint", BM_FirstPaint, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+});
 
-// One drag step: the card moves by one pointer step, and only the union of
-// its old and new rectangles is painted, felt, outlines, label and cards.
-void BM_PaintDragStep(benchmark::State &state)
+// The paint part of FirstPaint: from the new window's first exposure, when
+// it is already maximised, to its dealt table painted, with nothing drawn
+// before: the felt, the outlines, the seven faces and the back of a new game.
+void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game(sizeOf(state));
+    for (auto _ : state) {
+        CardsLib::CardPainter::clearCache();
+        BenchOutside outside;
+        auto form = std::make_unique<Form1>(outside);
+        const WholePaintWatch watch(form->table());
+        form->setScreen(screen);
+        form->Load();
+        const ExposeWatch exposed(form->windowHandle());
+        waitForTable(*form, watch);
+        const auto end = std::chrono::steady_clock::now();
+        if (!exposed.seen()) {
+            state.SkipWithError("the window was exposed inside Load");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - exposed.at()).count());
+        closeWindow(form);
+    }
+}
+[[maybe_unused]] const bool paintCold = atScreens("PaintFullCold", BM_PaintFullCold, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+});
+
+// The whole table repainted with everything drawn already, in the middle of
+// a game with every face shown.
+void BM_PaintFull(benchmark::State &state, QScreen *screen)
+{
+    BenchGame game(screen);
     spreadCards(game);
-    Cards *card = game.card(30);
-    card->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
-    card->ZOrder();
-    settle();
-    QImage image(sizeOf(state), QImage::Format_ARGB32_Premultiplied);
-    game.form.table()->render(&image);
-    benchmark::IterationCount n = 0;
+    Table *table = game.form.table();
+    PaintCounter counter(table);
     for (auto _ : state) {
-        const QRect before = card->geometry();
-        card->Move(card->Left() + ((n++ & 1) ? -60 : 60), card->Top());
-        const QRect dirty = before | card->geometry();
-        game.form.table()->render(&image, dirty.topLeft(), QRegion(dirty));
-        benchmark::DoNotOptimize(image.constBits());
+        timed(state, [&] {
+            table->update();
+            settle();
+        });
     }
+    counter.report(state);
 }
-BENCHMARK(BM_PaintDragStep)->Apply(tableSizes)->Unit(benchmark::kMicrosecond);
-
-// One drag step as the program lives it: the handler, then Qt's own repaint
-// of what it marked dirty, through the window's backing store.
-void BM_DragStepRepaint(benchmark::State &state)
-{
-    BenchGame game(sizeOf(state));
-    spreadCards(game);
-    const int i = 30;
-    game.card(i)->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
-    game.form.Cards1_MouseDown(i, 1, 0, 540, 720);
-    settle();
-    PaintCounter counter(game.form.table());
-    benchmark::IterationCount n = 0;
-    for (auto _ : state) {
-        game.form.Cards1_MouseMove(i, 1, 0, 540 + ((n++ & 1) ? -60 : 60), 720);
-        settle();
-    }
-    state.counters["paints"] = benchmark::Counter(double(counter.paints), benchmark::Counter::kAvgIterations);
-    state.counters["felt_px"] = benchmark::Counter(counter.feltPixels, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_DragStepRepaint)->Apply(tableSizes)->Unit(benchmark::kMicrosecond);
-
-// The same for the seven-card row.
-void BM_RowDragStepRepaint(benchmark::State &state)
-{
-    BenchGame game(sizeOf(state));
-    for (int k = 1; k <= 6; ++k) {
-        Cards *c = game.card(k);
-        c->setTag(QString::number(k));
-        c->setValue(c->Tag());
-        c->setCaption(QStringLiteral("row1"));
-        c->Move(480, 1920 + 250 * k);
-        c->ZOrder();
-    }
-    game.form.Cards1_MouseDown(51, 2, 0, 540, 720);
-    settle();
-    PaintCounter counter(game.form.table());
-    benchmark::IterationCount n = 0;
-    for (auto _ : state) {
-        game.form.Cards1_MouseMove(51, 2, 0, 540 + ((n++ & 1) ? -60 : 60), 720);
-        settle();
-    }
-    state.counters["paints"] = benchmark::Counter(double(counter.paints), benchmark::Counter::kAvgIterations);
-    state.counters["felt_px"] = benchmark::Counter(counter.feltPixels, benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_RowDragStepRepaint)->Apply(tableSizes)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const bool paintFull = atScreens("PaintFull", BM_PaintFull, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+});
 
 constexpr int quarter = 125;
 
 // Out of line, so that a profiler can be told to count this alone.
 [[gnu::noinline]] void dragDiamond(Cards *card)
 {
-    QPointF at = card->geometry().center();
-    mouse::sendEvent(card, QEvent::MouseButtonPress, at - card->pos(), Qt::LeftButton, Qt::LeftButton);
+    QPointF at = QRectF(card->geometry()).center();
+    sendMouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     settle();
     for (int k = 0; k < 4; ++k) {
         const QPointF step(k < 2 ? 4 : -4, (k == 0 || k == 3) ? 2 : -2);
@@ -175,17 +165,17 @@ constexpr int quarter = 125;
             settle();
         }
     }
-    mouse::sendEvent(card, QEvent::MouseButtonRelease, at - card->pos(), Qt::LeftButton, Qt::NoButton);
+    sendMouse(card, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     settle();
 }
 
 // The drag the peer comparison makes: the deck card pressed at its middle
 // and led along 500 pointer steps of (4, 2) pixels on a diamond that ends
 // where it began, each step a real mouse event followed by Qt's repaint.
-// Reported per step.
-void BM_DragDiamond(benchmark::State &state)
+// At 1920x1080 the maximised table is the 1920x1061 of the comparison.
+void BM_DragDiamond(benchmark::State &state, QScreen *screen)
 {
-    BenchGame game(sizeOf(state));
+    BenchGame game(screen);
     Form1 &form = game.form;
     const QObjectList &children = form.table()->children();
     Cards *card = nullptr;
@@ -194,15 +184,19 @@ void BM_DragDiamond(benchmark::State &state)
         if (c && c->Left() == Places::DeckLeft && c->Top() == Places::DeckTop)
             card = c;
     }
+    const TableSnapshot start(form);
     PaintCounter counter(form.table());
-    for (auto _ : state)
-        dragDiamond(card);
+    for (auto _ : state) {
+        counter.restore(start, form);
+        game.outside.restart();
+        timed(state, [&] { dragDiamond(card); });
+    }
     state.SetItemsProcessed(state.iterations() * 4 * quarter);
-    state.counters["paints"] = benchmark::Counter(double(counter.paints) / (4 * quarter),
-                                                  benchmark::Counter::kAvgIterations);
-    state.counters["felt_px"] = benchmark::Counter(counter.feltPixels / (4 * quarter),
-                                                   benchmark::Counter::kAvgIterations);
+    counter.report(state, 4 * quarter);
+    checkPutBack(state, start, form);
 }
-BENCHMARK(BM_DragDiamond)->Args({1920, 1061})->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const bool diamond = atScreens("DragDiamond", BM_DragDiamond, [](auto *b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+});
 
 } // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// benchgame.h: a started window on the offscreen platform for the benchmarks.
+// benchgame.h: a started window on a screen of a real size, and a table put back between iterations.
 #pragma once
 
 #include "app/form1.h"
 #include "app/outside.h"
 #include "app/table.h"
+#include "app/tablecontrols.h"
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/twips.h"
@@ -13,19 +14,91 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QMenuBar>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
+#include <array>
 #include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
 
-// The player's own seam, except that nothing may block a benchmark: message
-// boxes and web pages go nowhere.
+/* ---- screens -----------------------------------------------------------
+ * The program gives the offscreen platform these screens, named for their
+ * size in device pixels and their pixel ratio. They all lie at the origin,
+ * so that a window stays on the screen it was put on. */
+
+struct ScreenSpec
+{
+    const char *name;
+    int width, height; // device pixels
+    int ratio;
+};
+
+inline constexpr ScreenSpec Screens[] = {{"1920x1080@1", 1920, 1080, 1},
+                                         {"1920x1080@2", 1920, 1080, 2},
+                                         {"3840x2160@1", 3840, 2160, 1},
+                                         {"3840x2160@2", 3840, 2160, 2}};
+
+using ScreenBenchmark = void (*)(benchmark::State &, QScreen *);
+
+// The screen of that name, or null with the benchmark marked as skipped.
+inline QScreen *benchScreen(benchmark::State &state, const char *name)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(name))
+            return screen;
+    state.SkipWithError("no such screen: run on the offscreen platform");
+    return nullptr;
+}
+
+// Registers name/<screen> for each of those screens (all of them unless
+// told); setup gives each its timing, units and iterations.
+template <typename Setup>
+bool atScreens(const char *name, ScreenBenchmark run, Setup setup,
+               std::vector<const char *> screens = {})
+{
+    if (screens.empty())
+        for (const ScreenSpec &spec : Screens)
+            screens.push_back(spec.name);
+    for (const char *screen : screens) {
+        auto body = [run, screen](benchmark::State &state) {
+            if (QScreen *s = benchScreen(state, screen))
+                run(state, s);
+        };
+        setup(benchmark::RegisterBenchmark((std::string(name) + '/' + screen).c_str(), body));
+    }
+    return true;
+}
+
+/* ---- the window ------------------------------------------------------- */
+
+// The player's own seam, except that nothing may block a benchmark (message
+// boxes and web pages go nowhere) and that every layout comes from a fixed
+// seed: the stir a reveal makes costs what the clock's does, with a count
+// in the clock's place.
 class BenchOutside : public QtOutside
 {
 public:
+    static constexpr std::uint32_t Seed = 1;
+
     void showMessage(QWidget *, const QString &) override {}
     void openAddress(const QString &) override {}
+    float nextRandom() override { return m_random.next(); }
+    void reseedFromClock() override { m_random.stir(++m_stirs); }
+
+    // Back to the seed, so that an iteration deals what the first one dealt.
+    void restart()
+    {
+        m_random = UniformSource(Seed);
+        m_stirs = 0;
+    }
+
+private:
+    UniformSource m_random{Seed};
+    std::uint64_t m_stirs = 0;
 };
 
 // Runs the posted events, painting included, as the event loop would
@@ -36,18 +109,21 @@ inline void settle()
     QCoreApplication::processEvents();
 }
 
-// A window started as the player's program starts it, then given a table of
-// the asked size in device-independent pixels.
+// A window started as the player's program starts it, maximised on the
+// given screen.
 struct BenchGame
 {
-    explicit BenchGame(QSize table = QSize(1920, 1080)) : form(outside)
+    explicit BenchGame(QScreen *screen) : form(outside)
     {
+        form.setScreen(screen);
         form.Load();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");
-        setTableSize(table);
+        settle();
     }
 
+    // A table of that size in device-independent pixels, the window no
+    // longer maximised.
     void setTableSize(QSize size)
     {
         form.setWindowState(Qt::WindowNoState);
@@ -68,11 +144,174 @@ struct BenchGame
     Form1 form;
 };
 
-// A move as a real QMouseEvent sent to the pressed card: Qt's event delivery,
-// the card's conversion to twips and the signal are counted too.
-inline void sendMove(CardsLib::Cards *card, QPointF inTable, Qt::MouseButtons buttons)
+/* ---- the same table at every iteration ---------------------------------- */
+
+// Everything a gesture or a command changes: the game record, each card and
+// the stacking. Putting it back touches only what differs, so that the
+// untimed part of an iteration stays small.
+class TableSnapshot
 {
-    mouse::sendEvent(card, QEvent::MouseMove, inTable - card->pos(), Qt::NoButton, buttons);
+public:
+    explicit TableSnapshot(const Form1 &form) : m_record(form)
+    {
+        for (int i = 0; i < 52; ++i) {
+            const CardsLib::Cards *c = form.Cards1[i];
+            m_cards[i] = {c->Left(), c->Top(), c->Suit(), c->Value(), c->Caption(), c->Tag(),
+                          c->Visible()};
+        }
+        m_stacking = stacking(form);
+        m_label = form.Label1->BackColor();
+    }
+
+    void restore(Form1 &form) const
+    {
+        static_cast<GameRecord &>(form) = m_record;
+        for (int i = 0; i < 52; ++i) {
+            CardsLib::Cards *c = form.Cards1[i];
+            const Card &was = m_cards[i];
+            c->Move(was.left, was.top);
+            c->setSuit(was.suit);
+            c->setValue(was.value);
+            c->setCaption(was.caption);
+            c->setTag(was.tag);
+            c->setVisible(was.visible);
+        }
+        // Each control out of place goes under the one that holds its place:
+        // a card that a press raised moves back once, and only its own
+        // rectangle is repainted.
+        for (int k = 0; k < m_stacking.size(); ++k) {
+            const QList<QWidget *> now = stacking(form);
+            if (now[k] != m_stacking[k])
+                m_stacking[k]->stackUnder(now[k]);
+        }
+        form.Label1->setBackColor(m_label);
+        settle();
+    }
+
+    bool operator==(const TableSnapshot &other) const
+    {
+        for (int i = 0; i < 52; ++i)
+            if (!(m_cards[i] == other.m_cards[i]))
+                return false;
+        return m_stacking == other.m_stacking && m_label == other.m_label
+                && std::memcmp(m_record.Drawn, other.m_record.Drawn, sizeof m_record.Drawn) == 0
+                && m_record.DragRow == other.m_record.DragRow
+                && m_record.Dragging == other.m_record.Dragging
+                && m_record.LowestTop == other.m_record.LowestTop;
+    }
+
+private:
+    // The table's controls from the back to the front.
+    static QList<QWidget *> stacking(const Form1 &form)
+    {
+        QList<QWidget *> order;
+        for (QObject *o : form.table()->children())
+            if (o->isWidgetType())
+                order << static_cast<QWidget *>(o);
+        return order;
+    }
+
+    struct Card
+    {
+        bool operator==(const Card &o) const
+        {
+            return left == o.left && top == o.top && suit == o.suit && value == o.value
+                    && caption == o.caption && tag == o.tag && visible == o.visible;
+        }
+        float left, top;
+        short suit, value;
+        QString caption, tag;
+        bool visible;
+    };
+    GameRecord m_record;
+    std::array<Card, 52> m_cards;
+    QList<QWidget *> m_stacking;
+    QRgb m_label;
+};
+
+// Puts the table back after the last iteration and says so if it is not
+// the table the first one started from.
+inline void checkPutBack(benchmark::State &state, const TableSnapshot &start, Form1 &form)
+{
+    start.restore(form);
+    if (!(TableSnapshot(form) == start))
+        state.SkipWithError("the table was not put back as it was");
+}
+
+// Every card face up somewhere on the table, as in the middle of a game:
+// Kick Table Over's layout from the fixed seed, with every face shown.
+inline void spreadCards(BenchGame &game)
+{
+    game.outside.restart();
+    game.form.MnuKick_Click();
+    for (int i = 0; i <= 51; ++i) {
+        CardsLib::Cards *c = game.card(i);
+        c->setTag(QString::number(i % 13 + 1));
+        c->setSuit(short(i / 13));
+        c->setValue(c->Tag());
+    }
+    settle();
+}
+
+/* ---- measuring ---------------------------------------------------------- */
+
+// Counts what Qt paints: the number of paint events and the pixels the
+// felt itself repaints, so that a whole-table repaint shows. Putting the
+// table back between iterations is not counted.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *table) : m_table(table)
+    {
+        table->installEventFilter(this);
+        for (QObject *child : table->children())
+            child->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_counting && event->type() == QEvent::Paint) {
+            ++m_paints;
+            if (watched == m_table) {
+                for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                    m_feltPixels += double(r.width()) * r.height();
+            }
+        }
+        return false;
+    }
+    void restore(const TableSnapshot &start, Form1 &form)
+    {
+        m_counting = false;
+        start.restore(form);
+        m_counting = true;
+    }
+    // Per iteration, or per step when an iteration makes many.
+    void report(benchmark::State &state, double steps = 1) const
+    {
+        state.counters["paints"] = benchmark::Counter(double(m_paints) / steps,
+                                                      benchmark::Counter::kAvgIterations);
+        state.counters["felt_px"] = benchmark::Counter(m_feltPixels / steps,
+                                                       benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    QWidget *m_table;
+    bool m_counting = true;
+    long long m_paints = 0;
+    double m_feltPixels = 0;
+};
+
+// A mouse event as a real QMouseEvent sent to the card, at a place of the
+// table in pixels: Qt's event delivery, the card's conversion to twips and
+// the signal are counted too.
+inline void sendMouse(CardsLib::Cards *card, QEvent::Type type, QPointF inTable,
+                      Qt::MouseButton button, Qt::MouseButtons held)
+{
+    mouse::sendEvent(card, type, inTable - card->pos(), button, held);
+}
+
+inline void sendMove(CardsLib::Cards *card, QPointF inTable, Qt::MouseButtons held)
+{
+    sendMouse(card, QEvent::MouseMove, inTable, Qt::NoButton, held);
 }
 
 // Times one call alone; whatever the loop does around it is not counted.
