@@ -86,7 +86,7 @@ void BM_MouseMove_Single(benchmark::State &state, QScreen *screen)
     counter.report(state);
 }
 [[maybe_unused]] const bool moveSingle = atScreens("MouseMove_Single", BM_MouseMove_Single, [](auto *b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
 });
 
 void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
@@ -105,7 +105,7 @@ void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
     }
 }
 [[maybe_unused]] const bool moveSingleHandler = atScreens("MouseMove_Single_Handler", BM_MouseMove_Single_Handler,
-    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000); }, {"1920x1080@1"});
+    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100000); }, {"1920x1080@1"});
 
 // One step of a right drag of a seven-card row.
 void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
@@ -130,7 +130,7 @@ void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
     state.counters["cards"] = moving;
 }
 [[maybe_unused]] const bool moveRow = atScreens("MouseMove_Row7", BM_MouseMove_Row7, [](auto *b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5000);
 });
 
 void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
@@ -147,7 +147,7 @@ void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
     }
 }
 [[maybe_unused]] const bool moveRowHandler = atScreens("MouseMove_Row7_Handler", BM_MouseMove_Row7_Handler,
-    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000); }, {"1920x1080@1"});
+    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100000); }, {"1920x1080@1"});
 
 // A release into the next row: the slot and row tests, the snap, LowestTop
 // over all 52 cards and the repaint. The card (row 1's face-up card, or with
@@ -186,7 +186,7 @@ void BM_MouseUp_Single(benchmark::State &state, QScreen *screen)
     releaseIntoRow2(state, screen, Qt::LeftButton);
 }
 [[maybe_unused]] const bool upSingle = atScreens("MouseUp_Single", BM_MouseUp_Single, [](auto *b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 });
 
 void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
@@ -194,7 +194,7 @@ void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
     releaseIntoRow2(state, screen, Qt::RightButton);
 }
 [[maybe_unused]] const bool upRow = atScreens("MouseUp_Row7", BM_MouseUp_Row7, [](auto *b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
 });
 
 // The worst restack: all 52 cards face up in row 1, one of them far down,
