@@ -186,7 +186,7 @@ void BM_MouseUp_Single(benchmark::State &state, QScreen *screen)
     releaseIntoRow2(state, screen, Qt::LeftButton);
 }
 [[maybe_unused]] const bool upSingle = atScreens("MouseUp_Single", BM_MouseUp_Single, [](auto *b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 });
 
 void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
@@ -194,7 +194,7 @@ void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
     releaseIntoRow2(state, screen, Qt::RightButton);
 }
 [[maybe_unused]] const bool upRow = atScreens("MouseUp_Row7", BM_MouseUp_Row7, [](auto *b) {
-    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+    b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 });
 
 // The worst restack: all 52 cards face up in row 1, one of them far down,
