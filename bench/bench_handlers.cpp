@@ -99,13 +99,14 @@ void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
-        const float x = GrabX + ((++n & 1) ? Step : 0);
+        // X is measured from the card: one step right, then one back.
+        const float x = GrabX + ((n++ & 1) ? -Step : Step);
         timed(state, [&] { game.form.Cards1_MouseMove(i, 1, 0, x, GrabY); });
         settle();
     }
 }
 [[maybe_unused]] const bool moveSingleHandler = atScreens("MouseMove_Single_Handler", BM_MouseMove_Single_Handler,
-    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100000); }, {"1920x1080@1"});
+    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000); }, {"1920x1080@1"});
 
 // One step of a right drag of a seven-card row.
 void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
@@ -141,13 +142,14 @@ void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
-        const float x = GrabX + ((++n & 1) ? Step : 0);
+        // X is measured from the card: one step right, then one back.
+        const float x = GrabX + ((n++ & 1) ? -Step : Step);
         timed(state, [&] { game.form.Cards1_MouseMove(51, 2, 0, x, GrabY); });
         settle();
     }
 }
 [[maybe_unused]] const bool moveRowHandler = atScreens("MouseMove_Row7_Handler", BM_MouseMove_Row7_Handler,
-    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(100000); }, {"1920x1080@1"});
+    [](auto *b) { b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000); }, {"1920x1080@1"});
 
 // A release into the next row: the slot and row tests, the snap, LowestTop
 // over all 52 cards and the repaint. The card (row 1's face-up card, or with
