@@ -19,6 +19,13 @@ public:
     public:
         explicit RepaintHold(QWidget *table) : m_table(table), m_was(table->updatesEnabled())
         {
+            // Letting go marks the table dirty and then each control on it. First
+            // in Qt's queue, the opaque table is painted alone with everything on
+            // it, and everything transparent on it is then composed a second
+            // time; queued behind its controls, it is painted with them, once.
+            for (QObject *child : m_table->children())
+                if (child->isWidgetType())
+                    static_cast<QWidget *>(child)->update();
             m_table->setUpdatesEnabled(false);
         }
         ~RepaintHold() { m_table->setUpdatesEnabled(m_was); }
