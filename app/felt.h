@@ -2,7 +2,9 @@
 // felt.h: the table's felt, drawn where it is uncovered instead of kept as an image of the window.
 #pragma once
 
+#include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <vector>
@@ -21,9 +23,10 @@ public:
     QSize size() const { return m_size; }
     qreal devicePixelRatio() const { return m_dpr; }
 
-    // Paints the device pixels of `rect` (device-independent pixels) with a
-    // painter that is at the table's origin. Every pixel has the same colour
-    // whichever rectangle it is painted with.
+    // Paints the device pixels of `region` (device-independent pixels) with
+    // a painter that is at the table's origin. Every pixel has the same
+    // colour whichever region it is painted with.
+    void paint(QPainter &painter, const QRegion &region);
     void paint(QPainter &painter, const QRect &rect);
 
     // The colour of one device pixel, as paint() leaves it.
@@ -36,8 +39,12 @@ private:
         const double dx = x + 0.5 - m_centreX;
         return dx * dx + dy2;
     }
-    int band(double d2) const;
-    void fillLine(unsigned *out, int y, int x0, int x1) const;
+    // The band of a pixel at squared distance d2, searched from band `near`.
+    int band(double d2, int near) const;
+    QRect deviceRect(const QRect &rect) const;
+    void paintLines(QPainter &painter, const QRect &device);
+    // `near` carries the band of the line's first pixel on to the next line.
+    void fillLine(unsigned *out, int y, int x0, int x1, int &near) const;
 
     QSize m_size;
     qreal m_dpr = 0;
@@ -46,4 +53,7 @@ private:
     std::vector<double> m_bounds2;
     std::vector<unsigned> m_base; // per band, the colour less one step of grain
     std::vector<unsigned> m_scratch;
+    // The felt about the last small repaint, in device pixels.
+    QImage m_nearby;
+    QRect m_nearbyRect;
 };

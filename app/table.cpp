@@ -18,8 +18,7 @@ void Table::paintEvent(QPaintEvent *event)
 {
     m_felt.setGeometry(size(), devicePixelRatioF());
     QPainter p(this);
-    for (const QRect &r : event->region())
-        m_felt.paint(p, r);
+    m_felt.paint(p, event->region());
 }
 
 void Table::resizeEvent(QResizeEvent *)
