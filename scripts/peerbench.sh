@@ -4,22 +4,25 @@
 # and the solitaire peers that are installed, from one run, side by side.
 #
 #   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-r ROUNDS] [-o OUT_DIR] [--no-peers]
-#                             [--screen WxH] [--scale RATIO]
+#                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y]
 #
 # The game must be built in BUILD_DIR (default build/). The floor is built
 # there from ../shared/tools/qt6baseline.cpp when it is missing, and so is
 # scripts/firstpaint.c, which times each program's first paint. The screen
 # is 1920x1080 unless --screen says otherwise; --scale sets QT_SCALE_FACTOR
-# (and GDK_SCALE, rounded, for a GTK peer) for every program. Peers are
+# (and GDK_SCALE, rounded, for a GTK peer) for every program; --drag moves
+# the drag point of one program (floor, aisleriot, kpat, pavinto). Peers are
 # measured when installed: `apt-get install aisleriot kpat`. Every program
 # gets the same pointer drag of a card, 500 steps along the measuring tool's
-# diamond; the per-run figures stay in OUT_DIR as TSV. With ROUNDS > 1 the
-# programs take turns, RUNS / ROUNDS runs each a round, so that a machine
-# whose load drifts weighs on all of them alike.
+# diamond; the per-run figures stay in OUT_DIR as TSV (--report prints the
+# table of those again, with the same options, without measuring). With
+# ROUNDS > 1 the programs take turns, RUNS / ROUNDS runs each a round, so
+# that a machine whose load drifts weighs on all of them alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=7 warmup=1 rounds=1 out="" peers=1 screen=1920x1080 scale=1
+build=build runs=7 warmup=1 rounds=1 out="" peers=1 screen=1920x1080 scale=1 measure=1
+declare -A dragAt
 while [ $# -gt 0 ]; do
     case $1 in
         -b|--build) build=$2; shift 2 ;;
@@ -30,6 +33,8 @@ while [ $# -gt 0 ]; do
         --no-peers) peers=0; shift ;;
         --screen) screen=$2; shift 2 ;;
         --scale) scale=$2; shift 2 ;;
+        --drag) dragAt[${2%%=*}]=${2#*=}; shift 2 ;;
+        --report) measure=0; shift ;;
         -h|--help) sed -n '3,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
     esac
@@ -63,14 +68,16 @@ sw=${screen%x*} sh=${screen#*x}
 # first card and the deck card of Pavinto, both at a fixed place below the
 # title bar (19 pixels) and the menu bar (19 pixels a unit of ratio), and the
 # tableau cards the tool's own notes give for the peers at 1920x1080, which
-# lay their tables out over the whole window and so move with its size.
+# lay their tables out over the whole window and so move with its size
+# (KPatience keeps its cards from growing past some size at ratio 1 on a
+# 4K screen: there --drag kpat=2632,950 finds its last row).
 s=$(awk -v s="$scale" 'BEGIN { print s + 0 }')
 below() { awk -v s="$s" -v x="$1" -v y="$2" 'BEGIN { printf "%d,%d", x * s, 19 + (19 + y) * s }'; }
 spread() { awk -v w="$sw" -v h="$sh" -v x="$1" -v y="$2" 'BEGIN { printf "%d,%d", x * w / 1920, 19 + (y - 19) * (h - 19) / 1061 }'; }
 labels=() ; declare -A cmd pattern drag step
 add() {
     local l=$1
-    labels+=("$l"); pattern[$l]=$2; drag[$l]=$3; step[$l]=$4; shift 4; cmd[$l]="$*"
+    labels+=("$l"); pattern[$l]=$2; drag[$l]=${dragAt[$l]:-$3}; step[$l]=$4; shift 4; cmd[$l]="$*"
 }
 add floor '^Qt6Baseline$' "$(below 70 95)" 4,2 "$floor"
 if [ "$peers" = 1 ]; then
@@ -80,7 +87,7 @@ fi
 add pavinto '^Pavinto$' "$(below 68 64)" 4,2 "$build/pavinto"
 
 per_round=$(( (runs + rounds - 1) / rounds ))
-for ((r = 1; r <= rounds; r++)); do
+for ((r = 1; r <= rounds * measure; r++)); do
     for l in "${labels[@]}"; do
         echo "== round $r: $l: ${cmd[$l]} (drag at ${drag[$l]})" >&2
         rm -f "$out/$l.fp.r$r"
