@@ -79,6 +79,7 @@ protected:
 
 private:
     void applyGeometry();
+    void faceAhead();
     void pointerInTwips(const QMouseEvent *event, float &x, float &y) const;
 
     int m_index;
@@ -91,6 +92,7 @@ private:
     float m_top = 0;
     float m_width = 1080;
     float m_height = 1440;
+    bool m_faceAhead = false;
 };
 
 // Button codes the card events carry: 1 left, 2 right, 4 middle; 0 for none.
