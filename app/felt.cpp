@@ -125,6 +125,12 @@ void addGrain(unsigned *__restrict out, const unsigned *__restrict grain, int n,
 #if defined(__GNUC__)
     typedef unsigned Quad __attribute__((vector_size(16)));
     const Quad b = {base, base, base, base};
+    for (; i + 8 <= n; i += 8) {
+        Quad g[2];
+        std::memcpy(g, grain + i, sizeof g);
+        const Quad o[2] = {g[0] + b, g[1] + b};
+        std::memcpy(out + i, o, sizeof o);
+    }
     for (; i + 4 <= n; i += 4) {
         Quad g;
         std::memcpy(&g, grain + i, sizeof g);
