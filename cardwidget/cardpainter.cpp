@@ -112,14 +112,21 @@ QPainterPath clubPath()
     return p;
 }
 
-// Built once: a pip is blitted many times over while the faces render. Once
-// a thread, as faces are drawn on several and a path keeps what painting it
-// works out.
-const QPainterPath &suitPath(int suit)
+// A path of its own for every use of one built once: faces are drawn on
+// several threads, and a path keeps what painting it works out.
+QPainterPath ownCopy(const QPainterPath &shared)
 {
-    static thread_local const std::array<QPainterPath, 4> paths{diamondPath(), heartPath(), clubPath(),
-                                                                spadePath()};
-    return paths[size_t(suit)];
+    QPainterPath p;
+    p.addPath(shared);
+    p.setFillRule(shared.fillRule());
+    return p;
+}
+
+// Built once: a pip is blitted many times over while the faces render.
+QPainterPath suitPath(int suit)
+{
+    static const std::array<QPainterPath, 4> paths{diamondPath(), heartPath(), clubPath(), spadePath()};
+    return ownCopy(paths[size_t(suit)]);
 }
 
 void drawPip(QPainter &p, int suit, QPointF at, qreal size, bool upsideDown, const QColor &color)
@@ -172,8 +179,8 @@ const QString &rankText(int rank)
 
 const Lettering &lettering(int rank)
 {
-    // All thirteen at once, once a thread, as the pips.
-    static thread_local const std::array<Lettering, 13> all = [] {
+    // All thirteen at once, by whichever thread asks first.
+    static const std::array<Lettering, 13> all = [] {
         std::array<Lettering, 13> a;
         for (int r = 1; r <= 13; ++r)
             a[size_t(r - 1)] = makeLettering(rankText(r));
@@ -195,7 +202,7 @@ void drawLettering(QPainter &p, const Lettering &l, qreal centreX, qreal baselin
     p.translate(centreX, baseline);
     p.scale(sx, sy);
     p.translate(-l.ink.center().x(), 0);
-    p.fillPath(l.path, color);
+    p.fillPath(ownCopy(l.path), color);
     p.restore();
 }
 
@@ -211,7 +218,7 @@ void drawLetteringInk(QPainter &p, const Lettering &l, qreal centreX, qreal bott
     p.translate(centreX, bottom);
     p.scale(sx, sy);
     p.translate(-l.ink.center().x(), -l.ink.bottom());
-    p.fillPath(l.path, color);
+    p.fillPath(ownCopy(l.path), color);
     p.restore();
 }
 
