@@ -11,7 +11,6 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
-
 namespace {
 
 // Light on the dark felt: a slot's caption and outline must read at a

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <QThreadPool>
 
 #include <array>
