@@ -2,7 +2,8 @@
 // table.h: the window's client area, the felt on which everything lies.
 #pragma once
 
-#include <QPixmap>
+#include "app/felt.h"
+
 #include <QWidget>
 
 class Table : public QWidget
@@ -45,7 +46,5 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The felt is drawn once per size and pixel ratio; a repaint only blits.
-    QPixmap m_felt;
-    QSize m_feltSize;
+    Felt m_felt;
 };

@@ -11,9 +11,6 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 // Light on the dark felt: a slot's caption and outline must read at a
@@ -25,6 +22,9 @@ const char SlotStyle[] =
         " color: rgb(238, 246, 238); }";
 const char RowAreaStyle[] =
         "QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: 6px; margin: 0px; }";
+// The row area's outline keeps within its border and the rounding of its
+// corners, and one pixel more where it is smoothed.
+constexpr int RowAreaInk = 1 + 6 + 1;
 
 } // namespace
 
@@ -55,48 +55,19 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
         setFont(f);
 }
 
-namespace {
-
-// A rectangle about the middle of an image in which every pixel is fully
-// transparent, in logical pixels wholly inside it; empty if there is none.
-QRect clearMiddle(const QPixmap &look)
-{
-    const QImage img = look.toImage().convertToFormat(QImage::Format_ARGB32);
-    const int w = img.width(), h = img.height();
-    auto line = [&img](int y) { return reinterpret_cast<const QRgb *>(img.constScanLine(y)); };
-    const int cx = w / 2, cy = h / 2;
-    if (w == 0 || h == 0 || qAlpha(line(cy)[cx]) != 0)
-        return QRect();
-    int x0 = cx, x1 = cx + 1, y0 = cy, y1 = cy + 1;
-    const QRgb *middle = line(cy);
-    while (x0 > 0 && qAlpha(middle[x0 - 1]) == 0)
-        --x0;
-    while (x1 < w && qAlpha(middle[x1]) == 0)
-        ++x1;
-    while (y0 > 0 && qAlpha(line(y0 - 1)[cx]) == 0)
-        --y0;
-    while (y1 < h && qAlpha(line(y1)[cx]) == 0)
-        ++y1;
-    // Ink inside that cross lies near its edges, as a round corner's does:
-    // shrink the rectangle on every side until none is left inside.
-    int inset = 0;
-    for (int y = y0; y < y1; ++y) {
-        const QRgb *l = line(y);
-        for (int x = x0; x < x1; ++x)
-            if (qAlpha(l[x]) != 0)
-                inset = std::max(inset, 1 + std::min({x - x0, x1 - 1 - x, y - y0, y1 - 1 - y}));
-    }
-    x0 += inset, y0 += inset, x1 -= inset, y1 -= inset;
-    const qreal dpr = look.devicePixelRatio();
-    const int l = int(std::ceil(x0 / dpr)), t = int(std::ceil(y0 / dpr));
-    const int r = int(std::floor(x1 / dpr)), b = int(std::floor(y1 / dpr));
-    return r > l && b > t ? QRect(l, t, r - l, b - t) : QRect();
-}
-
-} // namespace
-
 void Frame::paintEvent(QPaintEvent *event)
 {
+    if (title().isEmpty()) {
+        // The row area: an outline as tall as the table and empty inside.
+        // Drawn afresh where it is uncovered rather than kept as an image,
+        // and not at all where a card uncovered only its inside.
+        if (rect().adjusted(RowAreaInk, RowAreaInk, -RowAreaInk, -RowAreaInk).contains(event->rect()))
+            return;
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    // A slot: drawn once per size and pixel ratio, caption and all, so that
+    // a card dragged across it costs a blit.
     const qreal dpr = devicePixelRatioF();
     if (m_look.isNull() || m_look.devicePixelRatio() != dpr
         || m_look.deviceIndependentSize() != QSizeF(size()) || m_lookTitle != title()) {
@@ -110,17 +81,6 @@ void Frame::paintEvent(QPaintEvent *event)
         initStyleOption(&option);
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
         m_lookTitle = title();
-        m_clearKnown = false;
-    }
-    // A card dragged across the inside of the row area uncovers nothing of
-    // it. Worked out at the first repaint of a part, not at start-up.
-    if (event->rect() != rect()) {
-        if (!m_clearKnown) {
-            m_clear = clearMiddle(m_look);
-            m_clearKnown = true;
-        }
-        if (m_clear.contains(event->rect()))
-            return;
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_look);

@@ -38,12 +38,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // The styled outline, drawn once per size and pixel ratio: a card dragged
-    // across the frame then costs a blit of the strip it uncovers.
+    // A slot's styled outline and caption, drawn once per size and ratio.
     QPixmap m_look;
     QString m_lookTitle;
-    QRect m_clear; // where the look has no ink at all
-    bool m_clearKnown = false;
 };
 
 // "Put on bottom of deck": a centred, word-wrapped label whose back colour

@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 
 #include <array>
+#include <future>
+#include <memory>
 #include <vector>
 
 namespace CardsLib::CardPainter {
@@ -108,12 +111,21 @@ QPainterPath clubPath()
     return p;
 }
 
-// Built once: a pip is blitted many times over while the faces render.
-const QPainterPath &suitPath(int suit)
+// A path of its own for every use of one built once: faces are drawn on
+// several threads, and a path keeps what painting it works out.
+QPainterPath ownCopy(const QPainterPath &shared)
 {
-    static const std::array<QPainterPath, 4> paths{diamondPath(), heartPath(), clubPath(),
-                                                   spadePath()};
-    return paths[size_t(suit)];
+    QPainterPath p;
+    p.addPath(shared);
+    p.setFillRule(shared.fillRule());
+    return p;
+}
+
+// Built once: a pip is blitted many times over while the faces render.
+QPainterPath suitPath(int suit)
+{
+    static const std::array<QPainterPath, 4> paths{diamondPath(), heartPath(), clubPath(), spadePath()};
+    return ownCopy(paths[size_t(suit)]);
 }
 
 void drawPip(QPainter &p, int suit, QPointF at, qreal size, bool upsideDown, const QColor &color)
@@ -166,13 +178,14 @@ const QString &rankText(int rank)
 
 const Lettering &lettering(int rank)
 {
-    static std::array<Lettering, 13> cache;
-    static std::array<bool, 13> made{};
-    if (!made[size_t(rank - 1)]) {
-        cache[size_t(rank - 1)] = makeLettering(rankText(rank));
-        made[size_t(rank - 1)] = true;
-    }
-    return cache[size_t(rank - 1)];
+    // All thirteen at once, by whichever thread asks first.
+    static const std::array<Lettering, 13> all = [] {
+        std::array<Lettering, 13> a;
+        for (int r = 1; r <= 13; ++r)
+            a[size_t(r - 1)] = makeLettering(rankText(r));
+        return a;
+    }();
+    return all[size_t(rank - 1)];
 }
 
 // Cap height `height` with the baseline at `baseline`, centred on `centreX`,
@@ -188,7 +201,7 @@ void drawLettering(QPainter &p, const Lettering &l, qreal centreX, qreal baselin
     p.translate(centreX, baseline);
     p.scale(sx, sy);
     p.translate(-l.ink.center().x(), 0);
-    p.fillPath(l.path, color);
+    p.fillPath(ownCopy(l.path), color);
     p.restore();
 }
 
@@ -204,7 +217,7 @@ void drawLetteringInk(QPainter &p, const Lettering &l, qreal centreX, qreal bott
     p.translate(centreX, bottom);
     p.scale(sx, sy);
     p.translate(-l.ink.center().x(), -l.ink.bottom());
-    p.fillPath(l.path, color);
+    p.fillPath(ownCopy(l.path), color);
     p.restore();
 }
 
@@ -568,6 +581,45 @@ QHash<Key, QPixmap> &cache()
     return c;
 }
 
+// Images being drawn on other threads, taken by the first paint that asks.
+QHash<Key, std::shared_future<QImage>> &pending()
+{
+    static QHash<Key, std::shared_future<QImage>> p;
+    return p;
+}
+
+template<typename Render>
+void drawAhead(const Key &key, Render render)
+{
+    if (cache().contains(key) || pending().contains(key))
+        return;
+    auto task = std::make_shared<std::packaged_task<QImage()>>(render);
+    pending().insert(key, task->get_future().share());
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+}
+
+QImage takePending(const Key &key)
+{
+    auto it = pending().find(key);
+    if (it == pending().end())
+        return QImage();
+    const QImage img = it->get();
+    pending().erase(it);
+    return img;
+}
+
+// Only the ratio of the screen the table is on is kept: images for another
+// one go when the window moves.
+void keep(const Key &key, const QPixmap &pm)
+{
+    static qreal ratio = 0;
+    if (key.dpr != ratio) {
+        cache().clear();
+        ratio = key.dpr;
+    }
+    cache().insert(key, pm);
+}
+
 bool knownFace(int rank, int suit)
 {
     return rank >= 1 && rank <= 13 && suit >= 0 && suit <= 3;
@@ -635,30 +687,67 @@ QImage renderBack(QSize size, qreal dpr, const QImage &picture)
     return img;
 }
 
+namespace {
+
+Key faceKey(int rank, int suit, QSize size, qreal dpr)
+{
+    return Key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+}
+
+Key backKey(QSize size, qreal dpr, const QImage &picture)
+{
+    return Key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
+}
+
+} // namespace
+
 QPixmap face(int rank, int suit, QSize size, qreal dpr)
 {
-    const Key key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+    const Key key = faceKey(rank, suit, size, dpr);
     auto it = cache().constFind(key);
     if (it != cache().constEnd())
         return *it;
-    QPixmap pm = QPixmap::fromImage(renderFace(rank, suit, size, dpr));
-    cache().insert(key, pm);
+    QImage img = takePending(key);
+    if (img.isNull())
+        img = renderFace(rank, suit, size, dpr);
+    QPixmap pm = QPixmap::fromImage(std::move(img));
+    keep(key, pm);
     return pm;
 }
 
 QPixmap back(QSize size, qreal dpr, const QImage &picture)
 {
-    const Key key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
+    const Key key = backKey(size, dpr, picture);
     auto it = cache().constFind(key);
     if (it != cache().constEnd())
         return *it;
-    QPixmap pm = QPixmap::fromImage(renderBack(size, dpr, picture));
-    cache().insert(key, pm);
+    QImage img = takePending(key);
+    if (img.isNull())
+        img = renderBack(size, dpr, picture);
+    QPixmap pm = QPixmap::fromImage(std::move(img));
+    keep(key, pm);
     return pm;
+}
+
+void prepareFace(int rank, int suit, QSize size, qreal dpr)
+{
+    if (size.isEmpty())
+        return;
+    drawAhead(faceKey(rank, suit, size, dpr), [=] { return renderFace(rank, suit, size, dpr); });
+}
+
+void prepareBack(QSize size, qreal dpr, const QImage &picture)
+{
+    if (size.isEmpty())
+        return;
+    drawAhead(backKey(size, dpr, picture), [=] { return renderBack(size, dpr, picture); });
 }
 
 void clearCache()
 {
+    for (const auto &p : std::as_const(pending()))
+        p.wait();
+    pending().clear();
     cache().clear();
 }
 

@@ -8,12 +8,18 @@
 
 namespace CardsLib::CardPainter {
 
-// Each image is drawn once for a (face, logical size, device pixel ratio) and
-// then only blitted. rank 1..13, suit 0 Diamonds, 1 Hearts, 2 Clubs, 3 Spades;
+// Each image is drawn once for a (face, logical size, device pixel ratio),
+// when it is first shown, and then only blitted; the images of one ratio
+// alone are kept. rank 1..13, suit 0 Diamonds, 1 Hearts, 2 Clubs, 3 Spades;
 // anything else gives a plain white face.
 QPixmap face(int rank, int suit, QSize size, qreal dpr);
 // The back: the picture scaled to the card when there is one, else our own.
 QPixmap back(QSize size, qreal dpr, const QImage &picture);
+
+// Starts drawing an image on another thread, so that the paint that first
+// shows it only takes it; for the cards a new deal turns up.
+void prepareFace(int rank, int suit, QSize size, qreal dpr);
+void prepareBack(QSize size, qreal dpr, const QImage &picture);
 
 // Drawing without the cache, for tests and benchmarks.
 QImage renderFace(int rank, int suit, QSize size, qreal dpr);

@@ -36,6 +36,8 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
     m_height = model.m_height;
     hide();
     applyGeometry();
+    if (m_value == 0)
+        CardPainter::prepareBack(size(), devicePixelRatioF(), m_backPicture);
 }
 
 void Cards::setSuit(short suit)
@@ -45,6 +47,7 @@ void Cards::setSuit(short suit)
     m_suit = suit;
     if (m_value != 0) {
         update();
+        faceAhead();
         emit faceChanged();
     }
 }
@@ -55,7 +58,24 @@ void Cards::setValue(short value)
         return;
     m_value = value;
     update();
+    if (m_value != 0)
+        faceAhead();
     emit faceChanged();
+}
+
+// A card turned up gets its face drawn on another thread while the window
+// does the rest of its work. Suit and value change one after the other, so
+// the face is asked for once both are set, when the event loop runs next.
+void Cards::faceAhead()
+{
+    if (m_faceAhead || isHidden())
+        return;
+    m_faceAhead = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_faceAhead = false;
+        if (m_value != 0 && isVisible())
+            CardPainter::prepareFace(m_value, m_suit, size(), devicePixelRatioF());
+    }, Qt::QueuedConnection);
 }
 
 void Cards::setValue(const QString &text)

@@ -86,6 +86,7 @@ protected:
 private:
     void applyGeometry();
     void paintFocusRing(QPainter &p, qreal dpr);
+    void faceAhead();
     void pointerInTwips(const QMouseEvent *event, float &x, float &y) const;
 
     int m_index;
@@ -100,6 +101,7 @@ private:
     float m_height = 1440;
     bool m_keyFocus = false;
     bool m_focusRing = false;
+    bool m_faceAhead = false;
 };
 
 // Button codes the card events carry: 1 left, 2 right, 4 middle; 0 for none.

@@ -4,18 +4,25 @@
 # and the solitaire peers that are installed, from one run, side by side.
 #
 #   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-r ROUNDS] [-o OUT_DIR] [--no-peers]
+#                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y]
 #
 # The game must be built in BUILD_DIR (default build/). The floor is built
-# there from ../shared/tools/qt6baseline.cpp when it is missing. Peers are
+# there from ../shared/tools/qt6baseline.cpp when it is missing, and so is
+# scripts/firstpaint.c, which times each program's first paint. The screen
+# is 1920x1080 unless --screen says otherwise; --scale sets QT_SCALE_FACTOR
+# (and GDK_SCALE, rounded, for a GTK peer) for every program; --drag moves
+# the drag point of one program (floor, aisleriot, kpat, pavinto). Peers are
 # measured when installed: `apt-get install aisleriot kpat`. Every program
 # gets the same pointer drag of a card, 500 steps along the measuring tool's
-# diamond; the per-run figures stay in OUT_DIR as TSV. With ROUNDS > 1 the
-# programs take turns, RUNS / ROUNDS runs each a round, so that a machine
-# whose load drifts weighs on all of them alike.
+# diamond; the per-run figures stay in OUT_DIR as TSV (--report prints the
+# table of those again, with the same options, without measuring). With
+# ROUNDS > 1 the programs take turns, RUNS / ROUNDS runs each a round, so
+# that a machine whose load drifts weighs on all of them alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=7 warmup=1 rounds=1 out="" peers=1
+build=build runs=7 warmup=1 rounds=1 out="" peers=1 screen=1920x1080 scale=1 measure=1
+declare -A dragAt
 while [ $# -gt 0 ]; do
     case $1 in
         -b|--build) build=$2; shift 2 ;;
@@ -24,7 +31,11 @@ while [ $# -gt 0 ]; do
         -r|--rounds) rounds=$2; shift 2 ;;
         -o|--out) out=$2; shift 2 ;;
         --no-peers) peers=0; shift ;;
-        -h|--help) sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --screen) screen=$2; shift 2 ;;
+        --scale) scale=$2; shift 2 ;;
+        --drag) dragAt[${2%%=*}]=${2#*=}; shift 2 ;;
+        --report) measure=0; shift ;;
+        -h|--help) sed -n '3,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -35,7 +46,7 @@ for dir in ../shared/tools /work/shared/tools; do
 done
 [ -n "$tools" ] || { echo "peerbench: ../shared/tools/peerbench.sh not found" >&2; exit 2; }
 [ -x "$build/pavinto" ] || { echo "peerbench: build the game first ($build/pavinto)" >&2; exit 2; }
-[ -n "$out" ] || out="$build/peerbench"
+[ -n "$out" ] || out="$build/peerbench/$screen-x$scale"
 mkdir -p "$out"
 
 floor="$build/qt6baseline"
@@ -43,36 +54,58 @@ if [ ! -x "$floor" ] || [ "$tools/qt6baseline.cpp" -nt "$floor" ]; then
     # shellcheck disable=SC2046
     g++ -O2 -fPIC "$tools/qt6baseline.cpp" $(pkg-config --cflags --libs Qt6Widgets) -o "$floor" 2>/dev/null
 fi
+firstpaint="$build/firstpaint"
+if [ ! -x "$firstpaint" ] || [ scripts/firstpaint.c -nt "$firstpaint" ]; then
+    cc -O2 scripts/firstpaint.c -o "$firstpaint" -lX11 -l:libXdamage.so.1
+fi
+if [ "$scale" != 1 ]; then
+    export QT_SCALE_FACTOR=$scale
+    GDK_SCALE=$(awk -v s="$scale" 'BEGIN { printf "%d", s + 0.5 }'); export GDK_SCALE
+fi
+sw=${screen%x*} sh=${screen#*x}
 
-# Drag points are on a card of a window maximised by openbox at 1920x1080
-# (title bar and menu bar take the top 38 pixels): the floor's first card,
-# the deck card of Pavinto (x 32..104, y 16..112 below the menu bar), and
-# the tableau cards the tool's own notes give for the peers.
+# Drag points are on a card of a window maximised by openbox: the floor's
+# first card and the deck card of Pavinto, both at a fixed place below the
+# title bar (19 pixels) and the menu bar (19 pixels a unit of ratio), and the
+# tableau cards the tool's own notes give for the peers at 1920x1080, which
+# lay their tables out over the whole window and so move with its size
+# (KPatience keeps its cards from growing past some size at ratio 1 on a
+# 4K screen: there --drag kpat=2632,950 finds its last row).
+s=$(awk -v s="$scale" 'BEGIN { print s + 0 }')
+below() { awk -v s="$s" -v x="$1" -v y="$2" 'BEGIN { printf "%d,%d", x * s, 19 + (19 + y) * s }'; }
+spread() { awk -v w="$sw" -v h="$sh" -v x="$1" -v y="$2" 'BEGIN { printf "%d,%d", x * w / 1920, 19 + (y - 19) * (h - 19) / 1061 }'; }
 labels=() ; declare -A cmd pattern drag step
 add() {
     local l=$1
-    labels+=("$l"); pattern[$l]=$2; drag[$l]=$3; step[$l]=$4; shift 4; cmd[$l]="$*"
+    labels+=("$l"); pattern[$l]=$2; drag[$l]=${dragAt[$l]:-$3}; step[$l]=$4; shift 4; cmd[$l]="$*"
 }
-add floor '^Qt6Baseline$' 70,133 4,2 "$floor"
+add floor '^Qt6Baseline$' "$(below 70 95)" 4,2 "$floor"
 if [ "$peers" = 1 ]; then
-    [ -x /usr/games/sol ] && add aisleriot '^Klondike$' 136,545 4,2 /usr/games/sol
-    [ -x /usr/games/kpat ] && add kpat '^Klondike' 1547,760 -4,2 /usr/games/kpat --gametype klondike
+    [ -x /usr/games/sol ] && add aisleriot '^Klondike$' "$(spread 136 545)" 4,2 /usr/games/sol
+    [ -x /usr/games/kpat ] && add kpat '^Klondike' "$(spread 1547 760)" -4,2 /usr/games/kpat --gametype klondike
 fi
-add pavinto '^Pavinto$' 68,102 4,2 "$build/pavinto"
+add pavinto '^Pavinto$' "$(below 68 64)" 4,2 "$build/pavinto"
 
 per_round=$(( (runs + rounds - 1) / rounds ))
-for ((r = 1; r <= rounds; r++)); do
+for ((r = 1; r <= rounds * measure; r++)); do
     for l in "${labels[@]}"; do
-        echo "== round $r: $l: ${cmd[$l]}" >&2
+        echo "== round $r: $l: ${cmd[$l]} (drag at ${drag[$l]})" >&2
+        rm -f "$out/$l.fp.r$r"
         # shellcheck disable=SC2086
         bash "$tools/peerbench.sh" -n "$per_round" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
-            --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" --raw "$out/$l.r$r.tsv" \
-            -- ${cmd[$l]} >"$out/$l.r$r.txt" 2>&1 || { cat "$out/$l.r$r.txt" >&2; exit 1; }
+            --screen "$screen" --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" \
+            --raw "$out/$l.r$r.tsv" -- "$firstpaint" "$out/$l.fp.r$r" ${cmd[$l]} \
+            >"$out/$l.r$r.txt" 2>&1 || { cat "$out/$l.r$r.txt" >&2; exit 1; }
     done
 done
 for l in "${labels[@]}"; do
     # one table of every measured run, rounds one after another
-    { head -1 "$out/$l.r1.tsv"; for ((r = 1; r <= rounds; r++)); do tail -n +2 "$out/$l.r$r.tsv"; done; } >"$out/$l.tsv"
+    # and beside it the first paint of each run, which the watcher wrote in
+    # the order of the runs
+    for ((r = 1; r <= rounds; r++)); do
+        paste "$out/$l.r$r.tsv" <(printf 'paint_ms\tpaint_rects\n'; cat "$out/$l.fp.r$r" 2>/dev/null) |
+            if [ "$r" = 1 ]; then cat; else tail -n +2; fi
+    done >"$out/$l.tsv"
 done
 
 # Medians of the measured runs (warm-up rows start with "w").
@@ -83,7 +116,7 @@ median() { # file column
 }
 col() { head -1 "$1" | tr '\t' '\n' | grep -nx "$2" | cut -d: -f1; }
 
-figures=(map_ms start_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
+figures=(map_ms paint_ms start_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
 declare -A value
 for l in "${labels[@]}"; do
     f="$out/$l.tsv"
@@ -103,6 +136,7 @@ done
 name() {
     case $1 in
         map_ms) echo "exec to window mapped (ms)" ;;
+        paint_ms) echo "exec to first paint complete (ms)" ;;
         start_cpu_ms) echo "CPU until mapped (ms)" ;;
         rss_kb) echo "resident memory 1 s after (MB)" ;;
         pss_kb) echo "proportional memory 1 s after (MB)" ;;
@@ -115,7 +149,7 @@ name() {
 }
 
 echo
-echo "Medians of $(( per_round * rounds )) runs ($rounds round(s) of $per_round after $warmup warm-up), $(date -u +%Y-%m-%d), $(nproc) cores, one run of this script."
+echo "Screen $screen, QT_SCALE_FACTOR $scale. Medians of $(( per_round * rounds )) runs ($rounds round(s) of $per_round after $warmup warm-up), $(date -u +%Y-%m-%d), $(nproc) cores, one run of this script."
 echo
 printf '| figure |'; for l in "${labels[@]}"; do printf ' %s |' "$l"; done; printf ' pavinto / floor |\n'
 printf '|---|'; for _ in "${labels[@]}"; do printf -- '---|'; done; printf -- '---|\n'
@@ -126,4 +160,5 @@ for fig in "${figures[@]}"; do
         'BEGIN { if (f + 0 > 0) printf " %.2fx |\n", p / f; else printf " - |\n" }'
 done
 echo
+echo "The first paint ends with the last drawing on the screen that 0.4 s of none follows."
 echo "Per-run figures and screenshots: $out/"

@@ -40,6 +40,7 @@ private slots:
     void outOfRangeFacesAreBlank();
     void pictureCoversTheBack();
     void cacheHandsBackTheSamePixmap();
+    void drawnAheadIsDrawnAlike();
 };
 
 void CardPainterTest::sizeFollowsPixelRatio_data()
@@ -142,6 +143,26 @@ void CardPainterTest::cacheHandsBackTheSamePixmap()
     QVERIFY(pictured != back);
     CardPainter::clearCache();
     QVERIFY(CardPainter::face(7, 2, CardSize, 1.5).cacheKey() != face);
+}
+
+// Faces and the back drawn ahead on other threads are the images drawn
+// here, and only the ratio last asked for is kept.
+void CardPainterTest::drawnAheadIsDrawnAlike()
+{
+    const int faces[][2] = {{1, 3}, {10, 0}, {11, 1}, {12, 2}, {13, 3}};
+    for (qreal dpr : {1.0, 2.0}) {
+        for (const auto &f : faces)
+            CardPainter::prepareFace(f[0], f[1], CardSize, dpr);
+        CardPainter::prepareBack(CardSize, dpr, QImage());
+        for (const auto &f : faces)
+            QCOMPARE(CardPainter::face(f[0], f[1], CardSize, dpr).toImage(),
+                     CardPainter::renderFace(f[0], f[1], CardSize, dpr));
+        QCOMPARE(CardPainter::back(CardSize, dpr, QImage()).toImage(),
+                 CardPainter::renderBack(CardSize, dpr, QImage()));
+    }
+    const qint64 atTwo = CardPainter::face(1, 3, CardSize, 2).cacheKey();
+    CardPainter::face(1, 3, CardSize, 1);
+    QVERIFY(CardPainter::face(1, 3, CardSize, 2).cacheKey() != atTwo);
 }
 
 QTEST_MAIN(CardPainterTest)

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// felt.h: the table's felt, drawn where it is uncovered instead of kept as an image of the window.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <vector>
+
+class QPainter;
+
+// A pool of light in the middle of the table falling off to the edges, with
+// a faint grain. The light is a handful of colour bands, so that a line of
+// felt is a few runs of one colour plus the grain of a small tile; what is
+// kept in memory does not grow with the window.
+class Felt
+{
+public:
+    // For a table of `size` device-independent pixels at the ratio `dpr`.
+    void setGeometry(QSize size, qreal dpr);
+    QSize size() const { return m_size; }
+    qreal devicePixelRatio() const { return m_dpr; }
+
+    // Paints the device pixels of `region` (device-independent pixels) with
+    // a painter that is at the table's origin. Every pixel has the same
+    // colour whichever region it is painted with.
+    void paint(QPainter &painter, const QRegion &region);
+    void paint(QPainter &painter, const QRect &rect);
+
+    // The colour of one device pixel, as paint() leaves it.
+    unsigned pixel(int x, int y) const;
+
+private:
+    // Squared distance from the light's centre to the middle of a device pixel.
+    double distance2(int x, double dy2) const
+    {
+        const double dx = x + 0.5 - m_centreX;
+        return dx * dx + dy2;
+    }
+    // The band of a pixel at squared distance d2, searched from band `near`.
+    int band(double d2, int near) const;
+    QRect deviceRect(const QRect &rect) const;
+    void paintLines(QPainter &painter, const QRect &device);
+    // `near` carries the band of the line's first pixel on to the next line.
+    void fillLine(unsigned *out, int y, int x0, int x1, int &near) const;
+
+    QSize m_size;
+    qreal m_dpr = 0;
+    double m_centreX = 0, m_centreY = 0;
+    // A pixel at squared distance d2 lies in band k when k bounds are <= d2.
+    std::vector<double> m_bounds2;
+    std::vector<unsigned> m_base; // per band, the colour less one step of grain
+    std::vector<unsigned> m_scratch;
+    // The felt about the last small repaint, in device pixels.
+    QImage m_nearby;
+    QRect m_nearbyRect;
+};

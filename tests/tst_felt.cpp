@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// tst_felt.cpp: the felt is the lit gradient with its grain, and any piece of it is that piece of the whole.
+#include "app/felt.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTest>
+
+namespace {
+
+QImage canvas(QSize size, qreal dpr)
+{
+    QImage img(qCeil(size.width() * dpr), qCeil(size.height() * dpr), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::black);
+    return img;
+}
+
+QImage wholeFelt(QSize size, qreal dpr)
+{
+    Felt felt;
+    felt.setGeometry(size, dpr);
+    QImage img = canvas(size, dpr);
+    QPainter p(&img);
+    felt.paint(p, QRect(QPoint(0, 0), size));
+    return img;
+}
+
+} // namespace
+
+class FeltTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void isTheLitGradientWithGrain_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("1080p") << QSize(1920, 1022) << 1.0;
+        QTest::newRow("ratio 1.5") << QSize(700, 480) << 1.5;
+        QTest::newRow("4K at ratio 2") << QSize(1920, 1040) << 2.0;
+        QTest::newRow("tall") << QSize(400, 900) << 1.0;
+    }
+    void isTheLitGradientWithGrain()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, dpr);
+        const QImage felt = wholeFelt(size, dpr);
+
+        // The light as Qt's own radial gradient draws it.
+        QImage light = canvas(size, dpr);
+        {
+            QPainter p(&light);
+            const QRectF r(QPointF(0, 0), size);
+            QRadialGradient g(QPointF(r.width() / 2, r.height() * 0.38), qMax(r.width(), r.height()) * 0.75);
+            g.setColorAt(0, QColor(6, 120, 60));
+            g.setColorAt(0.6, QColor(4, 108, 54));
+            g.setColorAt(1, QColor(2, 98, 49));
+            p.fillRect(r, g);
+        }
+
+        // Pixel by pixel the grain moves a channel by -1..2 (and a band's
+        // edge may fall a pixel apart); over a block of 16 x 16 it averages
+        // out to half a step above the light.
+        const int block = 16;
+        for (int by = 0; by + block <= felt.height(); by += block) {
+            for (int bx = 0; bx + block <= felt.width(); bx += block) {
+                double sum[3] = {0, 0, 0};
+                for (int y = by; y < by + block; ++y) {
+                    for (int x = bx; x < bx + block; ++x) {
+                        const QRgb f = felt.pixel(x, y), l = light.pixel(x, y);
+                        const int d[3] = {qRed(f) - qRed(l), qGreen(f) - qGreen(l), qBlue(f) - qBlue(l)};
+                        for (int c = 0; c < 3; ++c) {
+                            if (d[c] < -2 || d[c] > 3)
+                                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3 off the light")
+                                                         .arg(x).arg(y).arg(d[c])));
+                            sum[c] += d[c];
+                        }
+                    }
+                }
+                for (double s : sum) {
+                    const double mean = s / (block * block);
+                    if (mean < 0 || mean > 1)
+                        QFAIL(qPrintable(QStringLiteral("block at (%1, %2) is %3 off the light on average")
+                                                 .arg(bx).arg(by).arg(mean)));
+                }
+            }
+        }
+    }
+
+    // Painted in pieces at awkward places and a fractional ratio, the felt
+    // is the whole felt: a repaint of a drag's rectangle leaves no seam.
+    void piecesMakeTheWhole_data()
+    {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.25") << 1.25;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void piecesMakeTheWhole()
+    {
+        QFETCH(qreal, dpr);
+        const QSize size(1001, 613);
+        const QImage whole = wholeFelt(size, dpr);
+        Felt felt;
+        felt.setGeometry(size, dpr);
+        QImage pieces = canvas(size, dpr);
+        {
+            QPainter p(&pieces);
+            // Across the light's middle column and its middle, and along
+            // every edge.
+            for (int x = 0; x < size.width(); x += 77)
+                for (int y = 0; y < size.height(); y += 59)
+                    felt.paint(p, QRect(x, y, 77, 59));
+        }
+        QCOMPARE(pieces, whole);
+        QImage one = canvas(size, dpr);
+        one.fill(Qt::black);
+        {
+            QPainter p(&one);
+            felt.paint(p, QRect(491, 223, 37, 41));
+        }
+        const QRect device(qFloor(491 * dpr), qFloor(223 * dpr), qCeil(528 * dpr) - qFloor(491 * dpr),
+                           qCeil(264 * dpr) - qFloor(223 * dpr));
+        QCOMPARE(one.copy(device), whole.copy(device));
+        QCOMPARE(felt.pixel(device.x(), device.y()) | 0xff000000u, whole.pixel(device.topLeft()));
+    }
+};
+
+QTEST_MAIN(FeltTest)
+#include "tst_felt.moc"
