@@ -7,6 +7,10 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // What one decoded picture may take: every image a reader allocates, one
@@ -164,9 +168,7 @@ void shrink(QImage &image, QSize largest)
         image = image.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-} // namespace
-
-QImage loadBackPicture(const QString &path, QSize largest)
+QImage loadPicture(const QString &path, QSize largest)
 {
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile() || !info.isReadable())
@@ -187,4 +189,17 @@ QImage loadBackPicture(const QString &path, QSize largest)
         return QImage();
     shrink(image, largest);
     return image;
+}
+
+} // namespace
+
+QImage loadBackPicture(const QString &path, QSize largest)
+{
+    QImage picture = loadPicture(path, largest);
+#if defined(__GLIBC__)
+    // glibc keeps the freed decoding buffers in its heap, where nothing of a
+    // started game would reuse them; hand them back to the system.
+    malloc_trim(0);
+#endif
+    return picture;
 }
