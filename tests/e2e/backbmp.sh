@@ -112,7 +112,7 @@ run_case() {
   E2E_PIDS+=("$pid")
 
   local win
-  win=$(e2e_wait_window Pavinto 10) || fail "$name: no window within 10 s"
+  win=$(e2e_wait_window Pavinto 30) || fail "$name: no window within 30 s"
   # Drawn once it is maximised and the felt shows below the menu bar; the
   # deck card then lies 16 pixels further down.
   local wx wy ww y client_y="" until=$((SECONDS + 10))

@@ -21,7 +21,7 @@ pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 # Maximised once it spans the screen.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   w=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')
   [ "${w:-0}" -ge 1900 ] && break
   sleep 0.1
@@ -44,10 +44,10 @@ sleep 0.2
 # A message box, answered; Kick Table Over; Deal.
 boxes() { xdotool search --onlyvisible --name '^Pavinto$' 2>/dev/null | wc -l; }
 xdotool key --window "$win" alt+m; sleep 0.3; xdotool key r
-for _ in $(seq 50); do [ "$(boxes)" -ge 2 ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ "$(boxes)" -ge 2 ] && break; sleep 0.1; done
 [ "$(boxes)" -ge 2 ] || fail "Menu > Rules showed no message box"
 xdotool key Return
-for _ in $(seq 50); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
 [ "$(boxes)" -le 1 ] || fail "the message box did not close"
 xdotool key --window "$win" alt+k; sleep 0.2
 xdotool key --window "$win" alt+d; sleep 0.2

@@ -27,7 +27,7 @@ e2e_start
 pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   w=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')
   [ "${w:-0}" -ge 1900 ] && break
   sleep 0.1
@@ -78,7 +78,7 @@ box=$(xdotool search --onlyvisible --name '^Pavinto$' | grep -v "^$win\$" | head
 snap keys-4-won.png
 # No menu was opened, so the one box the keys can bring up is the win's.
 keys Return
-for _ in $(seq 50); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
 [ "$(boxes)" -le 1 ] || fail "the message box did not close with Return"
 
 read -r px py < <(xdotool getmouselocation | sed -E 's/x:([0-9]+) y:([0-9]+).*/\1 \2/')

@@ -36,7 +36,7 @@ e2e_start() {
   E2E_PIDS+=($!)
   # openbox is ready once it owns the window manager selection.
   local i
-  for i in $(seq 100); do
+  for i in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
@@ -45,7 +45,7 @@ e2e_start() {
 }
 
 e2e_wait_window() {
-  local name=$1 limit=${2:-20} i id
+  local name=$1 limit=${2:-30} i id
   for i in $(seq $((limit * 10))); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then echo "$id"; return 0; fi

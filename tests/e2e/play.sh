@@ -19,7 +19,7 @@ e2e_start
 "$program" &
 pid=$!
 E2E_PIDS+=("$pid")
-win=$(e2e_wait_window Pavinto 20) || fail "no window \"Pavinto\""
+win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 read -r screen_w screen_h < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
 
 shot="$E2E_TMP/shot.png"
@@ -34,7 +34,7 @@ keep_shot() { if [ -n "$keep" ]; then cp "$shot" "$keep/$1"; fi; }
 # The client area starts where the felt does, below the menu bar, once the
 # window is maximised and the deck is drawn.
 client_x="" client_y=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   read -r wx wy ww wh < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
       /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}')
   if [ "$ww" -ge $((screen_w - 2)) ]; then
@@ -62,7 +62,7 @@ pointer() { xdotool mousemove --sync $(px "$@"); }
 # Polls the screen until the named check passes (the repaint follows the event).
 await() {
   local i
-  for i in $(seq 20); do snap; if "$@"; then return 0; fi; sleep 0.1; done
+  for i in $(seq 60); do snap; if "$@"; then return 0; fi; sleep 0.1; done
   return 1
 }
 

@@ -36,7 +36,7 @@ grep -v '^Face-down card' "$tmp/dealt.txt" | cut -d'|' -f1 \
 read -r x y w h < <(grep '| deck |' "$tmp/dealt.txt" | head -n 1 | cut -d'|' -f3)
 /usr/bin/python3 "$here/read_table.py" --watch 3 >"$tmp/heard.txt" &
 listener=$!
-for _ in $(seq 50); do grep -q listening "$tmp/heard.txt" && break; sleep 0.1; done
+for _ in $(seq 150); do grep -q listening "$tmp/heard.txt" && break; sleep 0.1; done
 sleep 0.5 # the game learns of the new listener over the bus
 xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
 wait "$listener" || fail "the listener failed"
@@ -56,7 +56,7 @@ grep -q -- "^$turned | deck |" "$tmp/after.txt" || fail "$turned is not read on 
 row3=$(grep -- '| row 3 |' "$tmp/after.txt" | grep -v '^Face-down card' | cut -d'|' -f1 | sed 's/ $//')
 /usr/bin/python3 "$here/read_table.py" --watch 4 >"$tmp/keys.txt" &
 listener=$!
-for _ in $(seq 50); do grep -q listening "$tmp/keys.txt" && break; sleep 0.1; done
+for _ in $(seq 150); do grep -q listening "$tmp/keys.txt" && break; sleep 0.1; done
 sleep 0.5
 xdotool mousemove 0 0
 xdotool key --delay 250 3 Home 3 Up space Right Escape

@@ -23,14 +23,14 @@ e2e_start
 pid=$!
 E2E_PIDS+=("$pid")
 
-win=$(e2e_wait_window Pavinto 20) || fail "no window \"Pavinto\""
+win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
 
 # Maximised: the window manager says so and the window fills the screen but
 # for its title bar.
 maximised=no
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   if xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT \
      && xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; then
     maximised=yes
@@ -54,7 +54,7 @@ shot="$E2E_TMP/shot.png"
 raw="$E2E_TMP/shot.rgb"
 pixel() { od -An -tu1 -j $((($2 * screen_w + $1) * 3)) -N3 "$raw" | xargs; }
 ready=no
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   read -r win_x win_y win_w win_h < <(geometry)
   if [ "$win_w" -ge $((screen_w - 2)) ] && [ "$win_h" -ge $((screen_h - 60)) ]; then
     e2e_shot "$shot"

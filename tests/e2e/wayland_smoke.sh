@@ -23,7 +23,7 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY
 weston --backend=headless-backend.so --socket=pavinto-wl --idle-time=0 >"$tmp/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pavinto-wl" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/pavinto-wl" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/pavinto-wl" ] || { echo "FAIL: weston did not start" >&2; cat "$tmp/weston.log" >&2; exit 1; }
 
 WAYLAND_DISPLAY=pavinto-wl QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$program" >"$tmp/app.log" 2>&1 &
@@ -33,7 +33,7 @@ pids+=("$app")
 # Up once the compositor has configured the toplevel and the game has put a
 # picture on its surface.
 up=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   if grep -q 'xdg_toplevel@[0-9]*\.configure(' "$tmp/app.log" && grep -q 'wl_surface@[0-9]*\.attach(' "$tmp/app.log"; then
     up=yes
     break

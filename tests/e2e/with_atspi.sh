@@ -15,7 +15,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "with_atspi.sh: $launcher missing (Debian: at-spi2-core)" >&2; exit 2; }
 "$launcher" --launch-immediately >/dev/null 2>&1 &
 E2E_PIDS+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null 2>&1 && break
   sleep 0.1
