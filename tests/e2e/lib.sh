@@ -32,15 +32,21 @@ e2e_start() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
-  openbox >/dev/null 2>&1 &
-  E2E_PIDS+=($!)
-  # openbox is ready once it owns the window manager selection.
-  local i
-  for i in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  # openbox is ready once it owns the window manager selection. Once in CI
+  # it never got there within 30 s on a quiet machine; a second start is
+  # given, and what the first one said is shown.
+  local attempt i
+  for attempt in 1 2; do
+    openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for i in $(seq 150); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      sleep 0.1
+    done
+    echo "openbox did not start within 15 s (attempt $attempt; X server $(xdpyinfo >/dev/null 2>&1 && echo answers || echo does not answer)); it said:" >&2
+    cat "$E2E_TMP/openbox.log" >&2
+    kill "$!" 2>/dev/null || true
   done
-  echo "openbox did not start" >&2
   return 1
 }
 
