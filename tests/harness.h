@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/outside.h"
+#include "app/places.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -69,6 +70,20 @@ struct Game
         QAction *a = form.menuItem(name);
         QVERIFY2(a, qPrintable(name));
         a->trigger();
+    }
+    // The card on top of the deck, the one a player would press.
+    int topOfDeck() const
+    {
+        int top = -1, topPosition = -1;
+        for (int i = 0; i < 52; ++i) {
+            const int position = form.stackPosition(card(i));
+            if (card(i)->Left() == Places::DeckLeft && card(i)->Top() == Places::DeckTop
+                    && position > topPosition) {
+                top = i;
+                topPosition = position;
+            }
+        }
+        return top;
     }
     // The table's controls from the back to the front.
     QList<QWidget *> stacking() const

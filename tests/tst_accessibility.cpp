@@ -65,21 +65,6 @@ QList<Announced> announcedFor(QObject *object, QAccessible::Event kind)
     return found;
 }
 
-// The card on top of the deck, the one a player would press.
-int topOfDeck(const Game &g)
-{
-    int top = -1, topPosition = -1;
-    for (int i = 0; i < 52; ++i) {
-        const int position = g.form.stackPosition(g.card(i));
-        if (g.card(i)->Left() == Places::DeckLeft && g.card(i)->Top() == Places::DeckTop
-                && position > topPosition) {
-            top = i;
-            topPosition = position;
-        }
-    }
-    return top;
-}
-
 } // namespace
 
 class Accessibility : public QObject
@@ -120,7 +105,7 @@ private slots:
     void faceDownCardNeverTellsItsIdentity()
     {
         Game g;
-        const int i = topOfDeck(g);
+        const int i = g.topOfDeck();
         QVERIFY(i >= 0);
         CardsLib::Cards *card = g.card(i);
         g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
@@ -265,7 +250,7 @@ private slots:
         Game g;
         QCoreApplication::processEvents();
         announced.clear();
-        const int i = topOfDeck(g);
+        const int i = g.topOfDeck();
         CardsLib::Cards *card = g.card(i);
 
         g.form.Cards1_MouseDown(i, 1, 0, 300, 400);

@@ -34,21 +34,6 @@ void keys(Game &g, const QString &words)
     }
 }
 
-// The card on top of the deck, the one a player would press.
-int topOfDeck(const Game &g)
-{
-    int top = -1, topPosition = -1;
-    for (int i = 0; i < 52; ++i) {
-        const int position = g.form.stackPosition(g.card(i));
-        if (g.card(i)->Left() == Places::DeckLeft && g.card(i)->Top() == Places::DeckTop
-                && position > topPosition) {
-            top = i;
-            topPosition = position;
-        }
-    }
-    return top;
-}
-
 int focused(const Game &g)
 {
     return g.form.keyPlay()->focusedCard();
@@ -124,7 +109,7 @@ private slots:
 void Keyboard::keysMakeTheMouseGestures_data()
 {
     QTest::addColumn<QList<Step>>("steps");
-    const auto deck = [](const Game &g) { return topOfDeck(g); };
+    const auto deck = [](const Game &g) { return g.topOfDeck(); };
     const auto drag = [](auto card, Qt::MouseButton b, QList<QPointF> points) {
         return Gesture{Gesture::Drag, card, b, points};
     };
@@ -235,7 +220,7 @@ void Keyboard::focusMovesOnTheDealtTable()
     Game g;
     const TableState before = TableState::of(g);
     ::keys(g, keys);
-    QCOMPARE(focused(g), card < 0 ? topOfDeck(g) : card);
+    QCOMPARE(focused(g), card < 0 ? g.topOfDeck() : card);
     // Moving the focus plays nothing.
     COMPARE_STATE(before, TableState::of(g));
     for (int i = 0; i < 52; ++i)
@@ -255,7 +240,7 @@ void Keyboard::anEmptyRowKeepsTheFocus()
     keys(g, "2 1");
     QCOMPARE(focused(g), 44);
     keys(g, "Home 1");
-    QCOMPARE(focused(g), topOfDeck(g));
+    QCOMPARE(focused(g), g.topOfDeck());
 }
 
 void Keyboard::carriedAcrossEveryKindOfDropPlace()
@@ -313,7 +298,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     QCOMPARE(card->Top(), 240);
     QCOMPARE(card->Caption(), QStringLiteral("Golly"));
     QCOMPARE(f.Dragging, False);
-    QCOMPARE(topOfDeck(g), i);
+    QCOMPARE(g.topOfDeck(), i);
     QCOMPARE(spoken(card), QStringLiteral("deck"));
     QCOMPARE(cardAccessibleName(*card), name);
     QCOMPARE(f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
@@ -325,7 +310,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     QCOMPARE(card->Caption(), QStringLiteral("Golly"));
     QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
     QVERIFY(focused(g) != i);
-    QCOMPARE(focused(g), topOfDeck(g));
+    QCOMPARE(focused(g), g.topOfDeck());
 }
 
 void Keyboard::escapePutsARowBack()
@@ -385,7 +370,7 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 void Keyboard::ringOnlyOnceAKeyIsUsed()
 {
     Game g;
-    const int deck = topOfDeck(g);
+    const int deck = g.topOfDeck();
     QCOMPARE(focused(g), deck);
     QVERIFY(!g.card(deck)->showsFocusRing());
     keys(g, "4");

@@ -20,13 +20,7 @@ log="$E2E_TMP/program.log"
 pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
-# Maximised once it spans the screen.
-for _ in $(seq 300); do
-  w=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')
-  [ "${w:-0}" -ge 1900 ] && break
-  sleep 0.1
-done
-sleep 0.5
+e2e_wait_maximised "$win"
 
 # The table starts below the menu bar; the cards lie well inside their
 # places wherever the bar ends, so half a card in is safe.

@@ -27,12 +27,7 @@ e2e_start
 pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
-for _ in $(seq 300); do
-  w=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')
-  [ "${w:-0}" -ge 1900 ] && break
-  sleep 0.1
-done
-sleep 0.5
+e2e_wait_maximised "$win"
 
 # Parked on the title bar, and checked there at the end: no card is ever
 # under the pointer.

@@ -5,6 +5,7 @@
 #   source tests/e2e/lib.sh
 #   e2e_start                  # Xvfb (1920x1080, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
+#   e2e_wait_maximised WIN     # waits until the window spans the screen's width, then lets it settle
 #   e2e_wait_exit PID [s]      # succeeds once the process PID has ended
 #   e2e_shot FILE              # screenshot of the whole screen
 #   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
@@ -58,6 +59,17 @@ e2e_wait_window() {
     sleep 0.1
   done
   return 1
+}
+
+e2e_wait_maximised() {
+  local win=$1 screen_w w i
+  screen_w=$(xwininfo -root | awk '/^  Width:/ {print $2}')
+  for i in $(seq 300); do
+    w=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, s, "x"); print s[1]}')
+    [ "${w:-0}" -ge $((screen_w - 20)) ] && break
+    sleep 0.1
+  done
+  sleep 0.5
 }
 
 # A sanitized program on a loaded machine can take many seconds to end, so
