@@ -30,14 +30,14 @@
  * size in device pixels and their pixel ratio. They all lie at the origin,
  * so that a window stays on the screen it was put on. */
 
-struct ScreenSpec
+struct BenchScreen
 {
     const char *name;
     int width, height; // device pixels
     int ratio;
 };
 
-inline constexpr ScreenSpec Screens[] = {{"1920x1080@1", 1920, 1080, 1},
+inline constexpr BenchScreen Screens[] = {{"1920x1080@1", 1920, 1080, 1},
                                          {"1920x1080@2", 1920, 1080, 2},
                                          {"3840x2160@1", 3840, 2160, 1},
                                          {"3840x2160@2", 3840, 2160, 2}};
@@ -61,8 +61,8 @@ bool atScreens(const char *name, ScreenBenchmark run, Setup setup,
                std::vector<const char *> screens = {})
 {
     if (screens.empty())
-        for (const ScreenSpec &spec : Screens)
-            screens.push_back(spec.name);
+        for (const BenchScreen &known : Screens)
+            screens.push_back(known.name);
     for (const char *screen : screens) {
         auto body = [run, screen](benchmark::State &state) {
             if (QScreen *s = benchScreen(state, screen))

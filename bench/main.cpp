@@ -33,7 +33,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
 void describeScreens(const QTemporaryDir &dir)
 {
     QJsonArray screens;
-    for (const ScreenSpec &s : Screens)
+    for (const BenchScreen &s : Screens)
         screens.append(QJsonObject{{"name", QLatin1String(s.name)}, {"x", 0}, {"y", 0},
                                    {"width", s.width}, {"height", s.height},
                                    {"logicalDpi", 96 * s.ratio}, {"logicalBaseDpi", 96}});

@@ -60,7 +60,7 @@ sleep 0.3
 # The 22 left on the deck, then row by row: 2 cards in row 1, 2, 3, 4, 5,
 # 7 in row 6 and the 6 face-down ones left in row 7.
 send_off Home 22
-for spec in 1:2 2:2 3:3 4:4 5:5 6:7; do send_off "${spec%%:*}" "${spec##*:}"; done
+for row_count in 1:2 2:2 3:3 4:4 5:5 6:7; do send_off "${row_count%%:*}" "${row_count##*:}"; done
 send_off 7 5
 sleep 0.5
 [ "$(boxes)" -eq 1 ] || fail "a message box came up before the last card"
