@@ -556,23 +556,26 @@ bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
-    auto *card = qobject_cast<CardsLib::Cards *>(watched);
-    if (!card)
-        return false;
+    // Every event of every card passes here, paints and moves included:
+    // only the buttons are looked at, before anything else is.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-        // While a key carries a card, the mouse must not start a second gesture.
-        if (carriedCard() >= 0)
-            return true;
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_ring = false;
-            showRing();
-            setFocus(card->Index());
-        }
-        return false;
+        break;
     default:
         return false;
     }
+    auto *card = qobject_cast<CardsLib::Cards *>(watched);
+    if (!card)
+        return false;
+    // While a key carries a card, the mouse must not start a second gesture.
+    if (carriedCard() >= 0)
+        return true;
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_ring = false;
+        showRing();
+        setFocus(card->Index());
+    }
+    return false;
 }
