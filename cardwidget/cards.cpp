@@ -178,14 +178,17 @@ void Cards::paintFocusRing(QPainter &p, qreal dpr)
     p.save();
     p.setTransform(QTransform::fromTranslate(onGrid.x() / dpr, onGrid.y() / dpr).scale(1 / dpr, 1 / dpr));
     p.setRenderHint(QPainter::Antialiasing);
+    // Two rounded rectangles filled odd-even: the band between them, without
+    // a path subtraction at every paint of a carried card.
     auto ring = [&](int inset, int thickness, const QColor &color) {
-        QPainterPath outer, inner;
-        outer.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
-                             qMax(0.0, radius - inset), qMax(0.0, radius - inset));
+        QPainterPath area;
+        area.setFillRule(Qt::OddEvenFill);
+        area.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
+                            qMax(0.0, radius - inset), qMax(0.0, radius - inset));
         const int in = inset + thickness;
-        inner.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
-                             qMax(0.0, radius - in));
-        p.fillPath(outer.subtracted(inner), color);
+        area.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
+                            qMax(0.0, radius - in));
+        p.fillPath(area, color);
     };
     ring(0, band, QColor(16, 96, 232));
     ring(band, line, QColor(255, 255, 255));
