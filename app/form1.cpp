@@ -6,6 +6,7 @@
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
+#include "app/undoplay.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/twips.h"
 
@@ -56,6 +57,7 @@ void Form1::createControls()
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::Resize);
     m_keyPlay = new KeyPlay(*this);
+    m_undo = new UndoPlay(*this);
 
     using namespace Places;
     Frame5 = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);

@@ -17,6 +17,8 @@
 class QAction;
 class Frame;
 class KeyPlay;
+class UndoPlay;
+struct GameSnapshot;
 class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
@@ -95,6 +97,14 @@ public:
     // Play by keys, through the handlers above.
     KeyPlay *keyPlay() const { return m_keyPlay; }
 
+    // Moves taken back and made again.
+    UndoPlay *undoPlay() const { return m_undo; }
+    // The table and the record as plain numbers, and back.
+    GameSnapshot snapshot() const;
+    void restore(const GameSnapshot &s);
+    // How often the game has said "YouWon!".
+    int winsShown() const { return m_winsShown; }
+
 private:
     void createControls();
     void createMenuBar();
@@ -124,4 +134,6 @@ private:
     Outside &m_outside;
     Table *m_table = nullptr;
     KeyPlay *m_keyPlay = nullptr;
+    UndoPlay *m_undo = nullptr;
+    int m_winsShown = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
+#include "app/undoplay.h"
 #include "cardwidget/cards.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ void Form1::Load()
 
     // The keys belong to the table from the start.
     m_keyPlay->start();
+    m_undo->start();
 }
 
 void Form1::loadBackPictures()

@@ -2,6 +2,8 @@
 // commands.cpp: the menu commands that are not wishes.
 #include "app/form1.h"
 
+#include "app/undoplay.h"
+
 #include "cardwidget/cards.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@ std::int32_t scatter(float extent, float r)
 
 void Form1::MnuDeal_Click()
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Deal);
     CollectCards();
     DealTableau();
 }
@@ -33,6 +36,7 @@ void Form1::MnuDeal_Click()
 // rather than as a region of a hundred scattered pieces.
 void Form1::MnuKick_Click()
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Kick);
     withRepaintHeld([this] {
         for (CardsLib::Cards *card : Cards1) {
             const std::int32_t x = scatter(ScaleWidth(), m_outside.nextRandom());

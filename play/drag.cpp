@@ -2,6 +2,8 @@
 // drag.cpp: grabbed cards following the pointer.
 #include "app/form1.h"
 
+#include "app/undoplay.h"
+
 #include "cardwidget/cards.h"
 
 // X and Y come from the card that moves, so placing it at Left + X - GrabX
@@ -10,6 +12,7 @@ void Form1::Cards1_MouseMove(int Index, int Button, int, float X, float Y)
 {
     if (!Dragging)
         return;
+    const UndoPlay::Step step(*m_undo, UndoPlay::Drag, Index);
     CardsLib::Cards *card = Cards1[Index];
 
     if (Button == 1) {

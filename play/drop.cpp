@@ -2,6 +2,8 @@
 // drop.cpp: the release, which lands a card by where it lies.
 #include "app/form1.h"
 
+#include "app/undoplay.h"
+
 #include "cardwidget/cards.h"
 
 #include <cmath>
@@ -23,6 +25,7 @@ std::int32_t roundedTop(float top)
 // same release did to it.
 void Form1::Cards1_MouseUp(int Index, int Button, int, float, float)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Release, Index, Button);
     CardsLib::Cards *card = Cards1[Index];
     if (Button == 1) {
         landOnSlots(Index);

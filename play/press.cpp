@@ -2,6 +2,8 @@
 // press.cpp: pressing a card, which takes one card or, with the right button, a row.
 #include "app/form1.h"
 
+#include "app/undoplay.h"
+
 #include "cardwidget/cards.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@ long long thresholdsBelow(float top, std::int32_t lowestTop)
 
 void Form1::Cards1_MouseDown(int Index, int Button, int, float X, float Y)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Press, Index, Button);
     RightPress = Button == 1 ? False : True;
     if (Button == 1)
         takeCard(Index, X, Y);

@@ -2,6 +2,7 @@
 // slots.cpp: the foundation slots, the double-click and the win check.
 #include "app/form1.h"
 
+#include "app/undoplay.h"
 #include "cardwidget/cards.h"
 
 void Form1::StackCard(std::int16_t index)
@@ -17,12 +18,15 @@ void Form1::StackCard(std::int16_t index)
 void Form1::CheckWin()
 {
     const long long sum = (long long)SpadesCount + DiamondsCount + ClubsCount + HeartsCount;
-    if (sum == 52)
+    if (sum == 52) {
+        ++m_winsShown;
         showMessage(QStringLiteral("YouWon!"));
+    }
 }
 
 void Form1::Cards1_DblClick(int Index)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::DoubleClick, Index);
     if (RightPress)
         return;
     CardsLib::Cards *card = Cards1[Index];

@@ -2,12 +2,15 @@
 // wish.cpp: the Wish and Wish% items and the decision whether a wish is granted.
 #include "app/form1.h"
 
+#include "app/undoplay.h"
+
 #include <QAction>
 
 #include <cmath>
 
 void Form1::Wish_Click(std::int16_t suit, std::int16_t rank)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Wish);
     PickSuit = suit;
     PickRank = rank;
     TryWish();
@@ -35,6 +38,7 @@ void Form1::ClaimWishedCard()
 // The items form an exclusive group, so ticking one unticks the others.
 void Form1::MnuFact_Click(int Index)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Odds);
     MnuFact[Index]->setChecked(true);
     WishPercent = std::int16_t(Index * 10);
 }

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// undoplay.cpp: where a move begins and ends, and the keys that take it back.
+#include "app/undoplay.h"
+
+#include "app/cardaccessible.h"
+#include "app/form1.h"
+#include "app/keyplay.h"
+#include "app/table.h"
+#include "cardwidget/cards.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+
+UndoPlay::UndoPlay(Form1 &form) : QObject(&form), m_form(form)
+{
+    m_form.table()->installEventFilter(this);
+}
+
+UndoPlay::~UndoPlay() = default;
+
+void UndoPlay::start()
+{
+    m_history = std::make_unique<History>(m_form.snapshot());
+}
+
+// ---- where a move begins and ends ----------------------------------------
+
+UndoPlay::Step::Step(UndoPlay &undo, Phase phase, int card, int button, MoveInfo::Kind kind)
+    : m_undo(undo), m_phase(phase), m_card(card), m_button(button)
+{
+    if (!m_undo.m_history)
+        return;
+    const bool goesOn = phase == DoubleClick && !m_undo.m_open && m_undo.m_releaseRecorded
+            && m_undo.m_releasedCard == card;
+    m_undo.m_releasedCard = -1;
+    if (goesOn) {
+        m_undo.m_open = true;
+        m_undo.m_continues = true;
+        m_undo.m_move.card = std::int8_t(card);
+        return;
+    }
+    if (!m_undo.m_open) {
+        m_undo.open(card, kind);
+        // A pointer move or a release with nothing held, and a command, is a
+        // move of its own; a double-click ends with the release after it.
+        m_closes = phase != Press && phase != DoubleClick;
+    } else if (kind == MoveInfo::Deal) {
+        // A Deal inside a gesture takes the old game's identities along.
+        m_undo.m_move.kind = MoveInfo::Deal;
+    }
+    if (phase == Press)
+        m_undo.m_held |= button;
+}
+
+UndoPlay::Step::~Step()
+{
+    if (!m_undo.m_history)
+        return;
+    if (m_phase == Release) {
+        m_undo.m_held &= ~m_button;
+        if (m_undo.m_held == 0)
+            m_closes = true;
+    }
+    if (m_closes && m_undo.m_open)
+        m_undo.close(m_phase, m_card);
+}
+
+void UndoPlay::open(int card, MoveInfo::Kind kind)
+{
+    m_open = true;
+    m_continues = false;
+    m_move = MoveInfo{kind, std::int8_t(card), false};
+    m_wins = m_form.winsShown();
+    m_before = std::make_unique<GameSnapshot>(m_form.snapshot());
+}
+
+void UndoPlay::close(Phase phase, int card)
+{
+    m_open = false;
+    m_held = 0;
+    if (m_form.winsShown() != m_wins)
+        m_move.won = true;
+    const GameSnapshot after = m_form.snapshot();
+    bool recorded = true;
+    if (m_continues)
+        m_history->amendLast(after, m_move);
+    else if (!m_before->sameGame(after))
+        m_history->record(after, m_move);
+    else
+        recorded = false;
+    m_releasedCard = phase == Release ? card : -1;
+    m_releaseRecorded = recorded;
+}
+
+bool UndoPlay::midGesture() const
+{
+    const KeyPlay *keys = m_form.keyPlay();
+    return m_open || QApplication::mouseButtons() != Qt::NoButton || (keys && keys->carriedCard() >= 0);
+}
+
+// ---- taking back and making again ------------------------------------------
+
+bool UndoPlay::undo()
+{
+    if (!m_history || midGesture() || !m_history->canUndo())
+        return false;
+    const MoveInfo move = m_history->undoable();
+    m_form.restore(m_history->undo(m_form.snapshot()));
+    m_releasedCard = -1;
+    tell(QStringLiteral("Undone: "), QStringLiteral(" back to "), move);
+    return true;
+}
+
+bool UndoPlay::redo()
+{
+    if (!m_history || midGesture() || !m_history->canRedo())
+        return false;
+    const MoveInfo move = m_history->redoable();
+    m_form.restore(m_history->redo(m_form.snapshot()));
+    m_releasedCard = -1;
+    tell(QStringLiteral("Redone: "), QStringLiteral(" to "), move);
+    if (move.won)
+        m_form.CheckWin();
+    return true;
+}
+
+namespace {
+
+QString placeAfterTo(Places::Place place)
+{
+    switch (place.kind) {
+    case Places::Place::Row: return QStringLiteral("row %1").arg(place.number);
+    case Places::Place::Slot:
+        return QStringLiteral("the ") + QLatin1String(Places::suitWord(Places::suitOfSlot(place.number)))
+                + QStringLiteral(" slot");
+    case Places::Place::Deck: return QStringLiteral("the deck");
+    case Places::Place::Loose: break;
+    }
+    return QStringLiteral("the table");
+}
+
+QString commandWords(MoveInfo::Kind kind)
+{
+    switch (kind) {
+    case MoveInfo::Deal: return QStringLiteral("Deal");
+    case MoveInfo::Kick: return QStringLiteral("Kick Table Over");
+    case MoveInfo::Wish: return QStringLiteral("wish");
+    case MoveInfo::Odds: return QStringLiteral("Wish%");
+    case MoveInfo::Gesture: break;
+    }
+    return QString();
+}
+
+} // namespace
+
+// The card that moved has the keys afterwards, and a screen reader is told
+// in words what came back.
+void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
+{
+    QString text;
+    if (info.kind == MoveInfo::Gesture && info.card >= 0) {
+        CardsLib::Cards *card = m_form.Cards1[info.card];
+        if (KeyPlay *keys = m_form.keyPlay())
+            keys->focusCard(info.card);
+        text = done + cardAccessibleName(*card) + where + placeAfterTo(m_form.placeOf(*card));
+    } else {
+        text = done + commandWords(info.kind);
+    }
+    QWidget *table = m_form.table();
+    table->setAccessibleDescription(text);
+    QAccessibleEvent event(table, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+// ---- the keys ----------------------------------------------------------------
+
+bool UndoPlay::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *k = static_cast<const QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_Z && mods == Qt::ControlModifier) {
+        undo();
+        return true;
+    }
+    if ((k->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        || (k->key() == Qt::Key_Y && mods == Qt::ControlModifier)) {
+        redo();
+        return true;
+    }
+    return false;
+}

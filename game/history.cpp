@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// history.cpp: snapshots of the game and the runs of bytes between them.
+#include "game/history.h"
+
+#include <cstring>
+#include <type_traits>
+
+static_assert(std::is_trivially_copyable_v<GameSnapshot>, "a snapshot is copied as bytes");
+static_assert(sizeof(CardSnapshot) == 12 && sizeof(GameSnapshot) == 52 * 12 + 112,
+              "a snapshot has no padding, whose bytes could differ between equal games");
+
+GameSnapshot::GameSnapshot()
+{
+    std::memset(static_cast<void *>(this), 0, sizeof *this);
+    std::memset(stacking, 0xff, sizeof stacking);
+}
+
+void GameSnapshot::setDrawn(int rank, int suit, bool on)
+{
+    const int bit = rank * 4 + suit;
+    if (on)
+        drawn[bit / 8] |= std::uint8_t(1u << (bit % 8));
+    else
+        drawn[bit / 8] &= std::uint8_t(~(1u << (bit % 8)));
+}
+
+bool GameSnapshot::operator==(const GameSnapshot &o) const
+{
+    return std::memcmp(this, &o, sizeof *this) == 0;
+}
+
+bool GameSnapshot::sameGame(const GameSnapshot &o) const
+{
+    GameSnapshot a = *this, b = o;
+    for (GameSnapshot *s : {&a, &b}) {
+        s->grabX = s->grabY = 0;
+        s->scaleWidth = 0;
+        s->dragRow = NoLabel;
+        s->dragging = s->rightPress = false;
+    }
+    return a == b;
+}
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::uint8_t *bytesOf(const GameSnapshot &s) { return reinterpret_cast<const std::uint8_t *>(&s); }
+std::uint8_t *bytesOf(GameSnapshot &s) { return reinterpret_cast<std::uint8_t *>(&s); }
+
+void putVarint(Bytes &out, std::size_t n)
+{
+    while (n >= 0x80) {
+        out.push_back(std::uint8_t(n | 0x80));
+        n >>= 7;
+    }
+    out.push_back(std::uint8_t(n));
+}
+
+std::size_t getVarint(const std::uint8_t *&p)
+{
+    std::size_t n = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t b = *p++;
+        n |= std::size_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return n;
+    }
+}
+
+// The bytes in which a and b differ, as runs of a XOR b. Two equal bytes
+// between differing ones cost less inside a run than a new run's header.
+Bytes patchBetween(const GameSnapshot &a, const GameSnapshot &b)
+{
+    constexpr std::size_t size = sizeof(GameSnapshot);
+    const std::uint8_t *x = bytesOf(a), *y = bytesOf(b);
+    Bytes out;
+    std::size_t i = 0, alike = 0;
+    while (i < size) {
+        if (x[i] == y[i]) {
+            ++i;
+            ++alike;
+            continue;
+        }
+        std::size_t end = i + 1;
+        for (std::size_t gap = 0; end < size; ++end) {
+            gap = x[end] == y[end] ? gap + 1 : 0;
+            if (gap > 2) {
+                end -= gap - 1;
+                break;
+            }
+        }
+        while (end > i && x[end - 1] == y[end - 1])
+            --end;
+        putVarint(out, alike);
+        putVarint(out, end - i);
+        for (; i < end; ++i)
+            out.push_back(std::uint8_t(x[i] ^ y[i]));
+        alike = 0;
+    }
+    // Held at its own size: ten thousand moves are ten thousand of these.
+    out.shrink_to_fit();
+    return out;
+}
+
+// A patch between s and another snapshot turns s into the other one.
+void applyPatch(GameSnapshot &s, const Bytes &patch)
+{
+    std::uint8_t *to = bytesOf(s);
+    const std::uint8_t *p = patch.data(), *end = patch.data() + patch.size();
+    while (p < end) {
+        to += getVarint(p);
+        for (std::size_t n = getVarint(p); n > 0; --n)
+            *to++ ^= *p++;
+    }
+}
+
+} // namespace
+
+History::History(const GameSnapshot &start) : m_current(start) {}
+
+void History::settle(const GameSnapshot &state)
+{
+    if (state == m_current)
+        return;
+    if (m_at > 0) {
+        GameSnapshot before = m_current;
+        applyPatch(before, m_moves[m_at - 1].patch);
+        m_moves[m_at - 1].patch = patchBetween(before, state);
+    }
+    if (m_at < m_moves.size()) {
+        GameSnapshot after = m_current;
+        applyPatch(after, m_moves[m_at].patch);
+        m_moves[m_at].patch = patchBetween(state, after);
+    }
+    m_current = state;
+}
+
+void History::record(const GameSnapshot &after, MoveInfo info)
+{
+    m_moves.resize(m_at);
+    m_moves.push_back({patchBetween(m_current, after), info});
+    m_current = after;
+    ++m_at;
+}
+
+void History::amendLast(const GameSnapshot &after, MoveInfo info)
+{
+    settle(after);
+    m_moves[m_at - 1].info = info;
+}
+
+GameSnapshot History::undo(const GameSnapshot &live)
+{
+    settle(live);
+    const Move &move = m_moves[m_at - 1];
+    applyPatch(m_current, move.patch);
+    --m_at;
+    GameSnapshot target = m_current;
+    // A Deal took the old game's identities with it; undone, they come back.
+    if (move.info.kind != MoveInfo::Deal)
+        keepIdentities(target, live);
+    settle(target);
+    return target;
+}
+
+GameSnapshot History::redo(const GameSnapshot &live)
+{
+    settle(live);
+    const Move &move = m_moves[m_at];
+    applyPatch(m_current, move.patch);
+    ++m_at;
+    GameSnapshot target = m_current;
+    if (move.info.kind != MoveInfo::Deal)
+        keepIdentities(target, live);
+    settle(target);
+    return target;
+}
+
+std::size_t History::bytes() const
+{
+    // Each block on the heap also costs malloc's own header.
+    constexpr std::size_t perBlock = 16;
+    std::size_t total = sizeof *this + m_moves.capacity() * sizeof(Move) + perBlock;
+    for (const Move &m : m_moves)
+        if (m.patch.capacity() > 0)
+            total += m.patch.capacity() + perBlock;
+    return total;
+}
+
+void keepIdentities(GameSnapshot &target, const GameSnapshot &live)
+{
+    for (int i = 0; i < 52; ++i) {
+        const CardSnapshot &now = live.cards[i];
+        CardSnapshot &then = target.cards[i];
+        if (now.rank == 0 || then.rank != 0)
+            continue;
+        then.rank = now.rank;
+        then.suit = now.suit;
+        then.value = 0;
+        target.setDrawn(now.rank, now.suit, true);
+    }
+    // A wish waiting for an identity that a card keeps was spent on that
+    // card: granted again, it would give a second card the same face.
+    if (target.wishGranted && target.isDrawn(target.pickRank, target.pickSuit))
+        target.wishGranted = false;
+}
