@@ -12,8 +12,11 @@
 #include "harness.h"
 #include "mouse.h"
 
+#include "app/keyplay.h"
 #include "app/places.h"
+#include "app/undoplay.h"
 #include "cardwidget/twips.h"
+#include "tablestate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -611,6 +614,20 @@ public:
         }
     }
 
+    // The hands taken off the game: every button let go, through the window
+    // too, and a card the keys carry put back.
+    void letGo()
+    {
+        for (int b : {1, 2, 4})
+            send(release(0, b));
+        for (int b : {1, 2, 4})
+            if (QGuiApplication::mouseButtons() & qtButton(b))
+                send(viaWindow(release(0, b)));
+        if (m_form.keyPlay()->carriedCard() >= 0)
+            send(key(tableKeyCount - 1)); // Escape
+        PopupCloser::closeAll();
+    }
+
 private:
     // Mouse events through the window system's entry (qt_handleMouseEvent,
     // as QTest sends them), timed so that Qt makes a double-click of exactly
@@ -739,6 +756,21 @@ QString violation(const Form1 &f)
         if (b != True && b != False)
             return QStringLiteral("a Boolean holds %1").arg(b);
     return QString();
+}
+
+// The state without Drawn and without the identity of every card that
+// had none in `start`: its face, 0 there, still counts.
+TableState withoutIdentities(TableState s, const TableState &start)
+{
+    static const QRegularExpression identity(QStringLiteral("Tag '[^']*' (Value \\d+) Suit \\d+"));
+    for (int i = 0; i < s.lines.size(); ++i) {
+        QString &line = s.lines[i];
+        if (line.startsWith(QLatin1String("Drawn(")))
+            line.clear();
+        else if (line.startsWith(QLatin1String("card ")) && start.lines[i].contains(QLatin1String("Tag '0'")))
+            line.replace(identity, QStringLiteral("Tag ? \\1 Suit ?"));
+    }
+    return s;
 }
 
 // ---- Running a stream ----------------------------------------------------------
@@ -1020,6 +1052,58 @@ private slots:
         QFETCH(int, events);
         if (const auto f = playSeed(seed, events))
             QFAIL(qPrintable(describe(seed, *f)));
+    }
+
+    // A stream played, then every move undone back to the start and redone
+    // to the end. Undone, the table and the record are the start's, except
+    // that a card turned up in the run keeps its face, face down.
+    void undoneAndRedone_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        for (quint64 seed : {3u, 4242u, 900001u})
+            QTest::addRow("seed %llu", (unsigned long long)seed) << seed;
+    }
+    void undoneAndRedone()
+    {
+        QFETCH(quint64, seed);
+        Game game{std::uint32_t(seed)};
+        Player player(game);
+        const QSize startSize = game.form.table()->size();
+        const TableState start = TableState::of(game);
+        Stream monkey(seed);
+        for (int i = 0; i < 8000; ++i)
+            player.send(monkey.next());
+        player.letGo();
+        // At the start's size, so that the stacked cards lie where a resize
+        // to it leaves them, at the start and at the end alike.
+        game.form.setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        game.form.table()->resize(startSize);
+        UndoPlay &undo = *game.form.undoPlay();
+        QVERIFY(!undo.midGesture());
+        const TableState end = TableState::of(game);
+        const std::size_t made = undo.history().moveCount();
+        QVERIFY(made > 100);
+
+        std::size_t undone = 0;
+        while (undo.history().canUndo() && undone <= made) {
+            QTest::keyClick(game.form.table(), Qt::Key_Z, Qt::ControlModifier);
+            ++undone;
+        }
+        QCOMPARE(undone, made);
+        // Where the start had no identity a card may now hold one, face
+        // down; Drawn must then say which are handed out, as always.
+        const QString broken = violation(game.form);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        COMPARE_STATE(withoutIdentities(start, start), withoutIdentities(TableState::of(game), start));
+
+        std::size_t redone = 0;
+        while (undo.history().canRedo() && redone <= made) {
+            QTest::keyClick(game.form.table(), Qt::Key_Y, Qt::ControlModifier);
+            ++redone;
+        }
+        QCOMPARE(redone, made);
+        COMPARE_STATE(end, TableState::of(game));
     }
 
     // In a narrow window the menu bar folds its last menus behind a button,
