@@ -10,32 +10,61 @@
 
 #include <QAction>
 
+#include <array>
+
 namespace {
 
 // The label of each LabelCode.
 const QString &labelOf(int code)
 {
-    static const QString empty;
-    if (code >= FirstRowLabel && code < FirstRowLabel + Places::RowCount)
-        return Labels::row(code - FirstRowLabel + 1);
-    if (code >= FirstDealtRowLabel && code < FirstDealtRowLabel + Places::RowCount)
-        return Labels::dealtRow(code - FirstDealtRowLabel + 1);
-    switch (code) {
-    case GollyLabel: return Labels::Golly;
-    case PutUnderLabel: return Labels::PutUnder;
-    case StackedLabel: return Labels::Stacked;
-    case NothingLabel: return Labels::Nothing;
-    default: return empty;
-    }
+    static const std::array<const QString *, LabelCodeCount> labels = [] {
+        static const QString empty;
+        std::array<const QString *, LabelCodeCount> l{};
+        l[NoLabel] = &empty;
+        l[GollyLabel] = &Labels::Golly;
+        l[PutUnderLabel] = &Labels::PutUnder;
+        l[StackedLabel] = &Labels::Stacked;
+        l[NothingLabel] = &Labels::Nothing;
+        for (int k = 1; k <= Places::RowCount; ++k) {
+            l[FirstRowLabel + k - 1] = &Labels::row(k);
+            l[FirstDealtRowLabel + k - 1] = &Labels::dealtRow(k);
+        }
+        return l;
+    }();
+    return code >= 0 && code < LabelCodeCount ? *labels[std::size_t(code)] : *labels[NoLabel];
 }
 
 std::int8_t codeOf(const QString &label)
 {
+    // The game hands out the labels above, so a caption almost always shares
+    // its text with one of them.
+    static const std::array<const QChar *, LabelCodeCount> texts = [] {
+        std::array<const QChar *, LabelCodeCount> t{};
+        for (int code = 0; code < LabelCodeCount; ++code)
+            t[std::size_t(code)] = labelOf(code).constData();
+        return t;
+    }();
+    const QChar *text = label.constData();
+    for (std::size_t code = 0; code < texts.size(); ++code)
+        if (text == texts[code])
+            return std::int8_t(code);
     for (int code = 0; code < LabelCodeCount; ++code)
         if (label == labelOf(code))
             return std::int8_t(code);
     Q_ASSERT_X(false, "codeOf", "a label the game never gives");
     return NoLabel;
+}
+
+// The Tag's rank, "0" to "13", without a general number parser at every
+// press and release.
+std::int8_t rankOf(const QString &tag)
+{
+    const QChar *c = tag.constData();
+    if (tag.size() == 1 && c[0].isDigit())
+        return std::int8_t(c[0].digitValue());
+    if (tag.size() == 2 && c[0].isDigit() && c[1].isDigit())
+        return std::int8_t(c[0].digitValue() * 10 + c[1].digitValue());
+    return std::int8_t(tag.toInt());
 }
 
 } // namespace
@@ -50,7 +79,7 @@ GameSnapshot Form1::snapshot() const
         CardSnapshot &cs = s.cards[i];
         cs.left = c->Left();
         cs.top = c->Top();
-        cs.rank = std::int8_t(c->Tag().toInt());
+        cs.rank = rankOf(c->Tag());
         cs.suit = std::int8_t(c->Suit());
         cs.value = std::int8_t(c->Value());
         cs.label = codeOf(c->Caption());
