@@ -103,23 +103,28 @@ bool UndoPlay::midGesture() const
 
 bool UndoPlay::undo()
 {
-    if (!m_history || midGesture() || !m_history->canUndo())
-        return false;
-    const MoveInfo move = m_history->undoable();
-    m_form.restore(m_history->undo(m_form.snapshot()));
-    m_releasedCard = -1;
-    tell(QStringLiteral("Undone: "), QStringLiteral(" back to "), move);
-    return true;
+    return takeStep(true);
 }
 
 bool UndoPlay::redo()
 {
-    if (!m_history || midGesture() || !m_history->canRedo())
+    return takeStep(false);
+}
+
+bool UndoPlay::takeStep(bool back)
+{
+    if (!m_history || midGesture() || !(back ? m_history->canUndo() : m_history->canRedo()))
         return false;
-    const MoveInfo move = m_history->redoable();
-    m_form.restore(m_history->redo(m_form.snapshot()));
+    const MoveInfo move = back ? m_history->undoable() : m_history->redoable();
+    const GameSnapshot live = m_form.snapshot();
+    m_form.restore(back ? m_history->undo(live) : m_history->redo(live));
     m_releasedCard = -1;
+    if (back) {
+        tell(QStringLiteral("Undone: "), QStringLiteral(" back to "), move);
+        return true;
+    }
     tell(QStringLiteral("Redone: "), QStringLiteral(" to "), move);
+    // The move itself said so.
     if (move.won)
         m_form.CheckWin();
     return true;

@@ -59,6 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool takeStep(bool back);
     void open(int card, MoveInfo::Kind kind);
     void close(Phase phase, int card);
     void tell(const QString &done, const QString &where, MoveInfo info);

@@ -152,26 +152,23 @@ void History::amendLast(const GameSnapshot &after, MoveInfo info)
 
 GameSnapshot History::undo(const GameSnapshot &live)
 {
-    settle(live);
-    const Move &move = m_moves[m_at - 1];
-    applyPatch(m_current, move.patch);
-    --m_at;
-    GameSnapshot target = m_current;
-    // A Deal took the old game's identities with it; undone, they come back.
-    if (move.info.kind != MoveInfo::Deal)
-        keepIdentities(target, live);
-    settle(target);
-    return target;
+    return step(live, true);
 }
 
 GameSnapshot History::redo(const GameSnapshot &live)
 {
+    return step(live, false);
+}
+
+GameSnapshot History::step(const GameSnapshot &live, bool back)
+{
     settle(live);
-    const Move &move = m_moves[m_at];
-    applyPatch(m_current, move.patch);
-    ++m_at;
+    const std::size_t across = back ? m_at - 1 : m_at;
+    applyPatch(m_current, m_moves[across].patch);
+    m_at = back ? m_at - 1 : m_at + 1;
     GameSnapshot target = m_current;
-    if (move.info.kind != MoveInfo::Deal)
+    // A Deal took the old game's identities with it; undone, they come back.
+    if (m_moves[across].info.kind != MoveInfo::Deal)
         keepIdentities(target, live);
     settle(target);
     return target;

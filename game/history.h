@@ -126,6 +126,8 @@ private:
     // changed since that move without a move, a redo brings back the game
     // as it was at the undo, not as the move left it.
     void settle(const GameSnapshot &state);
+    // Across the move before m_at (back) or after it, from the game `live`.
+    GameSnapshot step(const GameSnapshot &live, bool back);
 
     std::vector<Move> m_moves;
     std::size_t m_at = 0;   // moves made and not undone
