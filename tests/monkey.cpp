@@ -69,6 +69,8 @@ enum class Kind : std::uint8_t {
     Restore,
     Flush,        // let Qt deliver what it has posted (paints, layouts)
     Key,          // a key of play on the table (item), with Shift when button is 1
+    Undo,         // Ctrl+Z
+    Redo,         // Ctrl+Y
 };
 
 // A place on the table: an offset from the left or top edge, or from the
@@ -145,6 +147,8 @@ Event minimise() { return {Kind::Minimise, 0, 0, {}, {}, 0}; }
 Event restore() { return {Kind::Restore, 0, 0, {}, {}, 0}; }
 Event flush() { return {Kind::Flush, 0, 0, {}, {}, 0}; }
 Event key(int which, bool shift = false) { return {Kind::Key, 0, shift ? 1 : 0, {}, {}, which}; }
+Event undo() { return {Kind::Undo, 0, 0, {}, {}, 0}; }
+Event redo() { return {Kind::Redo, 0, 0, {}, {}, 0}; }
 
 std::string coordText(Coord c)
 {
@@ -187,6 +191,8 @@ std::string directEventText(const Event &e)
     case Kind::Minimise: return "minimise()";
     case Kind::Restore: return "restore()";
     case Kind::Flush: return "flush()";
+    case Kind::Undo: return "undo()";
+    case Kind::Redo: return "redo()";
     case Kind::Key:
         std::snprintf(buf, sizeof buf, "key(%d%s) /* %s%s */", e.item, e.button ? ", true" : "",
                       e.button ? "Shift+" : "", tableKeys[e.item].name);
@@ -477,6 +483,8 @@ private:
             m_planned.push_back(flush());
         else if (r < 992)
             keys();
+        else if (r < 996)
+            undos();
         else
             gesture();
     }
@@ -488,6 +496,16 @@ private:
             const int k = below(tableKeyCount);
             m_planned.push_back(key(k, tableKeys[k].key == Qt::Key_Space && chance(0.3)));
         }
+    }
+
+    // A few moves taken back, and some of them made again.
+    void undos()
+    {
+        const int back = 1 + below(6);
+        for (int n = back; n > 0; --n)
+            m_planned.push_back(undo());
+        for (int n = below(back + 1); n > 0; --n)
+            m_planned.push_back(redo());
     }
 
     std::mt19937_64 m_rng;
@@ -603,6 +621,15 @@ public:
             QCoreApplication::processEvents();
             break;
         case Kind::Flush: QCoreApplication::processEvents(); break;
+        case Kind::Undo:
+        case Kind::Redo: {
+            const int k = e.kind == Kind::Undo ? Qt::Key_Z : Qt::Key_Y;
+            QKeyEvent down(QEvent::KeyPress, k, Qt::ControlModifier);
+            QApplication::sendEvent(m_form.table(), &down);
+            QKeyEvent up(QEvent::KeyRelease, k, Qt::ControlModifier);
+            QApplication::sendEvent(m_form.table(), &up);
+            break;
+        }
         case Kind::Key: {
             const Qt::KeyboardModifiers mods = e.button ? Qt::ShiftModifier : Qt::NoModifier;
             QKeyEvent down(QEvent::KeyPress, tableKeys[e.item].key, mods);
