@@ -2,6 +2,7 @@
 // history.cpp: snapshots of the game and the runs of bytes between them.
 #include "game/history.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -31,14 +32,15 @@ bool GameSnapshot::operator==(const GameSnapshot &o) const
 
 bool GameSnapshot::sameGame(const GameSnapshot &o) const
 {
-    GameSnapshot a = *this, b = o;
-    for (GameSnapshot *s : {&a, &b}) {
-        s->grabX = s->grabY = 0;
-        s->scaleWidth = 0;
-        s->dragRow = NoLabel;
-        s->dragging = s->rightPress = false;
-    }
-    return a == b;
+    // Field by field past the drag, which lies in the middle: this runs at
+    // every release.
+    const auto bytes = [](const GameSnapshot &s) { return reinterpret_cast<const char *>(&s); };
+    constexpr std::size_t table = offsetof(GameSnapshot, grabX);
+    constexpr std::size_t record = offsetof(GameSnapshot, drawn);
+    constexpr std::size_t recordEnd = offsetof(GameSnapshot, dragRow);
+    return std::memcmp(bytes(*this), bytes(o), table) == 0
+            && std::memcmp(bytes(*this) + record, bytes(o) + record, recordEnd - record) == 0
+            && wishGranted == o.wishGranted && labelLit == o.labelLit;
 }
 
 namespace {
