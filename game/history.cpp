@@ -70,20 +70,32 @@ std::size_t getVarint(const std::uint8_t *&p)
     }
 }
 
+std::size_t varintSize(std::size_t n)
+{
+    std::size_t size = 1;
+    for (; n >= 0x80; n >>= 7)
+        ++size;
+    return size;
+}
+
 // The bytes in which a and b differ, as runs of a XOR b. Two equal bytes
 // between differing ones cost less inside a run than a new run's header.
+// Measured first and then written, so that the patch is one block of its own
+// size: ten thousand moves are ten thousand of these.
 Bytes patchBetween(const GameSnapshot &a, const GameSnapshot &b)
 {
     constexpr std::size_t size = sizeof(GameSnapshot);
     const std::uint8_t *x = bytesOf(a), *y = bytesOf(b);
-    Bytes out;
-    std::size_t i = 0, alike = 0;
-    while (i < size) {
-        if (x[i] == y[i]) {
+    struct Run { std::size_t from, to; };
+    Run runs[size / 4 + 1];
+    std::size_t count = 0, total = 0, last = 0;
+    for (std::size_t i = 0; i < size;) {
+        while (i + 8 <= size && std::memcmp(x + i, y + i, 8) == 0)
+            i += 8;
+        while (i < size && x[i] == y[i])
             ++i;
-            ++alike;
-            continue;
-        }
+        if (i == size)
+            break;
         std::size_t end = i + 1;
         for (std::size_t gap = 0; end < size; ++end) {
             gap = x[end] == y[end] ? gap + 1 : 0;
@@ -92,16 +104,22 @@ Bytes patchBetween(const GameSnapshot &a, const GameSnapshot &b)
                 break;
             }
         }
-        while (end > i && x[end - 1] == y[end - 1])
+        while (x[end - 1] == y[end - 1])
             --end;
-        putVarint(out, alike);
-        putVarint(out, end - i);
-        for (; i < end; ++i)
-            out.push_back(std::uint8_t(x[i] ^ y[i]));
-        alike = 0;
+        runs[count++] = {i, end};
+        total += varintSize(i - last) + varintSize(end - i) + (end - i);
+        last = i = end;
     }
-    // Held at its own size: ten thousand moves are ten thousand of these.
-    out.shrink_to_fit();
+    Bytes out;
+    out.reserve(total);
+    last = 0;
+    for (std::size_t r = 0; r < count; ++r) {
+        putVarint(out, runs[r].from - last);
+        putVarint(out, runs[r].to - runs[r].from);
+        for (std::size_t i = runs[r].from; i < runs[r].to; ++i)
+            out.push_back(std::uint8_t(x[i] ^ y[i]));
+        last = runs[r].to;
+    }
     return out;
 }
 
