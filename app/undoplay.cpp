@@ -72,7 +72,7 @@ void UndoPlay::open(int card, MoveInfo::Kind kind)
     m_continues = false;
     m_move = MoveInfo{kind, std::int8_t(card), false};
     m_wins = m_form.winsShown();
-    m_before = std::make_unique<GameSnapshot>(m_form.snapshot());
+    m_before = m_form.snapshot();
 }
 
 void UndoPlay::close(Phase phase, int card)
@@ -85,7 +85,7 @@ void UndoPlay::close(Phase phase, int card)
     bool recorded = true;
     if (m_continues)
         m_history->amendLast(after, m_move);
-    else if (!m_before->sameGame(after))
+    else if (!m_before.sameGame(after))
         m_history->record(after, m_move);
     else
         recorded = false;

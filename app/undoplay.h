@@ -72,7 +72,7 @@ private:
     int m_held = 0; // the buttons pressed on cards and not yet let go
     int m_wins = 0; // "YouWon!" said before it began
     MoveInfo m_move;
-    std::unique_ptr<GameSnapshot> m_before;
+    GameSnapshot m_before;
     // The gesture last recorded, when its release was the last thing that
     // happened: a double-click on that card goes on with it.
     int m_releasedCard = -1;
