@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// form1.cpp: the window and the controls of the table.
+// form1.cpp: the window, the controls of the table and the game shown on them.
 #include "app/form1.h"
 
 #include "app/cardaccessible.h"
@@ -10,11 +10,12 @@
 #include "cardwidget/twips.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenuBar>
 
 Form1::Form1(Outside &outside, QWidget *parent)
-    : QMainWindow(parent), m_outside(outside)
+    : QMainWindow(parent), m_outside(*this, outside), m_game(m_outside)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pavinto"));
@@ -33,51 +34,39 @@ Form1::~Form1()
     // this window's members are gone by then.
     delete m_keyPlay;
     m_keyPlay = nullptr;
+    // The cards ask the game where they lie until they are gone.
+    delete m_table;
+    m_table = nullptr;
 }
 
-namespace {
-float widthOf(const QWidget *table)
+void Form1::GameOutside::showMessage(const QString &text)
 {
-    return CardsLib::pixelsToTwips(table->width());
+    m_view.show(m_view.m_game.takeChanges());
+    m_outside.showMessage(text);
 }
-
-// The card's place at the table's present width. It asks the table, not the
-// window, so that no question of a screen reader reaches a window being
-// taken down.
-Places::Place placeOnTable(const CardsLib::Cards &card, const QWidget *table)
-{
-    return Places::placeOf(card.Caption(), card.Left(), card.Top(), widthOf(table));
-}
-} // namespace
 
 void Form1::createControls()
 {
     m_table = new Table(this);
     setCentralWidget(m_table);
-    connect(m_table, &Table::resized, this, &Form1::Resize);
+    connect(m_table, &Table::resized, this, &Form1::tableResized);
     m_keyPlay = new KeyPlay(*this);
 
     using namespace Places;
-    Frame5 = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
-    // The slot outlines, Frame4 (Diamonds) first, each with its suit's word;
-    // the first Resize moves them to the slots.
-    Frame *frames[4];
+    m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
+    // The slot outlines, Diamonds' first, each with its suit's word; the
+    // first resize moves them to the slots.
     const float createdLeft[4] = {7320, 6240, 5160, 4080};
     for (int j = 3; j >= 0; --j)
-        frames[j] = new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
-                              createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
-    Frame1 = frames[0];
-    Frame2 = frames[1];
-    Frame3 = frames[2];
-    Frame4 = frames[3];
-    Label1 = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
-                            LabelWidth, LabelHeight, m_table);
+        m_slotFrames[std::size_t(j)] =
+                new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
+                          createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
+    m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
+                             LabelWidth, LabelHeight, m_table);
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
         card->Move(DeckLeft, DeckTop);
-        card->setTag(QStringLiteral("0"));
-        card->setCaption(Labels::Golly);
-        Cards1[i] = card;
+        m_cards[std::size_t(i)] = card;
         connectCard(card);
     }
 }
@@ -85,19 +74,26 @@ void Form1::createControls()
 void Form1::connectCard(CardsLib::Cards *card)
 {
     using CardsLib::Cards;
-    connect(card, &Cards::MouseDown, this, &Form1::Cards1_MouseDown);
-    connect(card, &Cards::MouseMove, this, &Form1::Cards1_MouseMove);
-    connect(card, &Cards::MouseUp, this, &Form1::Cards1_MouseUp);
-    connect(card, &Cards::DblClick, this, &Form1::Cards1_DblClick);
+    connect(card, &Cards::pressed, this,
+            [this](int i, int button, float x, float y) { pressCard(i, Button(button), x, y); });
+    connect(card, &Cards::moved, this,
+            [this](int i, int held, float x, float y) { moveCard(i, held, x, y); });
+    connect(card, &Cards::released, this,
+            [this](int i, int button, float x, float y) { releaseCard(i, Button(button), x, y); });
+    connect(card, &Cards::doubleClicked, this, &Form1::doubleClickCard);
     connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
     connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
     m_keyPlay->watchCard(card);
-    makeCardAccessible(card, [table = m_table](const CardsLib::Cards &c) { return placeOnTable(c, table); });
+    // It asks the table, not the window, for its width, so that no question
+    // of a screen reader reaches a window being taken down.
+    makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {
+        return Places::placeOf(game->card(c.Index()), CardsLib::pixelsToTwips(table->width()));
+    });
 }
 
 float Form1::ScaleWidth() const
 {
-    return widthOf(m_table);
+    return CardsLib::pixelsToTwips(m_table->width());
 }
 
 float Form1::ScaleHeight() const
@@ -122,32 +118,151 @@ int Form1::stackPosition(const QWidget *control) const
     return -1;
 }
 
-Places::Place Form1::placeOf(const CardsLib::Cards &card) const
+// ---- the game shown ----------------------------------------------------------
+
+Changes Form1::play(const std::function<Changes(Game &)> &operation)
 {
-    return placeOnTable(card, m_table);
+    m_game.setTableSize(ScaleWidth(), ScaleHeight());
+    Changes changes = operation(m_game);
+    show(changes);
+    return changes;
 }
 
-bool Form1::inSlotZone(int j, const CardsLib::Cards &card) const
+void Form1::show(const Changes &changes)
 {
-    return Places::inSlotZone(j, ScaleWidth(), card.Left(), card.Top(), card.Height());
+    for (const Changes::Restack &r : changes.restacks) {
+        if (CardsLib::Cards *card = m_cards[std::size_t(r.card)])
+            r.toBack ? card->lower() : card->raise();
+    }
+    const Changes::CardSet any = changes.moved | changes.turned | changes.relaid;
+    for (int i = 0; any >> i; ++i) {
+        const Changes::CardSet bit = Changes::CardSet(1) << i;
+        if (any & bit)
+            showCard(i, changes.moved & bit, changes.turned & bit, changes.relaid & bit);
+    }
+    if (changes.labelLit) {
+        constexpr QRgb Lit = 0xffff0000;
+        m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
+    }
 }
 
-bool Form1::overLabel(const CardsLib::Cards &card) const
+void Form1::showCard(int i, bool moved, bool turned, bool relaid)
 {
-    return Places::overLabel(card.Left() + card.Width(), card.Top() + card.Height(),
-                             Places::LabelLeft(ScaleWidth(), Label1->Width()),
-                             Places::LabelTop(ScaleHeight(), Label1->Height()));
+    CardsLib::Cards *widget = m_cards[std::size_t(i)];
+    if (!widget)
+        return;
+    const Card &card = m_game.card(i);
+    if (moved)
+        widget->Move(card.left, card.top);
+    if (turned) {
+        widget->setValue(card.face);
+        widget->setSuit(card.suit);
+    }
+    if (relaid)
+        widget->placeChanged();
 }
 
-// Red tells the player that a release here puts the card on the bottom of the deck.
-void Form1::lightLabel(bool lit)
+void Form1::showGame(const Game &game)
 {
+    m_game = game;
+    // Every card to the front in the game's order, then those behind the
+    // outlines to the back, the front-most of them first.
+    for (int k = 0; k < Game::CardCount; ++k)
+        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
+            card->raise();
+    for (int k = m_game.cardsBehindOutlines() - 1; k >= 0; --k)
+        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
+            card->lower();
+    for (int i = 0; i < Game::CardCount; ++i)
+        showCard(i, true, true, true);
     constexpr QRgb Lit = 0xffff0000;
-    Label1->setBackColor(lit ? Lit : LabelBackColor);
+    m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
 }
 
 void Form1::withRepaintHeld(const std::function<void()> &change)
 {
     const Table::RepaintHold hold(m_table);
     change();
+}
+
+// ---- gestures and commands ---------------------------------------------------
+
+Changes Form1::pressCard(int i, Button button, float x, float y)
+{
+    return play([&](Game &g) { return g.press(i, button, x, y); });
+}
+
+Changes Form1::moveCard(int i, Buttons held, float x, float y)
+{
+    return play([&](Game &g) { return g.move(i, held, x, y); });
+}
+
+Changes Form1::releaseCard(int i, Button button, float x, float y)
+{
+    return play([&](Game &g) { return g.release(i, button, x, y); });
+}
+
+Changes Form1::doubleClickCard(int i)
+{
+    return play([&](Game &g) { return g.doubleClick(i); });
+}
+
+void Form1::deal()
+{
+    play([](Game &g) { return g.deal(); });
+}
+
+// Every card lands somewhere else: the table is repainted whole, once,
+// rather than as a region of a hundred scattered pieces.
+void Form1::kick()
+{
+    withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
+}
+
+void Form1::wish(int suit, int rank)
+{
+    play([&](Game &g) { return g.wish(suit, rank); });
+}
+
+// The items form an exclusive group, so ticking one unticks the others.
+void Form1::setWishOdds(int tenths)
+{
+    m_oddsItems[std::size_t(tenths)]->setChecked(true);
+    m_game.setWishOdds(tenths);
+}
+
+void Form1::manualWin()
+{
+    m_game.manualWin();
+}
+
+void Form1::rules()
+{
+    m_game.rules();
+}
+
+void Form1::hints()
+{
+    m_game.hints();
+}
+
+void Form1::about()
+{
+    m_game.about();
+}
+
+void Form1::instructions()
+{
+    m_game.instructions();
+}
+
+void Form1::viewWebPage()
+{
+    m_game.viewWebPage();
+}
+
+void Form1::end()
+{
+    close();
+    QCoreApplication::exit(0);
 }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// form1.h: the one window of the game, which owns all of its behaviour.
+// form1.h: the one window of the game: the view of its Game, the menus and the table's controls.
 //
-// The members are defined by topic: app/ (controls, menu bar, Load, Resize),
-// deal/, wish/, play/ and commands/.
+// Every gesture and command runs one operation of the game and then shows
+// what it changed: the card widgets moved, raised and turned to match.
 #pragma once
 
-#include "app/gamerecord.h"
-#include "app/outside.h"
-#include "app/places.h"
+#include "app/cardplace.h"
+#include "game/game.h"
+#include "game/outside.h"
 
 #include <QMainWindow>
 
@@ -21,7 +21,7 @@ class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
 
-class Form1 : public QMainWindow, public GameRecord
+class Form1 : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -30,98 +30,98 @@ public:
 
     // Start-up, run once by the program's entry.
     void Load();
-    void Resize();
 
+    const Game &game() const { return m_game; }
     // The client area in twips, read afresh at every use.
     float ScaleWidth() const;
     float ScaleHeight() const;
-
-    // Card identities and the deal.
-    void DrawRandomCard();
-    void RevealDealtCard(std::int16_t index);
-    void CollectCards();
-    void DealTableau();
-
-    // Wishes.
-    void Wish_Click(std::int16_t suit, std::int16_t rank);
-    void TryWish();
-    void ClaimWishedCard();
-    void MnuFact_Click(int Index);
-
-    // Slots and play by mouse.
-    void StackCard(std::int16_t index);
-    void CheckWin();
-    void Cards1_MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void Cards1_MouseMove(int Index, int Button, int Shift, float X, float Y);
-    void Cards1_MouseUp(int Index, int Button, int Shift, float X, float Y);
-    void Cards1_DblClick(int Index);
-
-    // The other menu commands.
-    void MnuDeal_Click();
-    void MnuKick_Click();
-    void MnuWin_Click();
-    void MnuRules_Click();
-    void MnuHints_Click();
-    void MnuAbt_Click();
-    void MnuInst_Click();
-    void MnuEnd_Click();
-    void MnuView_Click();
-
-    static const QString HomePageAddress;
-    static const QString GamesPageAddress;
-
-    // Slot j's Left at the present width of the table.
     float SlotLeft(int j) const { return Places::SlotLeft(j, ScaleWidth()); }
-    // Where the card lies, as a player sees it.
-    Places::Place placeOf(const CardsLib::Cards &card) const;
+
+    // The gestures on card i, as the mouse and the keys make them.
+    Changes pressCard(int i, Button button, float x, float y);
+    Changes moveCard(int i, Buttons held, float x, float y);
+    Changes releaseCard(int i, Button button, float x, float y);
+    Changes doubleClickCard(int i);
+
+    // The menu commands.
+    void deal();
+    void kick();
+    void wish(int suit, int rank);
+    void setWishOdds(int tenths);
+    void manualWin();
+    void rules();
+    void hints();
+    void about();
+    void instructions();
+    void end();
+    void viewWebPage();
+
+    // Lays the game out anew, as a test or a benchmark set it, and shows it whole.
+    void showGame(const Game &game);
 
     // The controls of the table, created in this order (back to front).
     Table *table() const { return m_table; }
-    Frame *Frame5 = nullptr;
-    Frame *Frame4 = nullptr;
-    Frame *Frame3 = nullptr;
-    Frame *Frame2 = nullptr;
-    Frame *Frame1 = nullptr;
-    TableLabel *Label1 = nullptr;
-    // A slot holds null until start-up has created that card.
-    std::array<CardsLib::Cards *, 52> Cards1{};
-    std::array<QAction *, 11> MnuFact{};
+    Frame *rowArea() const { return m_rowArea; }
+    // Slot j's outline: 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds.
+    Frame *slotFrame(int j) const { return m_slotFrames[std::size_t(j)]; }
+    // "Put on bottom of deck".
+    TableLabel *label() const { return m_label; }
+    // The label's colour when it is not lit.
+    QRgb labelColour() const { return m_labelColour; }
+    // Null until start-up has created that card.
+    CardsLib::Cards *cardWidget(int i) const { return m_cards[std::size_t(i)]; }
+    const std::array<CardsLib::Cards *, 52> &cardWidgets() const { return m_cards; }
+    // The Wish% items 0%, 10%, ..., 100%.
+    QAction *oddsItem(int tenths) const { return m_oddsItems[std::size_t(tenths)]; }
 
     // The menu item or submenu action of that name, or null.
     QAction *menuItem(const QString &name) const;
     // Position of a control among the table's controls, 0 at the back.
     int stackPosition(const QWidget *control) const;
 
-    // Play by keys, through the handlers above.
+    // Play by keys, through the gestures above.
     KeyPlay *keyPlay() const { return m_keyPlay; }
 
 private:
+    // The outside world as the game sees it: before a message box stands
+    // over the table, the table shows what the game has done so far.
+    class GameOutside : public Outside
+    {
+    public:
+        GameOutside(Form1 &view, Outside &outside) : m_view(view), m_outside(outside) {}
+        void showMessage(const QString &text) override;
+        float nextRandom() override { return m_outside.nextRandom(); }
+        void reseedFromClock() override { m_outside.reseedFromClock(); }
+        void openAddress(const QString &address) override { m_outside.openAddress(address); }
+        void setPointer(Pointer pointer) override { m_outside.setPointer(pointer); }
+
+    private:
+        Form1 &m_view;
+        Outside &m_outside;
+    };
+
     void createControls();
     void createMenuBar();
     void loadBackPictures();
     void connectCard(CardsLib::Cards *card);
+    void tableResized();
     void placeRowAreaAndLabel();
-    void showMessage(const QString &text) { m_outside.showMessage(this, text); }
 
-    // The steps of the handlers, in the game's words.
-    void showPickedIdentity(CardsLib::Cards *card);
-    void takeCard(int index, float x, float y);
-    void takeRow(int index, float x, float y);
-    void bringRowForward();
-    void startDrag(float x, float y);
-    void landOnSlots(int index);
-    void putUnderDeck(CardsLib::Cards *card);
-    void joinRow(CardsLib::Cards *card, bool withRow);
-    void measureLowestTop();
-
-    // The table as the rules see it, kept apart from how it is painted.
-    bool inSlotZone(int j, const CardsLib::Cards &card) const;
-    bool overLabel(const CardsLib::Cards &card) const;
-    void lightLabel(bool lit);
+    // Runs one operation on the game, at the table's present size, and shows it.
+    Changes play(const std::function<Changes(Game &)> &operation);
+    void show(const Changes &changes);
+    void showCard(int i, bool moved, bool turned, bool relaid);
     // Runs the change with the table's repainting held, then repaints it once, whole.
     void withRepaintHeld(const std::function<void()> &change);
 
-    Outside &m_outside;
+    GameOutside m_outside;
+    Game m_game;
     Table *m_table = nullptr;
+    Frame *m_rowArea = nullptr;
+    std::array<Frame *, 4> m_slotFrames{};
+    TableLabel *m_label = nullptr;
+    QRgb m_labelColour = 0;
+    std::array<CardsLib::Cards *, 52> m_cards{};
+    std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
 };

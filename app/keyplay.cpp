@@ -4,7 +4,7 @@
 
 #include "app/cardaccessible.h"
 #include "app/form1.h"
-#include "app/places.h"
+#include "game/game.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -118,7 +118,7 @@ bool KeyPlay::key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
     case Qt::Key_Space:
         if (!autoRepeat) {
             keyUsed();
-            carriedCard() >= 0 ? letGo() : pickUp(shift ? 2 : 1);
+            carriedCard() >= 0 ? letGo() : pickUp(shift ? RightButton : LeftButton);
         }
         return true;
     case Qt::Key_Return:
@@ -164,13 +164,14 @@ void KeyPlay::focusCard(int index)
 }
 
 // The card in front of all those that pass the test, or -1.
-int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const
+int KeyPlay::frontMost(const std::function<bool(const Card &)> &test) const
 {
+    const Game &game = m_form.game();
     int front = -1, frontPosition = -1;
-    for (int i = 0; i < 52; ++i) {
-        if (!test(*m_form.Cards1[i]))
+    for (int i = 0; i < Game::CardCount; ++i) {
+        if (!test(game.card(i)))
             continue;
-        const int position = m_form.stackPosition(m_form.Cards1[i]);
+        const int position = game.stackPosition(i);
         if (position > frontPosition) {
             front = i;
             frontPosition = position;
@@ -181,9 +182,8 @@ int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test)
 
 void KeyPlay::focusDeck()
 {
-    const int top = frontMost([](const CardsLib::Cards &c) {
-        return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop);
-    });
+    const int top = frontMost(
+            [](const Card &c) { return Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop); });
     if (top >= 0)
         focusCard(top);
 }
@@ -191,7 +191,7 @@ void KeyPlay::focusDeck()
 // Of the cards labelled for the row, face-down ones of the deal included.
 void KeyPlay::focusRow(int k)
 {
-    const int front = frontMost([k](const CardsLib::Cards &c) { return Labels::rowNamed(c.Caption()) == k; });
+    const int front = frontMost([k](const Card &c) { return c.lie.rowNumber() == k; });
     if (front >= 0)
         focusCard(front);
 }
@@ -212,7 +212,7 @@ void KeyPlay::focusTowards(Direction d)
         candidates.push_back(c->Index());
         places.emplace_back(c->Left(), c->Top());
     }
-    const CardsLib::Cards *from = m_form.Cards1[m_focus];
+    const CardsLib::Cards *from = m_form.cardWidget(m_focus);
     const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
@@ -223,7 +223,7 @@ void KeyPlay::setFocus(int index)
     if (index == m_focus)
         return;
     if (m_focus >= 0)
-        m_form.Cards1[m_focus]->setKeyFocus(false, false);
+        m_form.cardWidget(m_focus)->setKeyFocus(false, false);
     m_focus = index;
     showRing();
     announceFocus();
@@ -232,13 +232,13 @@ void KeyPlay::setFocus(int index)
 void KeyPlay::showRing()
 {
     if (m_focus >= 0)
-        m_form.Cards1[m_focus]->setKeyFocus(true, m_ring);
+        m_form.cardWidget(m_focus)->setKeyFocus(true, m_ring);
 }
 
 void KeyPlay::announceFocus()
 {
     if (m_focus >= 0 && m_form.table()->hasFocus())
-        announceCardFocus(m_form.Cards1[m_focus]);
+        announceCardFocus(m_form.cardWidget(m_focus));
 }
 
 // ---- where a pointer would be -------------------------------------------
@@ -285,12 +285,12 @@ int KeyPlay::cardAt(QPoint pointer) const
 
 bool KeyPlay::seen(int index) const
 {
-    return !aimAt(m_form.Cards1[index]).isNull();
+    return !aimAt(m_form.cardWidget(index)).isNull();
 }
 
 QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
-    const CardsLib::Cards *c = m_form.Cards1[index];
+    const CardsLib::Cards *c = m_form.cardWidget(index);
     const QPointF at = toTwips(pointer);
     return QPointF(at.x() - c->Left(), at.y() - c->Top());
 }
@@ -303,7 +303,7 @@ int KeyPlay::aimGesture(QPoint &aim)
 {
     if (m_focus < 0 || carriedCard() >= 0)
         return -1;
-    const CardsLib::Cards *card = m_form.Cards1[m_focus];
+    const CardsLib::Cards *card = m_form.cardWidget(m_focus);
     aim = aimAt(card);
     if (aim.isNull())
         aim = middle(card->geometry());
@@ -317,7 +317,7 @@ void KeyPlay::refocusIfHidden()
 {
     if (m_focus < 0 || seen(m_focus))
         return;
-    const int front = cardAt(middle(m_form.Cards1[m_focus]->geometry()));
+    const int front = cardAt(middle(m_form.cardWidget(m_focus)->geometry()));
     if (front >= 0)
         setFocus(front);
 }
@@ -329,16 +329,16 @@ void KeyPlay::doubleClick()
     if (i < 0)
         return;
     QPointF p = pointerInCard(i, aim);
-    m_form.Cards1_MouseDown(i, 1, 0, float(p.x()), float(p.y()));
+    m_form.pressCard(i, LeftButton, float(p.x()), float(p.y()));
     p = pointerInCard(i, aim);
-    m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
-    m_form.Cards1_DblClick(i);
+    m_form.releaseCard(i, LeftButton, float(p.x()), float(p.y()));
+    m_form.doubleClickCard(i);
     p = pointerInCard(i, aim);
-    m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
+    m_form.releaseCard(i, LeftButton, float(p.x()), float(p.y()));
     refocusIfHidden();
 }
 
-void KeyPlay::pickUp(int button)
+void KeyPlay::pickUp(Button button)
 {
     QPoint aim;
     const int i = aimGesture(aim);
@@ -346,27 +346,22 @@ void KeyPlay::pickUp(int button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    m_form.Cards1_MouseDown(i, button, 0, x, y);
-    CardsLib::Cards *card = m_form.Cards1[i];
-    if (button == 2) {
-        // A right press on a card it cannot take grabs nothing, and the
-        // player lets go at once: a right click.
-        const bool grabbed = m_form.Dragging && m_form.DragRow == card->Caption() && m_form.GrabX == x
-                && m_form.GrabY == y;
-        if (!grabbed) {
-            m_form.Cards1_MouseUp(i, 2, 0, x, y);
-            return;
-        }
+    const Changes pressed = m_form.pressCard(i, button, x, y);
+    // A right press on a card it cannot take grabs nothing, and the player
+    // lets go at once: a right click.
+    if (button == RightButton && !pressed.grabbed) {
+        m_form.releaseCard(i, RightButton, x, y);
+        return;
     }
     m_carry = Carry();
     m_carry.index = i;
     m_carry.button = button;
     m_carry.pointer = m_carry.origin = aim;
     m_carry.grab = p;
-    if (button == 2) {
+    if (button == RightButton) {
         // The cards the row drag moves.
-        for (int j = 0; j < 52; ++j)
-            if (m_form.Cards1[j]->Caption() == m_form.DragRow && m_form.Cards1[j]->Tag().toInt() > 0)
+        for (int j = 0; j < Game::CardCount; ++j)
+            if (m_form.game().inDraggedRow(j))
                 m_carry.cards.push_back(j);
     } else {
         m_carry.cards.push_back(i);
@@ -377,12 +372,12 @@ void KeyPlay::pickUp(int button)
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
+    const CardsLib::Cards *card = m_form.cardWidget(m_carry.index);
     // A row is carried with its highest card below the row's end: the
     // pressed card lies this much lower than that one.
     float belowHighest = 0;
     for (int i : m_carry.cards)
-        belowHighest = std::max(belowHighest, card->Top() - m_form.Cards1[i]->Top());
+        belowHighest = std::max(belowHighest, card->Top() - m_form.cardWidget(i)->Top());
     places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
     for (int j = 0; j < 4; ++j)
         places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
@@ -392,19 +387,19 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
-            const CardsLib::Cards *c = m_form.Cards1[i];
-            if (Labels::rowNamed(c->Caption()) != k)
+            const Card &c = m_form.game().card(i);
+            if (c.lie.rowNumber() != k)
                 continue;
             if (std::find(m_carry.cards.begin(), m_carry.cards.end(), i) != m_carry.cards.end())
                 continue;
-            lowest = std::max(lowest, c->Top());
+            lowest = std::max(lowest, c.top);
         }
         // An empty row is started where the deal starts it.
         const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
         places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
-    const TableLabel *label = m_form.Label1;
+    const TableLabel *label = m_form.label();
     places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
                               label->Top() + LabelOverlap - card->Height()),
                       QStringLiteral("over Put on bottom of deck"), false});
@@ -419,7 +414,7 @@ void KeyPlay::carryTowards(Direction d)
     if (carriedCard() < 0)
         return;
     const std::vector<DropPlace> places = dropPlaces();
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
+    const CardsLib::Cards *card = m_form.cardWidget(m_carry.index);
     double x = card->Left();
     bool top = card->Top() < Places::RowLine;
     for (const DropPlace &p : places)
@@ -464,7 +459,7 @@ void KeyPlay::carryTo(const DropPlace &place)
     movePointerTo(toPixel(place.cardAt + m_carry.grab));
     if (place.said != m_carry.over) {
         m_carry.over = place.said;
-        setCardCarriedOver(m_form.Cards1[m_carry.index], place.said);
+        setCardCarriedOver(m_form.cardWidget(m_carry.index), place.said);
     }
 }
 
@@ -475,12 +470,12 @@ void KeyPlay::movePointerTo(QPoint to)
     const QPoint from = m_carry.pointer;
     const QPoint way = to - from;
     const int steps = qMax(1, (qMax(qAbs(way.x()), qAbs(way.y())) + DragStep - 1) / DragStep);
-    const int held = m_carry.button;
+    const Buttons held = m_carry.button;
     for (int s = 1; s <= steps; ++s) {
         const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
                         from.y() + qRound(double(way.y()) * s / steps));
         const QPointF p = pointerInCard(m_carry.index, at);
-        m_form.Cards1_MouseMove(m_carry.index, held, 0, float(p.x()), float(p.y()));
+        m_form.moveCard(m_carry.index, held, float(p.x()), float(p.y()));
     }
     m_carry.pointer = to;
 }
@@ -493,10 +488,10 @@ void KeyPlay::letGo()
     // focus to it while the handler runs.
     const Carry carry = m_carry;
     m_carry = Carry();
-    CardsLib::Cards *card = m_form.Cards1[carry.index];
+    CardsLib::Cards *card = m_form.cardWidget(carry.index);
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
-    m_form.Cards1_MouseUp(carry.index, carry.button, 0, float(p.x()), float(p.y()));
+    m_form.releaseCard(carry.index, carry.button, float(p.x()), float(p.y()));
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();
@@ -510,7 +505,7 @@ void KeyPlay::pressAction(int index)
         return;
     }
     focusCard(index);
-    pickUp(1);
+    pickUp(LeftButton);
 }
 
 void KeyPlay::doubleClickAction(int index)

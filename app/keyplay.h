@@ -2,6 +2,8 @@
 // keyplay.h: the table played from the keyboard, through the handlers the mouse uses.
 #pragma once
 
+#include "game/game.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -35,7 +37,6 @@ public:
     int focusedCard() const { return m_focus; }
     // The card picked up by a key and not yet let go, or -1.
     int carriedCard() const { return m_carry.index; }
-    bool ringShown() const { return m_ring; }
 
     // Handles one key on the table; false when it is not one of ours.
     bool key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
@@ -45,7 +46,7 @@ public:
     void focusDeck();
     void focusRow(int k);
     void focusTowards(Direction d);
-    void pickUp(int button);
+    void pickUp(Button button);
     void doubleClick();
     void carryTowards(Direction d);
     void carryToRow(int k);
@@ -77,7 +78,7 @@ private:
     struct Carry
     {
         int index = -1;
-        int button = 0;
+        Button button = NoButton;
         QPoint pointer; // table pixels
         QPoint origin;
         QPointF grab;   // twips inside the pressed card
@@ -93,7 +94,7 @@ private:
     int aimGesture(QPoint &aim);
     void refocusIfHidden();
     bool seen(int index) const;
-    int frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const;
+    int frontMost(const std::function<bool(const Card &)> &test) const;
     void keyUsed();
     void setFocus(int index);
     void showRing();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // main.cpp: the program's entry, which starts the window and nothing else.
 #include "app/form1.h"
+#include "app/outside.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;
     Form1 form(outside);
+    outside.setWindow(&form);
     form.Load();
     return app.exec();
 }

@@ -17,12 +17,12 @@ struct Item
 };
 
 const Item menuItems[] = {
-    {"MnuRules", "&Rules", &Form1::MnuRules_Click},
-    {"MnuHints", "&Hints", &Form1::MnuHints_Click},
-    {"MnuAbt", "&About", &Form1::MnuAbt_Click},
-    {"MnuInst", "&Instructions", &Form1::MnuInst_Click},
-    {"MnuEnd", "&End", &Form1::MnuEnd_Click},
-    {"MnuView", "&View Web Page", &Form1::MnuView_Click},
+    {"MnuRules", "&Rules", &Form1::rules},
+    {"MnuHints", "&Hints", &Form1::hints},
+    {"MnuAbt", "&About", &Form1::about},
+    {"MnuInst", "&Instructions", &Form1::instructions},
+    {"MnuEnd", "&End", &Form1::end},
+    {"MnuView", "&View Web Page", &Form1::viewWebPage},
 };
 
 // The Wish submenus in the order they stand, which is not the order of the
@@ -73,7 +73,7 @@ void Form1::createMenuBar()
     for (const Item &item : menuItems)
         command(mnu, item.name, item.caption, item.handler);
 
-    command(bar, "MnuDeal", "&Deal", &Form1::MnuDeal_Click);
+    command(bar, "MnuDeal", "&Deal", &Form1::deal);
 
     QMenu *wish = addMenu(bar, "MnuWish", "&Wish");
     for (const WishSuit &s : wishSuits) {
@@ -84,7 +84,7 @@ void Form1::createMenuBar()
             action->setObjectName(QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters), word));
             suitMenu->addAction(action);
             const std::int16_t suit = s.suit;
-            connect(action, &QAction::triggered, this, [this, suit, rank] { Wish_Click(suit, rank); });
+            connect(action, &QAction::triggered, this, [this, suit, rank] { this->wish(suit, rank); });
         }
     }
 
@@ -98,10 +98,10 @@ void Form1::createMenuBar()
         action->setProperty("Index", i);
         action->setCheckable(true);
         wishpc->addAction(action);
-        connect(action, &QAction::triggered, this, [this, i] { MnuFact_Click(i); });
-        MnuFact[i] = action;
+        connect(action, &QAction::triggered, this, [this, i] { setWishOdds(i); });
+        m_oddsItems[std::size_t(i)] = action;
     }
 
-    command(bar, "MnuKick", "&Kick Table Over", &Form1::MnuKick_Click);
-    command(bar, "MnuWin", "M&anual  Win", &Form1::MnuWin_Click);
+    command(bar, "MnuKick", "&Kick Table Over", &Form1::kick);
+    command(bar, "MnuWin", "M&anual  Win", &Form1::manualWin);
 }

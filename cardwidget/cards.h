@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
 #include <QWidget>
 
 class QPainter;
@@ -32,14 +31,10 @@ public:
     void setSuit(short suit);
     short Value() const { return m_value; }
     void setValue(short value);
-    // The game assigns Value from the Tag text; the widget takes the number.
-    void setValue(const QString &text);
     const QImage &BackPicture() const { return m_backPicture; }
     void setBackPicture(const QImage &picture);
-    const QString &Caption() const { return m_caption; }
-    void setCaption(const QString &caption);
-    const QString &Tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
+    // Tells a screen reader that where the card lies may read differently.
+    void placeChanged() { emit faceChanged(); }
 
     float Left() const { return m_left; }
     void setLeft(float left) { Move(left, m_top); }
@@ -67,11 +62,12 @@ public:
     void requestDoubleClick() { emit doubleClickRequested(m_index); }
 
 signals:
-    void MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void MouseMove(int Index, int Button, int Shift, float X, float Y);
-    void MouseUp(int Index, int Button, int Shift, float X, float Y);
-    void DblClick(int Index);
-    // Raised when the face shown changes, for screen readers.
+    // x and y: the pointer in twips from the card's Left and Top.
+    void pressed(int index, int button, float x, float y);
+    void moved(int index, int buttons, float x, float y);
+    void released(int index, int button, float x, float y);
+    void doubleClicked(int index);
+    // Raised when the face shown or the place told changes, for screen readers.
     void faceChanged();
     void pressRequested(int Index);
     void doubleClickRequested(int Index);
@@ -93,8 +89,6 @@ private:
     short m_suit = 0;
     short m_value = 0;
     QImage m_backPicture;
-    QString m_caption;
-    QString m_tag;
     float m_left = 0;
     float m_top = 0;
     float m_width = 1080;

@@ -2,12 +2,13 @@
 // harness.h: the real window on the offscreen platform, with the outside world recorded.
 #pragma once
 
+#include "app/cardplace.h"
 #include "app/form1.h"
-#include "app/outside.h"
-#include "app/places.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
+#include "game/gamesetup.h"
+#include "game/outside.h"
 
 #include <QAction>
 #include <QList>
@@ -26,7 +27,7 @@ class RecorderOutside : public Outside
 public:
     explicit RecorderOutside(std::uint32_t seed = 1) : m_random(seed) {}
 
-    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    void showMessage(const QString &text) override { messages << text; }
     float nextRandom() override
     {
         ++draws;
@@ -40,7 +41,7 @@ public:
     // A fixed sequence of "clock" values keeps a seeded game reproducible.
     void reseedFromClock() override { m_random.mix(std::uint64_t(++reseeds)); }
     void openAddress(const QString &address) override { addresses << address; }
-    void setPointer(QWidget *, Pointer pointer) override { pointers << pointer; }
+    void setPointer(Pointer pointer) override { pointers << pointer; }
 
     QStringList messages;
     QStringList addresses;
@@ -54,16 +55,19 @@ private:
 };
 
 // A started game: the window created, Load run, the window exposed.
-struct Game
+struct TestGame
 {
-    explicit Game(std::uint32_t seed = 1) : outside(seed), form(outside)
+    explicit TestGame(std::uint32_t seed = 1) : outside(seed), form(outside)
     {
         form.Load();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");
     }
 
-    CardsLib::Cards *card(int i) const { return form.Cards1[i]; }
+    CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
+    const ::Game &game() const { return form.game(); }
+    const Card &model(int i) const { return form.game().card(i); }
+    const Card &model(const CardsLib::Cards *c) const { return model(c->Index()); }
     // Triggers a menu item the way a click on it does.
     void trigger(const QString &name)
     {
@@ -76,14 +80,47 @@ struct Game
     {
         int top = -1, topPosition = -1;
         for (int i = 0; i < 52; ++i) {
-            const int position = form.stackPosition(card(i));
-            if (card(i)->Left() == Places::DeckLeft && card(i)->Top() == Places::DeckTop
-                    && position > topPosition) {
+            const int position = game().stackPosition(i);
+            if (model(i).left == Places::DeckLeft && model(i).top == Places::DeckTop && position > topPosition) {
                 top = i;
                 topPosition = position;
             }
         }
         return top;
+    }
+    // Lays the table out as the test needs it, through a copy of the game
+    // that the window then shows whole.
+    template <typename F>
+    void arrange(F change)
+    {
+        ::Game g = form.game();
+        change(g);
+        form.showGame(g);
+    }
+    void place(const CardsLib::Cards *c, float left, float top)
+    {
+        arrange([&](::Game &g) {
+            GameSetup::card(g, c->Index()).left = left;
+            GameSetup::card(g, c->Index()).top = top;
+        });
+    }
+    void setLie(const CardsLib::Cards *c, Lie lie)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).lie = lie; });
+    }
+    // Identity and face at once: a rank of 0 leaves the card without one.
+    void setCard(const CardsLib::Cards *c, int rank, int suit, int face)
+    {
+        arrange([&](::Game &g) {
+            Card &m = GameSetup::card(g, c->Index());
+            m.rank = std::int16_t(rank);
+            m.suit = std::int16_t(suit);
+            m.face = std::int16_t(face);
+        });
+    }
+    void raise(const CardsLib::Cards *c)
+    {
+        arrange([&](::Game &g) { GameSetup::raise(g, c->Index()); });
     }
     // The table's controls from the back to the front.
     QList<QWidget *> stacking() const

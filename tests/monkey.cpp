@@ -12,7 +12,7 @@
 #include "harness.h"
 #include "mouse.h"
 
-#include "app/places.h"
+#include "app/cardplace.h"
 #include "cardwidget/twips.h"
 
 #include <QApplication>
@@ -551,7 +551,7 @@ protected:
 class Player
 {
 public:
-    explicit Player(Game &game) : m_game(game), m_form(game.form) {}
+    explicit Player(TestGame &game) : m_game(game), m_form(game.form) {}
 
     void send(const Event &e)
     {
@@ -665,7 +665,7 @@ private:
         return true;
     }
 
-    Game &m_game;
+    TestGame &m_game;
     Form1 &m_form;
     PopupCloser m_popups;
     int m_held = 0;
@@ -835,7 +835,7 @@ std::optional<Failure> play(std::uint64_t seed, long limit, const std::function<
                             long *progress = nullptr)
 {
     static Watchdog watchdog;
-    Game game{std::uint32_t(seed)};
+    TestGame game{std::uint32_t(seed)};
     Player player(game);
     if (const QString v = violation(game.form); !v.isEmpty())
         return Failure{-1, QStringLiteral("at start: ") + v};
@@ -1029,7 +1029,7 @@ private slots:
     {
         std::vector<Event> events = {resizeTo(200, 300), flush()};
         {
-            Game game(7);
+            TestGame game(7);
             Player player(game);
             for (const Event &e : events)
                 player.send(e);
@@ -1055,7 +1055,7 @@ private slots:
     // then sees everything the game made.
     void endAfterAGame()
     {
-        auto game = std::make_unique<Game>(5);
+        auto game = std::make_unique<TestGame>(5);
         Player player(*game);
         Stream monkey(5);
         for (int i = 0; i < 300; ++i)

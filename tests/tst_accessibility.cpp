@@ -92,7 +92,7 @@ private slots:
         QFETCH(int, rank);
         QFETCH(int, suit);
         QFETCH(QString, name);
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(51);
         card->setSuit(short(suit));
         card->setValue(short(rank));
@@ -104,7 +104,7 @@ private slots:
     // nothing the screen reader can ask for may tell it.
     void faceDownCardNeverTellsItsIdentity()
     {
-        Game g;
+        TestGame g;
         const int i = g.topOfDeck();
         QVERIFY(i >= 0);
         CardsLib::Cards *card = g.card(i);
@@ -148,13 +148,13 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, place);
-        Game g;
+        TestGame g;
         QCOMPARE(placeOf(g.card(index)), place);
     }
 
     void stackedCardNamesTheSlotItLiesOn()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(51);
         card->setSuit(1);
         card->setTag(QStringLiteral("5"));
@@ -188,7 +188,7 @@ private slots:
 
     void looseCardsAreLooseOnTheTable()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(51);
         g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
         card->Move(3000, 800);
@@ -203,7 +203,7 @@ private slots:
 
     void controlsOfTheTableHaveNames()
     {
-        Game g;
+        TestGame g;
         QCOMPARE(nameOf(g.form.Label1), QStringLiteral("Put on bottom of deck"));
         QCOMPARE(nameOf(g.form.Frame1), QStringLiteral("Spades slot"));
         QCOMPARE(nameOf(g.form.Frame2), QStringLiteral("Hearts slot"));
@@ -217,7 +217,7 @@ private slots:
     // under the table, with its name and place.
     void everyCardIsReachableFromTheWindow()
     {
-        Game g;
+        TestGame g;
         QAccessibleInterface *window = accessible(&g.form);
         QVERIFY(window);
         QAccessibleInterface *table = nullptr;
@@ -247,7 +247,7 @@ private slots:
         QAccessible::setActive(true);
         if (!QAccessible::isActive())
             QSKIP("no accessibility bus on this platform; tst_accessibility_atspi runs this");
-        Game g;
+        TestGame g;
         QCoreApplication::processEvents();
         announced.clear();
         const int i = g.topOfDeck();

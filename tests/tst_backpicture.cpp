@@ -164,7 +164,7 @@ private slots:
 void BackPictureTest::initTestCase()
 {
     // Fonts, styles and platform are set up once, before any test changes user.
-    Game warmUp;
+    TestGame warmUp;
 }
 
 void BackPictureTest::init()
@@ -204,13 +204,13 @@ void BackPictureTest::badPicture()
         return;
 
     HangDetector detector(20);
-    std::unique_ptr<Game> g;
+    std::unique_ptr<TestGame> g;
     if (kind == Fixture::Unreadable) {
         AsNobody nobody;
         QVERIFY(!QFileInfo(backPath()).isReadable());
-        g = std::make_unique<Game>();
+        g = std::make_unique<TestGame>();
     } else {
-        g = std::make_unique<Game>();
+        g = std::make_unique<TestGame>();
     }
     for (int i = 0; i <= 51; ++i)
         QVERIFY2(g->card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
@@ -237,7 +237,7 @@ void BackPictureTest::goodPicture()
         writeFile(backPath(), validBitmap());
     }
 
-    Game g;
+    TestGame g;
     for (int i = 0; i <= 51; ++i) {
         const QImage &picture = g.card(i)->BackPicture();
         QVERIFY2(picture.size() == QSize(8, 8), qPrintable(QStringLiteral("card %1").arg(i)));
@@ -266,7 +266,7 @@ void BackPictureTest::everyKind()
     QFETCH(int, index);
     const PictureFiles::Picture &picture = goodPictures()[std::size_t(index)];
     writeFile(backPath(), picture.bytes);
-    Game g;
+    TestGame g;
     for (int i : {0, 1, 30}) {
         const QImage shown = g.card(i)->grab().toImage();
         QVERIFY2(!g.card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
@@ -310,7 +310,7 @@ void BackPictureTest::hostilePicture()
     QFETCH(QList<QRgb>, colours);
     QFETCH(QSize, size);
     writeFile(backPath(), bytes);
-    Game g;
+    TestGame g;
     for (int i : {0, 1}) {
         const QImage picture = g.card(i)->BackPicture();
         QCOMPARE(picture.size(), size);

@@ -35,7 +35,7 @@ struct EventLog
 };
 
 // The card's events alone, without the game acting on them.
-Cards *quietCard(Game &g, int index)
+Cards *quietCard(TestGame &g, int index)
 {
     Cards *card = g.card(index);
     QObject::disconnect(card, nullptr, &g.form, nullptr);
@@ -44,12 +44,12 @@ Cards *quietCard(Game &g, int index)
 
 // Events go in at the window, so they take Qt's whole way to the card: the
 // implicit grab of a press and the detection of a double-click.
-QWindow *window(Game &g)
+QWindow *window(TestGame &g)
 {
     return g.form.windowHandle();
 }
 
-QPoint atTablePixel(Game &g, int x, int y)
+QPoint atTablePixel(TestGame &g, int x, int y)
 {
     return g.form.table()->mapTo(&g.form, QPoint(x, y));
 }
@@ -209,7 +209,7 @@ void CardsTest::mouseEvents()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, code);
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 44);
     QSignalSpy down(card, &Cards::MouseDown), move(card, &Cards::MouseMove), up(card, &Cards::MouseUp);
 
@@ -230,7 +230,7 @@ void CardsTest::mouseEvents()
 // carries the set of buttons held.
 void CardsTest::gestureStaysWithThePressedCard()
 {
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 44);
     Cards *other = quietCard(g, 24);
     EventLog log(card), otherLog(other);
@@ -271,7 +271,7 @@ void CardsTest::doubleClick()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, code);
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 24); // at (7680, 2220), pixel (512, 148)
     EventLog log(card);
     QTest::mouseDClick(window(g), button, {}, atTablePixel(g, 522, 158));
@@ -284,7 +284,7 @@ void CardsTest::doubleClick()
 // request for one goes no further than the widget under the pointer.
 void CardsTest::rightPressOpensNoContextMenu()
 {
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 24);
     ContextMenuCounter atWindow, atTable;
     g.form.installEventFilter(&atWindow);
@@ -308,7 +308,7 @@ void CardsTest::rightPressOpensNoContextMenu()
 // frames and the label included; the others keep their order.
 void CardsTest::zOrderAmongAllControls()
 {
-    Game g;
+    TestGame g;
     Cards *card = g.card(10);
     QList<QWidget *> others = g.stacking();
     others.removeOne(card);

@@ -41,7 +41,7 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, text);
-        Game g;
+        TestGame g;
         g.form.SpadesCount = 13; // a counted card or two, which Manual Win must leave alone
         const TableState before = TableState::of(g);
         g.trigger(item);
@@ -61,7 +61,7 @@ private slots:
 
     void viewWebPage()
     {
-        Game g;
+        TestGame g;
         const TableState before = TableState::of(g);
         g.trigger(QStringLiteral("MnuView"));
         QCOMPARE(g.outside.addresses, QStringList{Form1::GamesPageAddress});
@@ -73,7 +73,7 @@ private slots:
     // keeps the odds and the drag state.
     void dealMidGame()
     {
-        Game g;
+        TestGame g;
         Form1 &f = g.form;
         emit g.card(51)->DblClick(51);
         QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
@@ -159,7 +159,7 @@ private slots:
     // Two values per card, x first, and nothing but the places changes.
     void kick()
     {
-        Game g;
+        TestGame g;
         emit g.card(44)->DblClick(44);
         g.form.ClubsCount = 5;
         const TableState before = TableState::of(g, TableState::LeavePlaces);
@@ -196,7 +196,7 @@ private slots:
     void kickLargeTable()
     {
         QFETCH(float, r);
-        Game g;
+        TestGame g;
         g.form.showNormal();
         g.form.resize(3000, 2500);
         QTRY_VERIFY(g.form.ScaleWidth() > 32767 && g.form.ScaleHeight() > 32767);
@@ -223,7 +223,7 @@ private slots:
     // End closes the window and leaves the event loop with 0.
     void end()
     {
-        Game g;
+        TestGame g;
         QTimer hang; // several seconds: only a hang trips it
         hang.setSingleShot(true);
         connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });

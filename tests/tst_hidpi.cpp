@@ -59,7 +59,7 @@ QImage pixmapOf(const CardsLib::Cards *card, qreal dpr)
 }
 
 // The places of every card, in twips.
-QStringList cardPlaces(const Game &g)
+QStringList cardPlaces(const TestGame &g)
 {
     QStringList places;
     for (int i = 0; i < 52; ++i) {
@@ -114,7 +114,7 @@ private slots:
 
     void cardsArePaintedAtTheScreensRatio()
     {
-        Game g;
+        TestGame g;
         const qreal dpr = scaleFactor();
         QCOMPARE(g.form.devicePixelRatioF(), dpr);
         checkCrisp(g.card(51), dpr); // face up, row 1
@@ -126,7 +126,7 @@ private slots:
     // out the same at every ratio.
     void placesInTwipsDoNotDependOnTheRatio()
     {
-        Game g;
+        TestGame g;
         for (int k = 1; k <= 7; ++k) {
             // Layer 1 starts each row at 1920; row k's face-up card is layer k's first.
             const int first = 52 - k, faceUp = std::array{51, 44, 38, 33, 29, 26, 24}[k - 1];
@@ -160,7 +160,7 @@ private slots:
     {
         const QList<QScreen *> screens = QGuiApplication::screens();
         QCOMPARE(screens.size(), int(std::size(screenRatios)));
-        Game g;
+        TestGame g;
         const QStringList places = cardPlaces(g);
         PaintWatcher faceUp(g.card(51)), faceDown(g.card(50));
         for (int s : {3, 1, 4, 2, 0}) {

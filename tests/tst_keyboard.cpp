@@ -18,7 +18,7 @@ namespace {
 constexpr QRgb Red = 0xffff0000;
 
 // Keys as words: "Home Space Down S-Space Return Escape 4".
-void keys(Game &g, const QString &words)
+void keys(TestGame &g, const QString &words)
 {
     static const QHash<QString, Qt::Key> named = {
         {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
@@ -34,7 +34,7 @@ void keys(Game &g, const QString &words)
     }
 }
 
-int focused(const Game &g)
+int focused(const TestGame &g)
 {
     return g.form.keyPlay()->focusedCard();
 }
@@ -50,7 +50,7 @@ struct Gesture
 {
     enum Kind { Drag, DoubleClick };
     Kind kind;
-    std::function<int(const Game &)> card;
+    std::function<int(const TestGame &)> card;
     Qt::MouseButton button;
     QList<QPointF> points; // press at the first, moves to the rest, release at the last
 };
@@ -61,7 +61,7 @@ struct Step
     Gesture mouse;
 };
 
-void play(Game &g, const Gesture &m)
+void play(TestGame &g, const Gesture &m)
 {
     Cards *card = g.card(m.card(g));
     const QPointF first = m.points.first();
@@ -76,9 +76,9 @@ void play(Game &g, const Gesture &m)
     mouse::release(card, m.button, last.x(), last.y());
 }
 
-std::function<int(const Game &)> fixed(int i)
+std::function<int(const TestGame &)> fixed(int i)
 {
-    return [i](const Game &) { return i; };
+    return [i](const TestGame &) { return i; };
 }
 
 } // namespace
@@ -109,7 +109,7 @@ private slots:
 void Keyboard::keysMakeTheMouseGestures_data()
 {
     QTest::addColumn<QList<Step>>("steps");
-    const auto deck = [](const Game &g) { return g.topOfDeck(); };
+    const auto deck = [](const TestGame &g) { return g.topOfDeck(); };
     const auto drag = [](auto card, Qt::MouseButton b, QList<QPointF> points) {
         return Gesture{Gesture::Drag, card, b, points};
     };
@@ -154,7 +154,7 @@ void Keyboard::keysMakeTheMouseGestures_data()
 
 // Points {0, j} and {1, j}... stand for places that follow the window: a
 // slot or the label. They are worked out here from the game's own places.
-static QPointF resolve(const Game &g, QPointF p, const QPointF &grab)
+static QPointF resolve(const TestGame &g, QPointF p, const QPointF &grab)
 {
     if (p == QPointF(0, 0))
         return QPointF(g.form.SlotLeft(3), Places::DeckTop) + grab;
@@ -168,7 +168,7 @@ static QPointF resolve(const Game &g, QPointF p, const QPointF &grab)
 void Keyboard::keysMakeTheMouseGestures()
 {
     QFETCH(QList<Step>, steps);
-    Game byKeys(7), byMouse(7);
+    TestGame byKeys(7), byMouse(7);
     COMPARE_STATE(TableState::of(byMouse), TableState::of(byKeys));
     for (const Step &step : steps) {
         keys(byKeys, step.keys);
@@ -217,7 +217,7 @@ void Keyboard::focusMovesOnTheDealtTable()
 {
     QFETCH(QString, keys);
     QFETCH(int, card);
-    Game g;
+    TestGame g;
     const TableState before = TableState::of(g);
     ::keys(g, keys);
     QCOMPARE(focused(g), card < 0 ? g.topOfDeck() : card);
@@ -229,7 +229,7 @@ void Keyboard::focusMovesOnTheDealtTable()
 
 void Keyboard::anEmptyRowKeepsTheFocus()
 {
-    Game g;
+    TestGame g;
     keys(g, "1 Return");
     QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
     // The card sent off row 1 keeps the focus, on its slot.
@@ -245,7 +245,7 @@ void Keyboard::anEmptyRowKeepsTheFocus()
 
 void Keyboard::carriedAcrossEveryKindOfDropPlace()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     keys(g, "Home Space");
     const int i = focused(g);
@@ -315,7 +315,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
 
 void Keyboard::escapePutsARowBack()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     // Row 6 to row 7 and back: the face-up card of row 7 is first put on row 6.
     keys(g, "7 Space 6 Space");
@@ -355,7 +355,7 @@ void Keyboard::escapePutsARowBack()
 
 void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 {
-    Game g;
+    TestGame g;
     keys(g, "1 Space Right");
     QCOMPARE(g.card(51)->Left(), 1680);
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
@@ -369,7 +369,7 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()
 {
-    Game g;
+    TestGame g;
     const int deck = g.topOfDeck();
     QCOMPARE(focused(g), deck);
     QVERIFY(!g.card(deck)->showsFocusRing());
@@ -392,7 +392,7 @@ void Keyboard::ringOnlyOnceAKeyIsUsed()
 // pixel into one at 1.5.
 void Keyboard::ringIsSharp()
 {
-    Game g;
+    TestGame g;
     const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
     Cards *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
@@ -435,7 +435,7 @@ void Keyboard::ringIsSharp()
 
 void Keyboard::cardsOfferPressAndDoubleClick()
 {
-    Game byAction, byKeys;
+    TestGame byAction, byKeys;
     auto actions = [&](int i) {
         return QAccessible::queryAccessibleInterface(byAction.card(i))->actionInterface();
     };

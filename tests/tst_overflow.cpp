@@ -11,7 +11,7 @@ namespace {
 using mouse::send;
 
 // Press, one move that puts the card's corner at (left, top), release.
-void drag(Game &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
+void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
 {
     const double gx = 500, gy = 700;
     send(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
@@ -50,7 +50,7 @@ private slots:
     // would restack nothing.
     void rowDraggedToTop40000()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *seven = g.card(24), *six = g.card(26);
         drag(g, seven, Qt::RightButton, seven->Left(), 40000);
         QCOMPARE(seven->Top(), 40000.f);
@@ -79,7 +79,7 @@ private slots:
     // restack, which has millions of thresholds to pass, still ends.
     void cardDraggedBeyondThirtyTwoBits()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *seven = g.card(24);
         drag(g, seven, Qt::RightButton, seven->Left(), 3e9);
         QCOMPARE(seven->Top(), 3e9f);
@@ -102,7 +102,7 @@ private slots:
     void kickOnTable()
     {
         QFETCH(QSize, client);
-        Game g;
+        TestGame g;
         g.form.setWindowState(Qt::WindowNoState);
         g.form.resize(client.width(), client.height() + g.form.table()->y());
         QCoreApplication::processEvents();
@@ -137,7 +137,7 @@ private slots:
     // the sum stays where it was.
     void fortyThousandLandingsOnASlot()
     {
-        Game g;
+        TestGame g;
         g.trigger(QStringLiteral("MnuHeAce"));
         CardsLib::Cards *heart = g.card(0);
         drag(g, heart, Qt::LeftButton, g.form.SlotLeft(0), 240);
@@ -158,7 +158,7 @@ private slots:
     // on past 32767.
     void fortyThousandDoubleClicksOnASlot()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *c = g.card(24);
         for (int i = 0; i < 40000; ++i)
             doubleClick(c);

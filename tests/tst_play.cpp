@@ -34,7 +34,7 @@ int slotOfSuit(int suit)
     return slot[suit];
 }
 
-QList<int> captioned(const Game &g, const QString &caption)
+QList<int> captioned(const TestGame &g, const QString &caption)
 {
     QList<int> found;
     for (int i = 0; i <= 51; ++i)
@@ -48,7 +48,7 @@ QList<int> captioned(const Game &g, const QString &caption)
 // brought to the front when it lies below the threshold. A raise puts a card
 // in front of everything, so the stacking it leaves is the order of the
 // cards' last raises in front of all that was never raised.
-QList<QWidget *> thresholdLoop(QList<QWidget *> order, const Game &g, const QString &dragRow,
+QList<QWidget *> thresholdLoop(QList<QWidget *> order, const TestGame &g, const QString &dragRow,
                                std::int32_t lowestTop)
 {
     std::vector<int> group;
@@ -74,7 +74,7 @@ QList<QWidget *> thresholdLoop(QList<QWidget *> order, const Game &g, const QStr
 }
 
 // Indices of the cards from the front of the table to the back.
-QList<int> frontToBack(const Game &g, const QList<int> &cards)
+QList<int> frontToBack(const TestGame &g, const QList<int> &cards)
 {
     QList<int> order;
     const QList<QWidget *> stack = g.stacking();
@@ -201,7 +201,7 @@ void Play::releaseZones()
     QFETCH(double, endTop);
     QFETCH(int, slot);
 
-    Game g;
+    TestGame g;
     const double sw = fromRight ? g.form.ScaleWidth() : 0;
     Cards *card = g.card(button == 1 ? 0 : 51);
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
@@ -241,7 +241,7 @@ void Play::rightPressStops()
     QFETCH(bool, faceDown);
     QFETCH(bool, grabs);
 
-    Game g;
+    TestGame g;
     Cards *card = g.card(24);
     card->Move(float(left), float(top));
     if (faceDown)
@@ -269,7 +269,7 @@ void Play::rightPressStops()
 // under the row's own label, face down and anonymous.
 void Play::releaseWithoutDrag()
 {
-    Game g;
+    TestGame g;
     Cards *faceDown = g.card(50);
     QCOMPARE(faceDown->Caption(), QStringLiteral("row 2"));
     const float top = faceDown->Top();
@@ -299,7 +299,7 @@ void Play::releaseWithoutDrag()
 // lower down; a right press then restacks the row in bands.
 void Play::restackExample()
 {
-    Game g;
+    TestGame g;
     mouse::drag(g.card(23), Qt::LeftButton, 7700, 2400);
     mouse::drag(g.card(22), Qt::LeftButton, 7700, 2600);
     QCOMPARE(captioned(g, "row7"), QList<int>({22, 23, 24}));
@@ -365,7 +365,7 @@ void Play::restackMatchesThresholdLoop()
     QFETCH(QList<Placed>, layout);
     QFETCH(qint32, lowestTop);
 
-    Game g;
+    TestGame g;
     for (const Placed &p : layout) {
         g.card(p.index)->setCaption(p.caption);
         g.card(p.index)->Move(7680, float(p.top));
@@ -407,7 +407,7 @@ void Play::lowestTop()
     QFETCH(double, top);
     QFETCH(qint32, lowestTop);
 
-    Game g;
+    TestGame g;
     // Two cards in row 4: the far one and one near the row line.
     mouse::drag(g.card(1), Qt::LeftButton, 4000, 2100);
     if (dragged) {
@@ -450,7 +450,7 @@ void Play::doubleClickCounts_data()
 void Play::doubleClickCounts()
 {
     QFETCH(int, index);
-    Game g;
+    TestGame g;
     Cards *card = g.card(index);
     const int reseeds = g.outside.reseeds;
     mouse::doubleClick(card);
@@ -485,7 +485,7 @@ void Play::doubleClickAfterAnotherButton()
 {
     QFETCH(int, button);
     const auto b = Qt::MouseButton(button);
-    Game g;
+    TestGame g;
     Cards *card = g.card(51);
     const double x = card->Left() + 300, y = card->Top() + 300;
     mouse::press(card, b, x, y);
@@ -533,7 +533,7 @@ void Play::leftDragLightsLabelAndClamps()
     QFETCH(double, endTop);
     QFETCH(bool, lit);
 
-    Game g;
+    TestGame g;
     const double sw = fromRight ? g.form.ScaleWidth() : 0;
     const double sh = fromRight ? g.form.ScaleHeight() : 0;
     Cards *card = g.card(0);
@@ -553,7 +553,7 @@ void Play::leftDragLightsLabelAndClamps()
 // more than the grab point away from it.
 void Play::labelFollowsTheCard()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     Cards *card = g.card(0);
     const double sw = f.ScaleWidth(), sh = f.ScaleHeight();
@@ -594,7 +594,7 @@ void Play::labelFollowsTheCard()
 
 void Play::dropOnLabel()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     Cards *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
@@ -643,7 +643,7 @@ void Play::dropOnLabel()
 // face-down cards carry "row 7".
 void Play::rowDragIntoAnotherRow()
 {
-    Game g;
+    TestGame g;
     mouse::drag(g.card(23), Qt::LeftButton, 7680, 2500);
     QCOMPARE(g.card(23)->Caption(), QStringLiteral("row7"));
     const QList<int> faceDown = captioned(g, "row 7");
@@ -688,7 +688,7 @@ void Play::rowDragIntoAnotherRow()
 // release, which tests no identity, gives them the row's label and x.
 void Play::rowDragOfLooseCardsTakesTheDeck()
 {
-    Game g;
+    TestGame g;
     Cards *loose = g.card(23);
     mouse::drag(loose, Qt::LeftButton, 1080, 2500);
     QCOMPARE(loose->Caption(), QStringLiteral("Golly"));
@@ -715,7 +715,7 @@ void Play::rowDragOfLooseCardsTakesTheDeck()
 
 void Play::pressTakesGrantedWish()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     // The first identity the deal left free.
     static const char *const letters[4] = {"Di", "He", "Cl", "Sp"};
@@ -753,7 +753,7 @@ void Play::pressTakesGrantedWish()
 // and not the label repaints, and nothing else moves.
 void Play::moveRepaintsOnlyTheCard()
 {
-    Game g;
+    TestGame g;
     Cards *card = g.card(0);
     // Bare felt right of the row area, below the slots and above the label.
     mouse::drag(card, Qt::LeftButton, 9015, 3000);
@@ -796,7 +796,7 @@ void Play::moveRepaintsOnlyTheCard()
 // slot until none is left.
 void Play::wholeGame()
 {
-    Game g(20240917);
+    TestGame g(20240917);
     Form1 &f = g.form;
     for (int k = 1; k <= 7; ++k) {
         const QList<QWidget *> stack = g.stacking();

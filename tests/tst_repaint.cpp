@@ -63,7 +63,7 @@ class Repaint : public QObject
 private slots:
     void dragsDealAndKick()
     {
-        Game g;
+        TestGame g;
         compareWithWholeRepaint(g.form, "start");
 
         // The deck's top card across the deck, the rows and the row area.

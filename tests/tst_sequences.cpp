@@ -22,36 +22,36 @@ namespace {
 // deck holds 0..23, card 23 on top.
 constexpr int Row1 = 51, Row2 = 44, Row3 = 38, Row5 = 29, Row7 = 24;
 
-double slotLeft(const Game &g, int j) { return g.form.SlotLeft(j); }
+double slotLeft(const TestGame &g, int j) { return g.form.SlotLeft(j); }
 
 // The table's client area in pixels, as a window resized by the player leaves it.
-void tableSize(Game &g, int w, int h)
+void tableSize(TestGame &g, int w, int h)
 {
     g.form.table()->resize(w, h);
 }
 
-void press(Game &g, int i, Qt::MouseButton b, double x, double y) { mouse::press(g.card(i), b, x, y); }
-void move(Game &g, int i, Qt::MouseButtons held, double x, double y) { mouse::move(g.card(i), held, x, y); }
-void release(Game &g, int i, Qt::MouseButton b, double x, double y) { mouse::release(g.card(i), b, x, y); }
-void drag(Game &g, int i, Qt::MouseButton b, double left, double top) { mouse::drag(g.card(i), b, left, top); }
+void press(TestGame &g, int i, Qt::MouseButton b, double x, double y) { mouse::press(g.card(i), b, x, y); }
+void move(TestGame &g, int i, Qt::MouseButtons held, double x, double y) { mouse::move(g.card(i), held, x, y); }
+void release(TestGame &g, int i, Qt::MouseButton b, double x, double y) { mouse::release(g.card(i), b, x, y); }
+void drag(TestGame &g, int i, Qt::MouseButton b, double left, double top) { mouse::drag(g.card(i), b, left, top); }
 
 struct Sequence
 {
     const char *name;
-    std::function<void(Game &)> play;
+    std::function<void(TestGame &)> play;
 };
 
 const Sequence sequences[] = {
-    {"dealt", [](Game &) {}},
-    {"deck turned up in place", [](Game &g) { drag(g, 23, Qt::LeftButton, 480, 240); }},
-    {"deck to row 3", [](Game &g) { drag(g, 23, Qt::LeftButton, 2700, 2600); }},
+    {"dealt", [](TestGame &) {}},
+    {"deck turned up in place", [](TestGame &g) { drag(g, 23, Qt::LeftButton, 480, 240); }},
+    {"deck to row 3", [](TestGame &g) { drag(g, 23, Qt::LeftButton, 2700, 2600); }},
     {"deck to every slot zone in turn",
-     [](Game &g) {
+     [](TestGame &g) {
          for (int j = 0; j < 4; ++j)
              drag(g, 23 - j, Qt::LeftButton, slotLeft(g, j) - 200, 300);
      }},
     {"row card to the slot zones' bounds",
-     [](Game &g) {
+     [](TestGame &g) {
          // Exactly on a bound lies in no zone; a twip inside does.
          drag(g, Row1, Qt::LeftButton, g.form.ScaleWidth() - 1890, 240);
          drag(g, Row2, Qt::LeftButton, g.form.ScaleWidth() - 1889, 240);
@@ -59,69 +59,69 @@ const Sequence sequences[] = {
          drag(g, Row5, Qt::LeftButton, g.form.ScaleWidth() - 1800, 1680);
      }},
     {"off a slot onto another",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::LeftButton, slotLeft(g, 2), 240);
          drag(g, 23, Qt::LeftButton, slotLeft(g, 0), 240);
          press(g, 23, Qt::LeftButton, slotLeft(g, 0) + 10, 250);
          release(g, 23, Qt::LeftButton, slotLeft(g, 0) + 10, 250);
      }},
     {"row drag to another row",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::LeftButton, 480, 2300);
          drag(g, 22, Qt::LeftButton, 480, 2600);
          drag(g, 23, Qt::RightButton, 3700, 2400);
      }},
     {"row drag with LowestTop deep",
-     [](Game &g) {
+     [](TestGame &g) {
          for (int k = 0; k < 6; ++k)
              drag(g, 23 - k, Qt::LeftButton, 480, 2200 + 260 * k);
          drag(g, 20, Qt::RightButton, 6000, 2500);
          drag(g, 22, Qt::RightButton, 1700, 1901);
      }},
     {"right press outside the rows and on a face-down card",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::RightButton, 2000, 2500);
          drag(g, 45, Qt::RightButton, 2000, 2500);
          drag(g, Row7, Qt::RightButton, 9000, 2500);
      }},
     {"middle button",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::MiddleButton, 2000, 2500);
          drag(g, Row1, Qt::MiddleButton, 2000, 2500);
      }},
     {"both buttons held while moving",
-     [](Game &g) {
+     [](TestGame &g) {
          press(g, Row2, Qt::LeftButton, 2000, 2400);
          move(g, Row2, Qt::LeftButton | Qt::RightButton, 3000, 3000);
          release(g, Row2, Qt::LeftButton, 3000, 3000);
      }},
     {"moved past the top left corner",
-     [](Game &g) {
+     [](TestGame &g) {
          press(g, Row3, Qt::LeftButton, 2900, 2300);
          move(g, Row3, Qt::LeftButton, 100, 50);
          release(g, Row3, Qt::LeftButton, 100, 50);
      }},
     {"onto the label and lit while over it",
-     [](Game &g) {
+     [](TestGame &g) {
          const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
          press(g, Row1, Qt::LeftButton, 900, 2400);
          move(g, Row1, Qt::LeftButton, w - 700, h - 500);
      }},
     {"onto the label, let go",
-     [](Game &g) {
+     [](TestGame &g) {
          const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
          drag(g, Row1, Qt::LeftButton, w - 1000, h - 1500);
          drag(g, 23, Qt::LeftButton, w + 5000, h + 5000);
          drag(g, 22, Qt::RightButton, w - 1000, h - 1500);
      }},
     {"put under, then taken again",
-     [](Game &g) {
+     [](TestGame &g) {
          const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
          drag(g, Row2, Qt::LeftButton, w - 1000, h - 1000);
          drag(g, Row2, Qt::LeftButton, 2000, 2500);
      }},
     {"double-clicks",
-     [](Game &g) {
+     [](TestGame &g) {
          mouse::doubleClick(g.card(Row5));
          mouse::doubleClick(g.card(23));
          mouse::doubleClick(g.card(45));
@@ -131,20 +131,20 @@ const Sequence sequences[] = {
          release(g, Row3, Qt::RightButton, 3000, 2300);
      }},
     {"a right release on a slot",
-     [](Game &g) { drag(g, Row7, Qt::RightButton, slotLeft(g, 1), 240); }},
+     [](TestGame &g) { drag(g, Row7, Qt::RightButton, slotLeft(g, 1), 240); }},
     {"Deal after play",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::LeftButton, slotLeft(g, 0), 240);
          g.trigger(QStringLiteral("MnuDeal"));
      }},
     {"Kick, then a row press",
-     [](Game &g) {
+     [](TestGame &g) {
          g.trigger(QStringLiteral("MnuKick"));
          drag(g, Row1, Qt::RightButton, 3000, 3000);
          drag(g, 0, Qt::LeftButton, 3000, 3000);
      }},
     {"wishes",
-     [](Game &g) {
+     [](TestGame &g) {
          g.trigger(QStringLiteral("MnuSpAce"));
          drag(g, 23, Qt::LeftButton, 480, 2500);
          g.trigger(QStringLiteral("MnuSpAce"));
@@ -156,26 +156,26 @@ const Sequence sequences[] = {
          g.trigger(QStringLiteral("MnuFact5"));
      }},
     {"the other menu items",
-     [](Game &g) {
+     [](TestGame &g) {
          for (const char *item : {"MnuWin", "MnuRules", "MnuHints", "MnuAbt", "MnuInst", "MnuView"})
              g.trigger(QString::fromLatin1(item));
      }},
     {"narrow table",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::LeftButton, slotLeft(g, 0), 240);
          tableSize(g, 300, 500);
          drag(g, 22, Qt::LeftButton, slotLeft(g, 3) - 100, 240);
          drag(g, Row1, Qt::LeftButton, 0, 5000);
      }},
     {"short table",
-     [](Game &g) {
+     [](TestGame &g) {
          tableSize(g, 700, 100);
          drag(g, 23, Qt::LeftButton, 3000, 500);
          drag(g, Row2, Qt::LeftButton, 480, 240);
          tableSize(g, 900, 700);
      }},
     {"a stacked card follows its suit's slot on resize",
-     [](Game &g) {
+     [](TestGame &g) {
          drag(g, 23, Qt::LeftButton, slotLeft(g, 3), 240);
          drag(g, 22, Qt::LeftButton, slotLeft(g, 0), 240);
          tableSize(g, 1000, 600);
@@ -183,10 +183,10 @@ const Sequence sequences[] = {
 };
 
 // The table as lines, with what the outside world was told.
-QStringList linesOf(const Game &g)
+QStringList linesOf(const TestGame &g)
 {
     QStringList lines = TableState::of(g).lines;
-    lines << QStringLiteral("label shows %1").arg(g.form.Label1->BackColor());
+    lines << QStringLiteral("label shows %1").arg(g.form.label()->BackColor());
     lines << QStringLiteral("messages ") + g.outside.messages.join(QLatin1Char('|'));
     lines << QStringLiteral("addresses ") + g.outside.addresses.join(QLatin1Char('|'));
     QStringList pointers;
@@ -234,7 +234,7 @@ private slots:
     {
         QFETCH(int, row);
         const Sequence &s = sequences[row];
-        Game g(11);
+        TestGame g(11);
         const QStringList dealt = linesOf(g);
         s.play(g);
         const QStringList now = row == 0 ? dealt : changes(dealt, linesOf(g));
@@ -248,6 +248,14 @@ private slots:
                                                .replace(QLatin1Char('\n'), QLatin1String("\\n"))));
             std::printf("     }},\n");
             return;
+        }
+        // The widgets show the game.
+        for (int i = 0; i < 52; ++i) {
+            const Cards *c = g.card(i);
+            const Card &m = g.model(i);
+            QVERIFY2(c->Left() == m.left && c->Top() == m.top && c->Value() == m.face
+                             && (m.face == 0 || c->Suit() == m.suit),
+                     qPrintable(QStringLiteral("card %1").arg(i)));
         }
         const QStringList &want = expected(s.name);
         for (int i = 0; i < want.size() && i < now.size(); ++i)

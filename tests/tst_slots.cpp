@@ -35,7 +35,7 @@ private slots:
     {
         QFETCH(int, suit);
         QFETCH(int, slot);
-        Game g;
+        TestGame g;
         // A face-up card at the back of row 7, so that bringing it forward shows.
         CardsLib::Cards *card = g.card(45);
         card->setTag(QStringLiteral("6"));
@@ -73,7 +73,7 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(bool, rightPress);
-        Game g;
+        TestGame g;
         g.form.RightPress = rightPress ? True : False;
         setCounts(g.form, 13, 13, 13, 13);
         const TableState before = TableState::of(g);
@@ -87,7 +87,7 @@ private slots:
     // While the sum is 52 every double-click that gets past its stops says so again.
     void doubleClickAtFiftyTwo()
     {
-        Game g;
+        TestGame g;
         setCounts(g.form, 20, 0, 32, 0);
         emit g.card(51)->DblClick(51);
         QCOMPARE(g.outside.messages, Won);
@@ -117,7 +117,7 @@ private slots:
         QFETCH(int, clubs);
         QFETCH(int, diamonds);
         QFETCH(bool, won);
-        Game g;
+        TestGame g;
         setCounts(g.form, spades, hearts, clubs, diamonds);
         const TableState before = TableState::of(g);
         g.form.CheckWin();
@@ -137,7 +137,7 @@ private slots:
     void stackCard()
     {
         QFETCH(int, sum);
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(45);
         card->Move(g.form.SlotLeft(2), 240);
         setCounts(g.form, 0, 0, sum, 0);

@@ -148,7 +148,7 @@ private slots:
 
 void TableTest::gameRecordAfterStartUp()
 {
-    Game g;
+    TestGame g;
     const Form1 &f = g.form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Pavinto"));
     QVERIFY(f.isMaximized());
@@ -194,7 +194,7 @@ void TableTest::gameRecordAfterStartUp()
 
 void TableTest::menuTree()
 {
-    Game g;
+    TestGame g;
     QStringList lines;
     QList<QAction *> all;
     walkMenus(g.form.menuBar()->actions(), 0, lines, all);
@@ -272,7 +272,7 @@ void TableTest::controlsAtCreation()
 
 void TableTest::controlsAfterStartUp()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     const float sw = f.ScaleWidth(), sh = f.ScaleHeight();
     // The client area in pixels.
@@ -371,7 +371,7 @@ void TableTest::deal()
     QFETCH(QString, caption);
     QFETCH(bool, faceUp);
 
-    Game g;
+    TestGame g;
     if (redealt) {
         g.form.CollectCards();
         g.form.DealTableau();
@@ -404,7 +404,7 @@ void TableTest::deal()
 // in front of the deck and the row frame.
 void TableTest::dealStacking()
 {
-    Game g;
+    TestGame g;
     auto dealtOrder = [&g] {
         QStringList out;
         for (QWidget *w : g.stacking().mid(6 + 24))
@@ -448,7 +448,7 @@ void TableTest::dealStacking()
 // A card on a slot follows its own suit's slot, wherever it was dropped.
 void TableTest::restoreMovesStackedCardsBySuit()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     // Four cards of four suits, all dropped on the Spades slot and counted there.
     const int stacked[4] = {51, 44, 38, 33};
@@ -504,7 +504,7 @@ void TableTest::restoreMovesStackedCardsBySuit()
 // still moves, to negative places if need be.
 void TableTest::lowClientAreaKeepsRowFrame()
 {
-    Game g;
+    TestGame g;
     Form1 &f = g.form;
     g.card(24)->setCaption(QStringLiteral("stacked"));
     g.card(24)->setSuit(2);
@@ -551,7 +551,7 @@ void TableTest::draw()
     QFETCH(float, suitValue);
     QFETCH(int, rank);
     QFETCH(int, suit);
-    Game g;
+    TestGame g;
     clearDrawn(g.form);
     g.outside.scripted = {rankValue, suitValue};
     const int draws = g.outside.draws, reseeds = g.outside.reseeds;
@@ -567,7 +567,7 @@ void TableTest::draw()
 
 void TableTest::drawSkipsHandedOutIdentities()
 {
-    Game g;
+    TestGame g;
     clearDrawn(g.form);
     g.form.Drawn[1][0] = -1;
     g.form.Drawn[13][3] = 1; // anything but -1 counts as free
@@ -586,7 +586,7 @@ void TableTest::drawSkipsHandedOutIdentities()
 // whichever it is.
 void TableTest::drawEndsWithTheLastFreeIdentity()
 {
-    Game g;
+    TestGame g;
     for (int rank = 1; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit) {
             clearDrawn(g.form);
@@ -629,7 +629,7 @@ void TableTest::clockStirChangesTheSequence()
 
 void TableTest::revealTouchesOnlyTheIdentity()
 {
-    Game g;
+    TestGame g;
     CardsLib::Cards *c = g.card(5);
     clearDrawn(g.form);
     g.form.WishGranted = True;

@@ -31,7 +31,7 @@ QString wishItem(int rank, int suit)
 struct Identity { int rank; int suit; };
 
 // The n-th identity (from 0) that no card holds in this deal.
-Identity freeIdentity(const Game &g, int n = 0)
+Identity freeIdentity(const TestGame &g, int n = 0)
 {
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
@@ -40,12 +40,12 @@ Identity freeIdentity(const Game &g, int n = 0)
     return {0, 0};
 }
 
-Identity identityOf(const Game &g, int card)
+Identity identityOf(const TestGame &g, int card)
 {
     return {g.card(card)->Tag().toInt(), g.card(card)->Suit()};
 }
 
-QString ticks(const Game &g)
+QString ticks(const TestGame &g)
 {
     QString t;
     for (QAction *a : g.form.MnuFact)
@@ -62,7 +62,7 @@ class Wishes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_shared = std::make_unique<Game>(); }
+    void initTestCase() { m_shared = std::make_unique<TestGame>(); }
     void cleanupTestCase() { m_shared.reset(); }
 
     // Free or handed out, and the roll x = Int(100 r + 1) against the odds.
@@ -93,7 +93,7 @@ private slots:
         QFETCH(bool, handedOut);
         QFETCH(float, r);
         QFETCH(bool, granted);
-        Game g;
+        TestGame g;
         g.trigger(QStringLiteral("MnuFact%1").arg(percent / 10));
         QCOMPARE(g.form.WishPercent, percent);
         const Identity wish = handedOut ? identityOf(g, 38) : freeIdentity(g, 17);
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(int, suit);
         QFETCH(int, rank);
-        Game &g = *m_shared;
+        TestGame &g = *m_shared;
         QAction *action = g.form.menuItem(item);
         QVERIFY(action);
         auto *submenu = qobject_cast<QMenu *>(action->parent());
@@ -156,7 +156,7 @@ private slots:
 
     void grantedThenReplaced()
     {
-        Game g;
+        TestGame g;
         const Identity first = freeIdentity(g, 3), second = freeIdentity(g, 30);
         g.trigger(wishItem(first.rank, first.suit));
         QCOMPARE(g.form.WishGranted, True);
@@ -180,7 +180,7 @@ private slots:
     void grantedThenRefused()
     {
         QFETCH(bool, handedOut);
-        Game g;
+        TestGame g;
         g.trigger(QStringLiteral("MnuFact5"));
         const Identity first = freeIdentity(g, 5);
         const Identity second = handedOut ? identityOf(g, 24) : freeIdentity(g, 40);
@@ -196,7 +196,7 @@ private slots:
     // generator gives, not the wished identity.
     void cancelledByDeal()
     {
-        Game g;
+        TestGame g;
         const Identity wish = freeIdentity(g, 0);
         g.trigger(wishItem(wish.rank, wish.suit));
         QCOMPARE(g.form.WishGranted, True);
@@ -228,7 +228,7 @@ private slots:
     void keptBy()
     {
         QFETCH(QString, item);
-        Game g;
+        TestGame g;
         const Identity wish = freeIdentity(g, 11);
         g.trigger(wishItem(wish.rank, wish.suit));
         QCOMPARE(g.form.WishGranted, True);
@@ -249,7 +249,7 @@ private slots:
     void claim()
     {
         QFETCH(bool, handedOut);
-        Game g;
+        TestGame g;
         const Identity wish = handedOut ? identityOf(g, 29) : freeIdentity(g, 20);
         g.trigger(wishItem(wish.rank, wish.suit));
         if (handedOut) // a refused wish leaves the identity where the claim reads it
@@ -278,7 +278,7 @@ private slots:
     void wishPercent()
     {
         QFETCH(int, index);
-        Game &g = *m_shared;
+        TestGame &g = *m_shared;
         QString expected(11, QLatin1Char('.'));
         expected[index] = QLatin1Char('x');
         g.trigger(QStringLiteral("MnuFact%1").arg(index));
@@ -292,14 +292,14 @@ private slots:
 
     void startsAtHundredPercent()
     {
-        Game g;
+        TestGame g;
         QCOMPARE(ticks(g), QStringLiteral("..........x"));
         QCOMPARE(g.form.WishPercent, 100);
         QCOMPARE(g.form.WishGranted, False);
     }
 
 private:
-    std::unique_ptr<Game> m_shared;
+    std::unique_ptr<TestGame> m_shared;
 };
 
 QTEST_MAIN(Wishes)
