@@ -35,9 +35,9 @@ void buildSevenCardRow(Form1 &form)
 {
     for (int k = 1; k <= 6; ++k) {
         const int i = topDeckCard(form)->Index();
-        form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
-        form.Cards1_MouseMove(i, 1, 0, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
-        form.Cards1_MouseUp(i, 1, 0, GrabX, GrabY);
+        form.pressCard(i, LeftButton, GrabX, GrabY);
+        form.moveCard(i, 1, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
+        form.releaseCard(i, LeftButton, GrabX, GrabY);
     }
     settle();
 }
@@ -58,8 +58,8 @@ QPointF stepFrom(QPointF grab, benchmark::IterationCount n)
 int cardsLabelled(const Form1 &form, const QString &label)
 {
     int n = 0;
-    for (const Cards *c : form.Cards1)
-        n += c->Caption() == label;
+    for (const Cards *c : form.cardWidgets())
+        n += caption(c) == label;
     return n;
 }
 
@@ -95,13 +95,13 @@ void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
     spreadCards(game);
     const int i = 30;
     game.card(i)->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
-    game.form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
+    game.form.pressCard(i, LeftButton, GrabX, GrabY);
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
         // X is measured from the card: one step right, then one back.
         const float x = GrabX + ((n++ & 1) ? -Step : Step);
-        timed(state, [&] { game.form.Cards1_MouseMove(i, 1, 0, x, GrabY); });
+        timed(state, [&] { game.form.moveCard(i, 1, x, GrabY); });
         settle();
     }
 }
@@ -117,7 +117,7 @@ void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
     const QPointF grab = middleOf(card);
     sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
     settle();
-    const int moving = cardsLabelled(game.form, game.form.DragRow);
+    const int moving = cardsLabelled(game.form, game.Labels::of(form.game().drag().row));
     PaintCounter counter(game.form.table());
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
@@ -138,13 +138,13 @@ void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     buildSevenCardRow(game.form);
-    game.form.Cards1_MouseDown(51, 2, 0, GrabX, GrabY);
+    game.form.pressCard(51, RightButton, GrabX, GrabY);
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
         // X is measured from the card: one step right, then one back.
         const float x = GrabX + ((n++ & 1) ? -Step : Step);
-        timed(state, [&] { game.form.Cards1_MouseMove(51, 2, 0, x, GrabY); });
+        timed(state, [&] { game.form.moveCard(51, 2, x, GrabY); });
         settle();
     }
 }
@@ -162,7 +162,7 @@ void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton b
         buildSevenCardRow(game.form);
     const TableSnapshot start(game.form);
     Cards *card = game.card(51);
-    const QString from = card->Caption();
+    const QString from = caption(card);
     const QPointF grab = middleOf(card);
     const QPointF drop = grab + QPointF(CardsLib::twipsToPixels(1200), 0);
     long long landed = 0;
@@ -207,10 +207,10 @@ void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
     BenchGame game(screen);
     Form1 &form = game.form;
     for (int i = 0; i <= 51; ++i) {
-        Cards *c = form.Cards1[i];
+        Cards *c = form.cardWidget(i);
         c->setTag(QString::number(i % 13 + 1));
         c->setSuit(short(i / 13));
-        c->setValue(c->Tag());
+        c->setValue(tag(c));
         c->setCaption(QStringLiteral("row1"));
         c->setVisible(true);
         c->Move(480, i == 0 ? 2.0e9f : 1920 + 260 * float(51 - i));

@@ -138,7 +138,7 @@ struct BenchGame
         settle();
     }
 
-    CardsLib::Cards *card(int i) const { return form.Cards1[i]; }
+    CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
 
     BenchOutside outside;
     Form1 form;
@@ -155,19 +155,19 @@ public:
     explicit TableSnapshot(const Form1 &form) : m_record(form)
     {
         for (int i = 0; i < 52; ++i) {
-            const CardsLib::Cards *c = form.Cards1[i];
-            m_cards[i] = {c->Left(), c->Top(), c->Suit(), c->Value(), c->Caption(), c->Tag(),
+            const CardsLib::Cards *c = form.cardWidget(i);
+            m_cards[i] = {c->Left(), c->Top(), c->Suit(), c->Value(), caption(c), tag(c),
                           c->Visible()};
         }
         m_stacking = stacking(form);
-        m_label = form.Label1->BackColor();
+        m_label = form.label()->BackColor();
     }
 
     void restore(Form1 &form) const
     {
         static_cast<GameRecord &>(form) = m_record;
         for (int i = 0; i < 52; ++i) {
-            CardsLib::Cards *c = form.Cards1[i];
+            CardsLib::Cards *c = form.cardWidget(i);
             const Card &was = m_cards[i];
             c->Move(was.left, was.top);
             c->setSuit(was.suit);
@@ -184,7 +184,7 @@ public:
             if (now[k] != m_stacking[k])
                 m_stacking[k]->stackUnder(now[k]);
         }
-        form.Label1->setBackColor(m_label);
+        form.label()->setBackColor(m_label);
         settle();
     }
 
@@ -243,12 +243,12 @@ inline void checkPutBack(benchmark::State &state, const TableSnapshot &start, Fo
 inline void spreadCards(BenchGame &game)
 {
     game.outside.restart();
-    game.form.MnuKick_Click();
+    game.form.kick();
     for (int i = 0; i <= 51; ++i) {
         CardsLib::Cards *c = game.card(i);
         c->setTag(QString::number(i % 13 + 1));
         c->setSuit(short(i / 13));
-        c->setValue(c->Tag());
+        c->setValue(tag(c));
     }
     settle();
 }

@@ -9,6 +9,7 @@
 #include "cardwidget/cards.h"
 #include "game/gamesetup.h"
 #include "game/outside.h"
+#include "labels.h"
 
 #include <QAction>
 #include <QList>
@@ -135,3 +136,22 @@ struct TestGame
     RecorderOutside outside;
     Form1 form;
 };
+
+// The window that shows the card.
+inline const Form1 &windowOf(const CardsLib::Cards *c)
+{
+    return *qobject_cast<const Form1 *>(c->window());
+}
+inline const Card &modelOf(const CardsLib::Cards *c)
+{
+    return windowOf(c).game().card(c->Index());
+}
+// Where the card lies and its rank, in the words of the game's record.
+inline QString caption(const CardsLib::Cards *c)
+{
+    return Labels::of(modelOf(c).lie);
+}
+inline QString tag(const CardsLib::Cards *c)
+{
+    return QString::number(modelOf(c).rank);
+}

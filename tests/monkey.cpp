@@ -577,8 +577,8 @@ public:
             // The pointer goes where the game, keeping the grab point under
             // it, puts the card's corner on the target.
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.GrabX,
-                                            resolve(m_form, e.y) + m_form.GrabY);
+            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.game().drag().grabX,
+                                            resolve(m_form, e.y) + m_form.game().drag().grabY);
             mouse::sendEvent(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
             break;
         }
@@ -644,8 +644,8 @@ private:
             break;
         case Kind::Move:
             type = QEvent::MouseMove;
-            tablePoint = QPointF((resolve(m_form, e.x) + m_form.GrabX) / CardsLib::TwipsPerPixel,
-                                 (resolve(m_form, e.y) + m_form.GrabY) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF((resolve(m_form, e.x) + m_form.game().drag().grabX) / CardsLib::TwipsPerPixel,
+                                 (resolve(m_form, e.y) + m_form.game().drag().grabY) / CardsLib::TwipsPerPixel);
             m_time += 20;
             break;
         default:
@@ -694,21 +694,21 @@ QString violation(const Form1 &f)
 {
     int count = 0;
     std::int16_t held[14][4] = {};
-    for (const CardsLib::Cards *c : f.Cards1) {
+    for (const CardsLib::Cards *c : f.cardWidgets()) {
         if (!c)
             return QStringLiteral("a card is missing");
         ++count;
         const QString where = c->objectName() + QLatin1Char(' ');
         bool ok = false;
-        const int rank = c->Tag().toInt(&ok);
-        if (!ok || rank < 0 || rank > 13 || c->Tag() != QString::number(rank))
-            return where + QStringLiteral("has Tag \"%1\"").arg(c->Tag());
+        const int rank = tag(c).toInt(&ok);
+        if (!ok || rank < 0 || rank > 13 || tag(c) != QString::number(rank))
+            return where + QStringLiteral("has Tag \"%1\"").arg(tag(c));
         if (!c->Visible() || c->Width() != 1080 || c->Height() != 1440)
             return where + QStringLiteral("is hidden or resized");
-        if (!isLabel(c->Caption()))
-            return where + QStringLiteral("has Caption \"%1\"").arg(c->Caption());
+        if (!isLabel(caption(c)))
+            return where + QStringLiteral("has Caption \"%1\"").arg(caption(c));
         if (c->Value() != 0 && c->Value() != rank)
-            return where + QStringLiteral("shows %1 with Tag %2").arg(c->Value()).arg(c->Tag());
+            return where + QStringLiteral("shows %1 with Tag %2").arg(c->Value()).arg(tag(c));
         if (rank == 0)
             continue;
         if (c->Suit() < 0 || c->Suit() > 3)
@@ -721,21 +721,21 @@ QString violation(const Form1 &f)
         return QStringLiteral("%1 cards").arg(count);
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit)
-            if (f.Drawn[rank][suit] != held[rank][suit])
+            if (f.game().drawn(rank, suit) != held[rank][suit])
                 return QStringLiteral("Drawn(%1, %2) is %3 but %4 card holds it")
-                        .arg(rank).arg(suit).arg(f.Drawn[rank][suit])
+                        .arg(rank).arg(suit).arg(f.game().drawn(rank, suit))
                         .arg(held[rank][suit] ? "a" : "no");
-    if (f.WishPercent < 0 || f.WishPercent > 100 || f.WishPercent % 10 != 0)
-        return QStringLiteral("WishPercent %1").arg(f.WishPercent);
+    if (f.game().wishPercent() < 0 || f.game().wishPercent() > 100 || f.game().wishPercent() % 10 != 0)
+        return QStringLiteral("WishPercent %1").arg(f.game().wishPercent());
     for (int i = 0; i <= 10; ++i)
-        if (f.MnuFact[i]->isChecked() != (i * 10 == f.WishPercent))
+        if (f.oddsItem(i)->isChecked() != (i * 10 == f.game().wishPercent()))
             return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
-                    .arg(i).arg(f.MnuFact[i]->isChecked()).arg(f.WishPercent);
-    if (f.Label1->BackColor() != f.LabelBackColor && f.Label1->BackColor() != qRgb(255, 0, 0))
-        return QStringLiteral("Label1 is coloured %1").arg(f.Label1->BackColor(), 8, 16);
-    if (f.LowestTop < 0)
-        return QStringLiteral("LowestTop %1").arg(f.LowestTop);
-    for (Boolean b : {f.Dragging, f.WishGranted, f.RightPress})
+                    .arg(i).arg(f.oddsItem(i)->isChecked()).arg(f.game().wishPercent());
+    if (f.label()->BackColor() != f.labelColour() && f.label()->BackColor() != qRgb(255, 0, 0))
+        return QStringLiteral("Label1 is coloured %1").arg(f.label()->BackColor(), 8, 16);
+    if (f.game().lowestTop() < 0)
+        return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
+    for (Boolean b : {f.game().drag().dragging, f.game().wishGranted(), f.game().drag().rightPress})
         if (b != True && b != False)
             return QStringLiteral("a Boolean holds %1").arg(b);
     return QString();

@@ -108,18 +108,18 @@ private slots:
         const int i = g.topOfDeck();
         QVERIFY(i >= 0);
         CardsLib::Cards *card = g.card(i);
-        g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
+        g.form.pressCard(i, LeftButton, 300, 400);
         QVERIFY(card->Value() != 0);
         const QString faceName = nameOf(card);
         QVERIFY2(faceName.contains(QLatin1String(" of ")), qPrintable(faceName));
 
         // Over the label, then let go: face down onto the bottom of the deck.
         const float left = g.form.ScaleWidth() - 500, top = g.form.ScaleHeight() - 500;
-        g.form.Cards1_MouseMove(i, 1, 0, 300, 400);
+        g.form.moveCard(i, 1, 300, 400);
         card->Move(left, top);
-        g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
+        g.form.releaseCard(i, LeftButton, 300, 400);
         QCOMPARE(card->Value(), short(0));
-        QVERIFY(card->Tag() != QLatin1String("0"));
+        QVERIFY(tag(card) != QLatin1String("0"));
 
         QCOMPARE(nameOf(card), QStringLiteral("Face-down card"));
         QCOMPARE(placeOf(card), QStringLiteral("deck"));
@@ -161,18 +161,18 @@ private slots:
         card->setValue(short(5));
 
         // A double-click sends the Heart to its own slot.
-        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        g.form.Cards1_DblClick(51);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        g.form.pressCard(51, LeftButton, 300, 400);
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        g.form.doubleClickCard(51);
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
 
         // Dropped onto the Spades slot it lies there, whatever its suit...
-        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
+        g.form.pressCard(51, LeftButton, 300, 400);
         card->Move(g.form.SlotLeft(0) + 100, 300);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot"));
 
         // ...until the next Resize puts it on the slot of its suit.
@@ -182,7 +182,7 @@ private slots:
 
         // Kick Table Over can leave a stacked card anywhere.
         card->Move(3000, 2500);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
     }
 
@@ -190,10 +190,10 @@ private slots:
     {
         TestGame g;
         CardsLib::Cards *card = g.card(51);
-        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
+        g.form.pressCard(51, LeftButton, 300, 400);
         card->Move(3000, 800);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
 
         // A card carrying a label no place has is loose, too.
@@ -204,12 +204,12 @@ private slots:
     void controlsOfTheTableHaveNames()
     {
         TestGame g;
-        QCOMPARE(nameOf(g.form.Label1), QStringLiteral("Put on bottom of deck"));
-        QCOMPARE(nameOf(g.form.Frame1), QStringLiteral("Spades slot"));
-        QCOMPARE(nameOf(g.form.Frame2), QStringLiteral("Hearts slot"));
-        QCOMPARE(nameOf(g.form.Frame3), QStringLiteral("Clubs slot"));
-        QCOMPARE(nameOf(g.form.Frame4), QStringLiteral("Diamonds slot"));
-        QCOMPARE(nameOf(g.form.Frame5), QStringLiteral("Row area"));
+        QCOMPARE(nameOf(g.form.label()), QStringLiteral("Put on bottom of deck"));
+        QCOMPARE(nameOf(g.form.slotFrame(0)), QStringLiteral("Spades slot"));
+        QCOMPARE(nameOf(g.form.slotFrame(1)), QStringLiteral("Hearts slot"));
+        QCOMPARE(nameOf(g.form.slotFrame(2)), QStringLiteral("Clubs slot"));
+        QCOMPARE(nameOf(g.form.slotFrame(3)), QStringLiteral("Diamonds slot"));
+        QCOMPARE(nameOf(g.form.rowArea()), QStringLiteral("Row area"));
         QCOMPARE(nameOf(g.form.table()), QStringLiteral("Card table"));
     }
 
@@ -253,7 +253,7 @@ private slots:
         const int i = g.topOfDeck();
         CardsLib::Cards *card = g.card(i);
 
-        g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
+        g.form.pressCard(i, LeftButton, 300, 400);
         QVERIFY(announced.isEmpty());
         QCoreApplication::processEvents();
         const auto names = announcedFor(card, QAccessible::NameChanged);
@@ -265,7 +265,7 @@ private slots:
 
         announced.clear();
         card->Move(Places::RowLeft(3), 2600);
-        g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
+        g.form.releaseCard(i, LeftButton, 300, 400);
         QCoreApplication::processEvents();
         const auto places = announcedFor(card, QAccessible::DescriptionChanged);
         QCOMPARE(places.size(), 1);

@@ -161,8 +161,8 @@ void CardsTest::copyTakesTheModelsProperties()
     QCOMPARE(copy.Height(), 1200.0f);
     QCOMPARE(copy.geometry(), QRect(131, -1, 60, 80));
     QCOMPARE(copy.geometry(), model.geometry());
-    QCOMPARE(copy.Tag(), QStringLiteral("9"));
-    QCOMPARE(copy.Caption(), QStringLiteral("Model"));
+    QCOMPARE(tag(&copy), QStringLiteral("9"));
+    QCOMPARE(caption(&copy), QStringLiteral("Model"));
     QCOMPARE(copy.Value(), short(5));
     QCOMPARE(copy.BackPicture(), picture);
     QVERIFY(!copy.Visible());
@@ -175,23 +175,23 @@ void CardsTest::startUpCopiesCardZeroAsItIs()
 {
     RecorderOutside outside;
     Form1 f(outside);
-    f.Cards1[0]->Move(600, 300);
-    f.Cards1[0]->setWidth(1000);
-    f.Cards1[0]->setCaption(QStringLiteral("Model"));
-    f.Cards1[0]->setValue(short(9));
+    f.cardWidget(0)->Move(600, 300);
+    f.cardWidget(0)->setWidth(1000);
+    f.cardWidget(0)->setCaption(QStringLiteral("Model"));
+    f.cardWidget(0)->setValue(short(9));
     f.Load();
     for (int i = 2; i <= 23; ++i) {
-        const Cards *c = f.Cards1[i];
+        const Cards *c = f.cardWidget(i);
         QCOMPARE(c->Left(), 600.0f);
         QCOMPARE(c->Top(), 300.0f);
         QCOMPARE(c->Width(), 1000.0f);
         QCOMPARE(c->Height(), 1440.0f);
-        QCOMPARE(c->Caption(), QStringLiteral("Model"));
-        QCOMPARE(c->Tag(), QStringLiteral("0"));
+        QCOMPARE(caption(c), QStringLiteral("Model"));
+        QCOMPARE(tag(c), QStringLiteral("0"));
         QCOMPARE(c->Value(), short(0));
         QVERIFY(c->Visible());
     }
-    QCOMPARE(f.Cards1[1]->Left(), 480.0f);
+    QCOMPARE(f.cardWidget(1)->Left(), 480.0f);
 }
 
 void CardsTest::mouseEvents_data()

@@ -76,7 +76,7 @@ private slots:
         TestGame g;
         Form1 &f = g.form;
         emit g.card(51)->DblClick(51);
-        QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
         f.SpadesCount = 3;
         f.HeartsCount = -1;
         f.ClubsCount = 7;
@@ -108,32 +108,32 @@ private slots:
 
         g.trigger(QStringLiteral("MnuDeal"));
 
-        QCOMPARE(f.SpadesCount, 0);
-        QCOMPARE(f.HeartsCount, 0);
-        QCOMPARE(f.ClubsCount, 0);
-        QCOMPARE(f.DiamondsCount, 0);
+        QCOMPARE(f.game().slotCount(0), 0);
+        QCOMPARE(f.game().slotCount(1), 0);
+        QCOMPARE(f.game().slotCount(2), 0);
+        QCOMPARE(f.game().slotCount(3), 0);
         std::int16_t drawn[14][4] = {};
         for (int k = 0; k < 7; ++k) {
             CardsLib::Cards *c = g.card(FaceUp[k]);
-            QCOMPARE(c->Tag(), QString::number(dealt[k].rank));
+            QCOMPARE(tag(c), QString::number(dealt[k].rank));
             QCOMPARE(c->Value(), dealt[k].rank);
             QCOMPARE(c->Suit(), dealt[k].suit);
             drawn[dealt[k].rank][dealt[k].suit] = -1;
         }
         for (int rank = 0; rank <= 13; ++rank)
             for (int suit = 0; suit < 4; ++suit)
-                QVERIFY2(f.Drawn[rank][suit] == drawn[rank][suit],
+                QVERIFY2(f.game().drawn(rank, suit) == drawn[rank][suit],
                          qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
         for (int i = 0; i < 52; ++i) {
             if (std::find(std::begin(FaceUp), std::end(FaceUp), i) != std::end(FaceUp))
                 continue;
-            QVERIFY2(g.card(i)->Tag() == QLatin1String("0") && g.card(i)->Value() == 0,
+            QVERIFY2(tag(g.card(i)) == QLatin1String("0") && g.card(i)->Value() == 0,
                      qPrintable(QStringLiteral("card %1").arg(i)));
         }
         for (int i = 0; i <= 23; ++i) {
             QCOMPARE(g.card(i)->Left(), 480.0f);
             QCOMPARE(g.card(i)->Top(), 240.0f);
-            QCOMPARE(g.card(i)->Caption(), QStringLiteral("Golly"));
+            QCOMPARE(caption(g.card(i)), QStringLiteral("Golly"));
         }
         // The deck from card 0 at the bottom to 23 on top, then the rows as laid.
         QList<QWidget *> expected;
@@ -143,16 +143,16 @@ private slots:
             expected << g.card(i);
         QCOMPARE(g.stacking().mid(g.stacking().size() - 52), expected);
 
-        QCOMPARE(f.WishPercent, 30);
-        QCOMPARE(f.MnuFact[3]->isChecked(), true);
-        QCOMPARE(f.MnuFact[10]->isChecked(), false);
-        QCOMPARE(f.WishGranted, False);
-        QCOMPARE(f.Dragging, True);
-        QCOMPARE(f.DragRow, QStringLiteral("row3"));
-        QCOMPARE(f.GrabX, 12.5f);
-        QCOMPARE(f.GrabY, 700.25f);
-        QCOMPARE(f.LowestTop, 4321);
-        QCOMPARE(f.RightPress, True);
+        QCOMPARE(f.game().wishPercent(), 30);
+        QCOMPARE(f.oddsItem(3)->isChecked(), true);
+        QCOMPARE(f.oddsItem(10)->isChecked(), false);
+        QCOMPARE(f.game().wishGranted(), False);
+        QCOMPARE(f.game().drag().dragging, True);
+        QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row3"));
+        QCOMPARE(f.game().drag().grabX, 12.5f);
+        QCOMPARE(f.game().drag().grabY, 700.25f);
+        QCOMPARE(f.game().lowestTop(), 4321);
+        QCOMPARE(f.game().drag().rightPress, True);
         QVERIFY(g.outside.scripted.empty());
     }
 

@@ -161,7 +161,7 @@ static QPointF resolve(const TestGame &g, QPointF p, const QPointF &grab)
     if (p == QPointF(1, 0))
         return QPointF(g.form.SlotLeft(0), Places::DeckTop) + grab;
     if (p == QPointF(2, 0))
-        return QPointF(g.form.Label1->Left() + 300 - 1080, g.form.Label1->Top() + 300 - 1440) + grab;
+        return QPointF(g.form.label()->Left() + 300 - 1080, g.form.label()->Top() + 300 - 1440) + grab;
     return p;
 }
 
@@ -231,7 +231,7 @@ void Keyboard::anEmptyRowKeepsTheFocus()
 {
     TestGame g;
     keys(g, "1 Return");
-    QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
+    QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
     // The card sent off row 1 keeps the focus, on its slot.
     QCOMPARE(focused(g), 51);
     QVERIFY(g.card(51)->showsFocusRing());
@@ -255,7 +255,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     const QString name = cardAccessibleName(*card);
 
     struct Expect { QString keys; float left, top; QString said; bool red; };
-    const float labelLeft = f.Label1->Left() + 300 - 1080, labelTop = f.Label1->Top() + 300 - 1440;
+    const float labelLeft = f.label()->Left() + 300 - 1080, labelTop = f.label()->Top() + 300 - 1440;
     const QList<Expect> way = {
         {"Right", f.SlotLeft(3), 240, "over the Diamonds slot", false},
         {"Right", f.SlotLeft(2), 240, "over the Clubs slot", false},
@@ -285,9 +285,9 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         QCOMPARE(card->Left(), e.left);
         QCOMPARE(card->Top(), e.top);
         QCOMPARE(spoken(card), e.said);
-        QCOMPARE(f.Label1->BackColor() == Red, e.red);
-        QCOMPARE(f.Dragging, True);
-        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        QCOMPARE(f.label()->BackColor() == Red, e.red);
+        QCOMPARE(f.game().drag().dragging, True);
+        QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(focused(g), i);
         QVERIFY(card->showsFocusRing());
     }
@@ -296,19 +296,19 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     QCOMPARE(f.keyPlay()->carriedCard(), -1);
     QCOMPARE(card->Left(), 480);
     QCOMPARE(card->Top(), 240);
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.game().drag().dragging, False);
     QCOMPARE(g.topOfDeck(), i);
     QCOMPARE(spoken(card), QStringLiteral("deck"));
     QCOMPARE(cardAccessibleName(*card), name);
-    QCOMPARE(f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+    QCOMPARE(f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
     // Let go on the label, it goes under the deck, and the keys stay on the
     // deck's top card, which is what can be seen there.
     keys(g, "Space Right Right Right Right Down Space");
     QCOMPARE(card->Value(), short(0));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
     QVERIFY(focused(g) != i);
     QCOMPARE(focused(g), g.topOfDeck());
 }
@@ -319,11 +319,11 @@ void Keyboard::escapePutsARowBack()
     Form1 &f = g.form;
     // Row 6 to row 7 and back: the face-up card of row 7 is first put on row 6.
     keys(g, "7 Space 6 Space");
-    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
-    QCOMPARE(g.card(26)->Caption(), QStringLiteral("row6"));
+    QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
+    QCOMPARE(caption(g.card(26)), QStringLiteral("row6"));
     keys(g, "6 Up S-Space");
     QCOMPARE(f.keyPlay()->carriedCard(), 26);
-    QCOMPARE(f.DragRow, QStringLiteral("row6"));
+    QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row6"));
     const float top24 = g.card(24)->Top(), top26 = g.card(26)->Top();
     keys(g, "Right");
     // Both move, row 7's last card at 2170 once 24 left it: 26 lies 300 below.
@@ -336,8 +336,8 @@ void Keyboard::escapePutsARowBack()
     QCOMPARE(g.card(26)->Top(), top26);
     QCOMPARE(g.card(24)->Left(), 6480);
     QCOMPARE(g.card(24)->Top(), top24);
-    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
+    QCOMPARE(f.game().drag().dragging, False);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
 
     // Taken by its front card, the row goes with its highest card, 26, below
@@ -348,7 +348,7 @@ void Keyboard::escapePutsARowBack()
     QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
     keys(g, "Space");
     for (int i : {24, 26}) {
-        QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
+        QCOMPARE(caption(g.card(i)), QStringLiteral("row7"));
         QCOMPARE(g.card(i)->Left(), 7680);
     }
 }
@@ -363,8 +363,8 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
     QTRY_COMPARE(g.form.keyPlay()->carriedCard(), -1);
     QCOMPARE(g.card(51)->Left(), 480);
     QCOMPARE(g.card(51)->Top(), 1920);
-    QCOMPARE(g.card(51)->Caption(), QStringLiteral("row1"));
-    QCOMPARE(g.form.Dragging, False);
+    QCOMPARE(caption(g.card(51)), QStringLiteral("row1"));
+    QCOMPARE(g.form.game().drag().dragging, False);
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()

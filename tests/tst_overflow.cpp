@@ -15,8 +15,8 @@ void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, 
 {
     const double gx = 500, gy = 700;
     send(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
-    send(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.GrabX, top + g.form.GrabY);
-    send(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.GrabX, top + g.form.GrabY);
+    send(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.game().drag().grabX, top + g.form.game().drag().grabY);
+    send(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.game().drag().grabX, top + g.form.game().drag().grabY);
 }
 
 // Press and release where the card lies.
@@ -37,7 +37,7 @@ void doubleClick(CardsLib::Cards *c)
 
 long long slotSum(const Form1 &f)
 {
-    return (long long)f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount;
+    return (long long)f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3);
 }
 
 } // namespace
@@ -54,25 +54,25 @@ private slots:
         CardsLib::Cards *seven = g.card(24), *six = g.card(26);
         drag(g, seven, Qt::RightButton, seven->Left(), 40000);
         QCOMPARE(seven->Top(), 40000.f);
-        QCOMPARE(seven->Caption(), QStringLiteral("row7"));
-        QCOMPARE(g.form.LowestTop, 40000);
+        QCOMPARE(caption(seven), QStringLiteral("row7"));
+        QCOMPARE(g.form.game().lowestTop(), 40000);
 
         // A second card joins row 7 near the top; the right press then
         // brings the lower card forward in the band 39900 to 40150.
         drag(g, six, Qt::LeftButton, 7680, 2400);
-        QCOMPARE(six->Caption(), QStringLiteral("row7"));
+        QCOMPARE(caption(six), QStringLiteral("row7"));
         QVERIFY(g.form.stackPosition(six) > g.form.stackPosition(seven));
         send(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->Left() + 500, six->Top() + 700);
         QVERIFY(g.form.stackPosition(seven) > g.form.stackPosition(six));
 
         // The row moves together and lands in row 1, both cards at their heights.
-        send(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
-        send(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
-        QCOMPARE(six->Caption(), QStringLiteral("row1"));
-        QCOMPARE(seven->Caption(), QStringLiteral("row1"));
+        send(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.game().drag().grabX, 2400 + g.form.game().drag().grabY);
+        send(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.game().drag().grabX, 2400 + g.form.game().drag().grabY);
+        QCOMPARE(caption(six), QStringLiteral("row1"));
+        QCOMPARE(caption(seven), QStringLiteral("row1"));
         QCOMPARE(seven->Left(), 480.f);
         QCOMPARE(seven->Top(), 40000.f);
-        QCOMPARE(g.form.LowestTop, 40000);
+        QCOMPARE(g.form.game().lowestTop(), 40000);
     }
 
     // Beyond 32 bits LowestTop stops at the largest value it holds, and the
@@ -83,10 +83,10 @@ private slots:
         CardsLib::Cards *seven = g.card(24);
         drag(g, seven, Qt::RightButton, seven->Left(), 3e9);
         QCOMPARE(seven->Top(), 3e9f);
-        QCOMPARE(g.form.LowestTop, INT32_MAX);
+        QCOMPARE(g.form.game().lowestTop(), INT32_MAX);
         send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
-        QCOMPARE(g.form.Dragging, True);
-        QCOMPARE(g.form.DragRow, QStringLiteral("row7"));
+        QCOMPARE(g.form.game().drag().dragging, True);
+        QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("row7"));
         QCOMPARE(g.form.stackPosition(seven), g.stacking().size() - 1);
     }
 
@@ -142,13 +142,13 @@ private slots:
         CardsLib::Cards *heart = g.card(0);
         drag(g, heart, Qt::LeftButton, g.form.SlotLeft(0), 240);
         QCOMPARE(heart->Suit(), short(1));
-        QCOMPARE(heart->Caption(), QStringLiteral("stacked"));
-        QCOMPARE(g.form.SpadesCount, 1);
+        QCOMPARE(caption(heart), QStringLiteral("stacked"));
+        QCOMPARE(g.form.game().slotCount(0), 1);
         for (int i = 0; i < 40000; ++i)
             click(heart);
-        QCOMPARE(heart->Caption(), QStringLiteral("stacked"));
-        QCOMPARE(g.form.SpadesCount, 40001);
-        QCOMPARE(g.form.HeartsCount, -40000);
+        QCOMPARE(caption(heart), QStringLiteral("stacked"));
+        QCOMPARE(g.form.game().slotCount(0), 40001);
+        QCOMPARE(g.form.game().slotCount(1), -40000);
         QCOMPARE(slotSum(g.form), 1LL);
         QVERIFY(g.outside.messages.isEmpty());
     }
@@ -162,7 +162,7 @@ private slots:
         CardsLib::Cards *c = g.card(24);
         for (int i = 0; i < 40000; ++i)
             doubleClick(c);
-        QCOMPARE(c->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(caption(c), QStringLiteral("stacked"));
         QCOMPARE(slotSum(g.form), 40000LL);
         QCOMPARE(g.outside.messages, QStringList(3, QStringLiteral("YouWon!")));
     }

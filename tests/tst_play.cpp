@@ -19,13 +19,13 @@ constexpr QRgb Red = 0xffff0000;
 // Slot j's count, in the slot order 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds.
 std::int32_t slotCount(const Form1 &f, int j)
 {
-    const std::int32_t counts[4] = {f.SpadesCount, f.HeartsCount, f.ClubsCount, f.DiamondsCount};
+    const std::int32_t counts[4] = {f.game().slotCount(0), f.game().slotCount(1), f.game().slotCount(2), f.game().slotCount(3)};
     return counts[j];
 }
 
 long long countSum(const Form1 &f)
 {
-    return (long long)f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount;
+    return (long long)f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3);
 }
 
 int slotOfSuit(int suit)
@@ -38,7 +38,7 @@ QList<int> captioned(const TestGame &g, const QString &caption)
 {
     QList<int> found;
     for (int i = 0; i <= 51; ++i)
-        if (g.card(i)->Caption() == caption)
+        if (caption(g.card(i)) == caption)
             found << i;
     return found;
 }
@@ -53,7 +53,7 @@ QList<QWidget *> thresholdLoop(QList<QWidget *> order, const TestGame &g, const 
 {
     std::vector<int> group;
     for (int i = 0; i <= 51; ++i)
-        if (g.card(i)->Caption() == dragRow)
+        if (caption(g.card(i)) == dragRow)
             group.push_back(i);
     std::vector<unsigned long long> lastRaise(52, 0);
     unsigned long long clock = 0;
@@ -206,14 +206,14 @@ void Play::releaseZones()
     Cards *card = g.card(button == 1 ? 0 : 51);
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
 
-    QCOMPARE(card->Caption(), caption);
+    QCOMPARE(caption(card), caption);
     QCOMPARE(card->Left(), float(sw + endLeft));
     QCOMPARE(card->Top(), float(endTop));
     QVERIFY(card->Value() != 0);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
     // A landing on a slot skips the rest of the release, which leaves the drag on.
-    QCOMPARE(g.form.Dragging, slot >= 0 ? True : False);
+    QCOMPARE(g.form.game().drag().dragging, slot >= 0 ? True : False);
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -252,10 +252,10 @@ void Play::rightPressStops()
     const QList<QWidget *> stack = g.stacking();
     mouse::press(card, Qt::RightButton, left + 100, top + 200);
 
-    QCOMPARE(g.form.RightPress, True);
-    QCOMPARE(g.form.Dragging, grabs ? True : False);
-    QCOMPARE(g.form.DragRow, grabs ? QStringLiteral("row7") : QStringLiteral("before"));
-    QCOMPARE(g.form.GrabX, grabs ? 100.0f : 7.0f);
+    QCOMPARE(g.form.game().drag().rightPress, True);
+    QCOMPARE(g.form.game().drag().dragging, grabs ? True : False);
+    QCOMPARE(g.Labels::of(form.game().drag().row), grabs ? QStringLiteral("row7") : QStringLiteral("before"));
+    QCOMPARE(g.form.game().drag().grabX, grabs ? 100.0f : 7.0f);
     QCOMPARE(g.outside.pointers.size(), grabs ? 2 : 0);
     // At 1900 the card meets no threshold and stays where it was stacked.
     if (top <= 1900 || !grabs)
@@ -271,7 +271,7 @@ void Play::releaseWithoutDrag()
 {
     TestGame g;
     Cards *faceDown = g.card(50);
-    QCOMPARE(faceDown->Caption(), QStringLiteral("row 2"));
+    QCOMPARE(caption(faceDown), QStringLiteral("row 2"));
     const float top = faceDown->Top();
     auto middleClick = [&] {
         mouse::press(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
@@ -279,20 +279,20 @@ void Play::releaseWithoutDrag()
     };
     faceDown->setLeft(1700);
     middleClick();
-    QCOMPARE(g.form.RightPress, True);
-    QCOMPARE(faceDown->Caption(), QStringLiteral("row 2"));
+    QCOMPARE(g.form.game().drag().rightPress, True);
+    QCOMPARE(caption(faceDown), QStringLiteral("row 2"));
     QCOMPARE(faceDown->Left(), 1700.0f);
 
     mouse::drag(g.card(0), Qt::LeftButton, g.form.ScaleWidth() - 1500, 240);
-    QCOMPARE(g.card(0)->Caption(), QStringLiteral("stacked"));
-    QCOMPARE(g.form.Dragging, True);
+    QCOMPARE(caption(g.card(0)), QStringLiteral("stacked"));
+    QCOMPARE(g.form.game().drag().dragging, True);
     middleClick();
-    QCOMPARE(faceDown->Caption(), QStringLiteral("row2"));
+    QCOMPARE(caption(faceDown), QStringLiteral("row2"));
     QCOMPARE(faceDown->Left(), 1680.0f);
     QCOMPARE(faceDown->Top(), top);
     QCOMPARE(faceDown->Value(), short(0));
-    QCOMPARE(faceDown->Tag(), QStringLiteral("0"));
-    QCOMPARE(g.form.Dragging, False);
+    QCOMPARE(tag(faceDown), QStringLiteral("0"));
+    QCOMPARE(g.form.game().drag().dragging, False);
 }
 
 // Cards 24 (dealt face up into row 7 at 2220), 23 and 22 are put into row 7
@@ -304,7 +304,7 @@ void Play::restackExample()
     mouse::drag(g.card(22), Qt::LeftButton, 7700, 2600);
     QCOMPARE(captioned(g, "row7"), QList<int>({22, 23, 24}));
     QCOMPARE(g.card(23)->Top(), 2400.0f);
-    QCOMPARE(g.form.LowestTop, 2600);
+    QCOMPARE(g.form.game().lowestTop(), 2600);
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 23, 24}));
 
     g.outside.pointers.clear();
@@ -316,10 +316,10 @@ void Play::restackExample()
     QCOMPARE(stack.mid(stack.size() - 3), QList<QWidget *>({g.card(23), g.card(24), g.card(22)}));
     QCOMPARE(g.outside.pointers,
              QList<Outside::Pointer>({Outside::Pointer::Hourglass, Outside::Pointer::Arrow}));
-    QCOMPARE(g.form.DragRow, QStringLiteral("row7"));
-    QCOMPARE(g.form.Dragging, True);
-    QCOMPARE(g.form.GrabX, 500.0f);
-    QCOMPARE(g.form.GrabY, 100.0f);
+    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("row7"));
+    QCOMPARE(g.form.game().drag().dragging, True);
+    QCOMPARE(g.form.game().drag().grabX, 500.0f);
+    QCOMPARE(g.form.game().drag().grabY, 100.0f);
 }
 
 // Each layout puts the listed cards at x 7680 with the listed label and Top;
@@ -375,7 +375,7 @@ void Play::restackMatchesThresholdLoop()
 
     Cards *pressed = g.card(24);
     mouse::press(pressed, Qt::RightButton, pressed->Left() + 200, pressed->Top() + 200);
-    QCOMPARE(g.form.Dragging, True);
+    QCOMPARE(g.form.game().drag().dragging, True);
     QCOMPARE(g.stacking(), expected);
 }
 
@@ -424,17 +424,17 @@ void Play::lowestTop()
         QCOMPARE(g.card(0)->Top(), float(top));
     else
         QVERIFY(std::abs(g.card(0)->Top() / top - 1) < 1e-6);
-    QCOMPARE(g.card(0)->Caption(), QStringLiteral("row4"));
-    QCOMPARE(g.form.LowestTop, lowestTop);
+    QCOMPARE(caption(g.card(0)), QStringLiteral("row4"));
+    QCOMPARE(g.form.game().lowestTop(), lowestTop);
 
-    const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.LowestTop);
+    const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.game().lowestTop());
     Cards *far = g.card(0);
     mouse::press(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
-    QCOMPARE(g.form.DragRow, QStringLiteral("row4"));
+    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("row4"));
     QCOMPARE(g.stacking(), expected);
     mouse::move(far, Qt::RightButton, far->Left() + 100, far->Top() - 900);
     mouse::release(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
-    QCOMPARE(g.form.Dragging, False);
+    QCOMPARE(g.form.game().drag().dragging, False);
 }
 
 // Press, release, double-click, release: the card goes to its suit's slot and
@@ -456,10 +456,10 @@ void Play::doubleClickCounts()
     mouse::doubleClick(card);
 
     QVERIFY(card->Value() > 0);
-    QCOMPARE(card->Value(), short(card->Tag().toInt()));
+    QCOMPARE(card->Value(), short(tag(card).toInt()));
     QCOMPARE(g.outside.reseeds, reseeds + (index == 51 ? 0 : 1));
     const int slot = slotOfSuit(card->Suit());
-    QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+    QCOMPARE(caption(card), QStringLiteral("stacked"));
     QCOMPARE(card->Left(), g.form.SlotLeft(slot));
     QCOMPARE(card->Top(), 240.0f);
     for (int j = 0; j <= 3; ++j)
@@ -470,7 +470,7 @@ void Play::doubleClickCounts()
     // Once more on the slot: the press takes it off, both releases count it.
     mouse::doubleClick(card);
     QCOMPARE(countSum(g.form), 2);
-    QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+    QCOMPARE(caption(card), QStringLiteral("stacked"));
 }
 
 // When the press before it was not a left one, a double-click does nothing.
@@ -492,7 +492,7 @@ void Play::doubleClickAfterAnotherButton()
     mouse::release(card, b, x, y);
     mouse::send(card, QEvent::MouseButtonDblClick, b, b, x, y);
     mouse::release(card, b, x, y);
-    QCOMPARE(card->Caption(), QStringLiteral("row1"));
+    QCOMPARE(caption(card), QStringLiteral("row1"));
     QCOMPARE(card->Left(), 480.0f);
     QCOMPARE(card->Top(), 1920.0f);
     QCOMPARE(countSum(g.form), 0);
@@ -537,15 +537,15 @@ void Play::leftDragLightsLabelAndClamps()
     const double sw = fromRight ? g.form.ScaleWidth() : 0;
     const double sh = fromRight ? g.form.ScaleHeight() : 0;
     Cards *card = g.card(0);
-    const QString dragRowBefore = g.form.DragRow;
+    const QString dragRowBefore = g.Labels::of(form.game().drag().row);
     mouse::press(card, Qt::LeftButton, card->Left() + mouse::GrabX, card->Top() + mouse::GrabY);
-    QCOMPARE(g.form.DragRow, dragRowBefore);
+    QCOMPARE(g.Labels::of(form.game().drag().row), dragRowBefore);
     mouse::move(card, Qt::LeftButton, sw + left + mouse::GrabX, sh + top + mouse::GrabY);
     QCOMPARE(card->Left(), float(sw + endLeft));
     QCOMPARE(card->Top(), float(sh + endTop));
-    QCOMPARE(g.form.Label1->BackColor(), lit ? Red : g.form.LabelBackColor);
-    QCOMPARE(g.form.DragRow, QStringLiteral("nothing"));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(g.form.label()->BackColor(), lit ? Red : g.form.labelColour());
+    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("nothing"));
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
 }
 
 // Red exactly while the last move left the card over the label; the pointer
@@ -559,19 +559,19 @@ void Play::labelFollowsTheCard()
     const double sw = f.ScaleWidth(), sh = f.ScaleHeight();
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
-    QCOMPARE(f.Label1->BackColor(), Red);
+    QCOMPARE(f.label()->BackColor(), Red);
     mouse::move(card, Qt::LeftButton, sw - 3000, sh - 100);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
     mouse::move(card, Qt::LeftButton, sw - 200, sh - 200);
-    QCOMPARE(f.Label1->BackColor(), Red);
+    QCOMPARE(f.label()->BackColor(), Red);
     // Moves with no button, or two, change nothing.
     mouse::move(card, Qt::NoButton, 5000, 5000);
     mouse::move(card, Qt::LeftButton | Qt::RightButton, 5000, 5000);
-    QCOMPARE(f.Label1->BackColor(), Red);
+    QCOMPARE(f.label()->BackColor(), Red);
     QCOMPARE(card->Left(), float(sw - 200 - 300));
 
     mouse::move(card, Qt::LeftButton, -2000, -2000);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
     QCOMPARE(card->Left(), 0.0f);
     QCOMPARE(card->Top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 200, 300);
@@ -585,11 +585,11 @@ void Play::labelFollowsTheCard()
     QCOMPARE(card->Left(), 1150.0f);
     QCOMPARE(card->Top(), 2500.0f);
     mouse::release(card, Qt::LeftButton, 1450, 2900);
-    QCOMPARE(card->Caption(), QStringLiteral("row2"));
+    QCOMPARE(caption(card), QStringLiteral("row2"));
     // With no drag under way, a move does nothing.
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
     QCOMPARE(card->Left(), 1680.0f);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
 }
 
 void Play::dropOnLabel()
@@ -598,32 +598,32 @@ void Play::dropOnLabel()
     Form1 &f = g.form;
     Cards *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    const QString tag = card->Tag();
+    const QString tag = tag(card);
     const short suit = card->Suit();
     const int rank = tag.toInt();
     QVERIFY(rank >= 1 && rank <= 13);
     const int reseeds = g.outside.reseeds;
     const int draws = g.outside.draws;
     mouse::move(card, Qt::LeftButton, f.ScaleWidth() - 100, f.ScaleHeight() - 100);
-    QCOMPARE(f.Label1->BackColor(), Red);
+    QCOMPARE(f.label()->BackColor(), Red);
     mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 100, f.ScaleHeight() - 100);
 
     QCOMPARE(card->Left(), 480.0f);
     QCOMPARE(card->Top(), 240.0f);
     QCOMPARE(card->Value(), short(0));
-    QCOMPARE(card->Tag(), tag);
+    QCOMPARE(tag(card), tag);
     QCOMPARE(card->Suit(), suit);
-    QCOMPARE(f.Drawn[rank][suit], std::int16_t(-1));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(f.game().drawn(rank, suit), std::int16_t(-1));
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
     QCOMPARE(g.stacking().first(), card);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.game().drag().dragging, False);
 
     // Turned up again, it shows the same face and nothing is drawn.
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     QCOMPARE(card->Value(), short(rank));
     QCOMPARE(card->Suit(), suit);
-    QCOMPARE(card->Tag(), tag);
+    QCOMPARE(tag(card), tag);
     QCOMPARE(g.outside.reseeds, reseeds);
     QCOMPARE(g.outside.draws, draws);
     QCOMPARE(g.stacking().last(), card);
@@ -635,8 +635,8 @@ void Play::dropOnLabel()
     mouse::press(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
     mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
     QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(card->Caption(), QStringLiteral("golly"));
-    QCOMPARE(f.Dragging, True);
+    QCOMPARE(caption(card), QStringLiteral("golly"));
+    QCOMPARE(f.game().drag().dragging, True);
 }
 
 // Row 7 holds card 24 face up and, put there by a drag, deck card 23; its
@@ -645,7 +645,7 @@ void Play::rowDragIntoAnotherRow()
 {
     TestGame g;
     mouse::drag(g.card(23), Qt::LeftButton, 7680, 2500);
-    QCOMPARE(g.card(23)->Caption(), QStringLiteral("row7"));
+    QCOMPARE(caption(g.card(23)), QStringLiteral("row7"));
     const QList<int> faceDown = captioned(g, "row 7");
     QCOMPARE(faceDown.size(), 6);
     QList<QPointF> faceDownPlaces;
@@ -664,7 +664,7 @@ void Play::rowDragIntoAnotherRow()
         QCOMPARE(g.card(23)->Left(), float(7680 + dx[s]));
         QCOMPARE(g.card(23)->Top(), float(2500 + dy[s]));
     }
-    QCOMPARE(g.form.Label1->BackColor(), g.form.LabelBackColor);
+    QCOMPARE(g.form.label()->BackColor(), g.form.labelColour());
     mouse::release(pressed, Qt::RightButton, x - 3600, y + 100);
 
     QCOMPARE(captioned(g, "row4"), QList<int>({23, 24, 33}));
@@ -676,11 +676,11 @@ void Play::rowDragIntoAnotherRow()
     QCOMPARE(captioned(g, "row 7"), faceDown);
     for (int n = 0; n < faceDown.size(); ++n)
         QCOMPARE(QPointF(g.card(faceDown[n])->Left(), g.card(faceDown[n])->Top()), faceDownPlaces[n]);
-    QCOMPARE(g.form.Dragging, False);
-    QCOMPARE(g.form.LowestTop, 2600);
+    QCOMPARE(g.form.game().drag().dragging, False);
+    QCOMPARE(g.form.game().lowestTop(), 2600);
     // Measured afresh at every release, so it also comes back up.
     mouse::drag(g.card(23), Qt::LeftButton, 4080, 1000);
-    QCOMPARE(g.form.LowestTop, 2320);
+    QCOMPARE(g.form.game().lowestTop(), 2320);
 }
 
 // A card left "Golly" below the row line by a bound makes "Golly" the dragged
@@ -691,12 +691,12 @@ void Play::rowDragOfLooseCardsTakesTheDeck()
     TestGame g;
     Cards *loose = g.card(23);
     mouse::drag(loose, Qt::LeftButton, 1080, 2500);
-    QCOMPARE(loose->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(caption(loose), QStringLiteral("Golly"));
     const QList<int> deck = captioned(g, "Golly");
     QCOMPARE(deck.size(), 24);
 
     mouse::press(loose, Qt::RightButton, 1080 + 300, 2500 + 300);
-    QCOMPARE(g.form.DragRow, QStringLiteral("Golly"));
+    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("Golly"));
     mouse::move(loose, Qt::RightButton, 2880 + 300, 2600 + 300);
     QCOMPARE(loose->Left(), 2880.0f);
     QCOMPARE(g.card(0)->Left(), 480.0f);
@@ -708,7 +708,7 @@ void Play::rowDragOfLooseCardsTakesTheDeck()
             continue;
         QCOMPARE(g.card(i)->Left(), 2880.0f);
         QCOMPARE(g.card(i)->Top(), 240.0f);
-        QCOMPARE(g.card(i)->Tag(), QStringLiteral("0"));
+        QCOMPARE(tag(g.card(i)), QStringLiteral("0"));
     }
     QCOMPARE(loose->Top(), 2600.0f);
 }
@@ -722,25 +722,25 @@ void Play::pressTakesGrantedWish()
     static const char *const words[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
                                           "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
     int rank = 12, suit = 1;
-    for (int n = 0; f.Drawn[rank][suit] == -1; ++n) {
+    for (int n = 0; f.game().drawn(rank, suit) == -1; ++n) {
         rank = 1 + n % 13;
         suit = n / 13;
     }
     g.trigger(QStringLiteral("Mnu%1%2").arg(letters[suit], words[rank - 1]));
-    QCOMPARE(f.WishGranted, True);
+    QCOMPARE(f.game().wishGranted(), True);
 
     // A card that has its identity leaves the wish waiting.
     mouse::doubleClick(g.card(51));
-    QCOMPARE(f.WishGranted, True);
+    QCOMPARE(f.game().wishGranted(), True);
 
     const int reseeds = g.outside.reseeds;
     Cards *card = g.card(5);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    QCOMPARE(card->Tag(), QString::number(rank));
+    QCOMPARE(tag(card), QString::number(rank));
     QCOMPARE(card->Value(), short(rank));
     QCOMPARE(card->Suit(), short(suit));
-    QCOMPARE(f.WishGranted, False);
-    QCOMPARE(f.Drawn[rank][suit], std::int16_t(-1));
+    QCOMPARE(f.game().wishGranted(), False);
+    QCOMPARE(f.game().drawn(rank, suit), std::int16_t(-1));
     QCOMPARE(g.outside.reseeds, reseeds);
     mouse::release(card, Qt::LeftButton, 480 + 300, 240 + 400);
 
@@ -806,7 +806,7 @@ void Play::wholeGame()
                 top = c;
         QVERIFY(top);
         mouse::drag(top, Qt::LeftButton, Places::RowLeft(k) + 40, 3000 + 100 * k);
-        QCOMPARE(top->Caption(), QStringLiteral("row%1").arg(k));
+        QCOMPARE(caption(top), QStringLiteral("row%1").arg(k));
     }
 
     int counted = 0;
@@ -814,14 +814,14 @@ void Play::wholeGame()
         Cards *front = nullptr;
         const QList<QWidget *> stack = g.stacking();
         for (auto it = stack.crbegin(); it != stack.crend() && !front; ++it)
-            if (auto *c = qobject_cast<Cards *>(*it); c && c->Caption() != QLatin1String("stacked"))
+            if (auto *c = qobject_cast<Cards *>(*it); c && caption(c) != QLatin1String("stacked"))
                 front = c;
         if (!front)
             break;
         QVERIFY2(g.outside.messages.isEmpty(), qPrintable(QString::number(counted)));
         mouse::doubleClick(front);
         ++counted;
-        QCOMPARE(front->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(caption(front), QStringLiteral("stacked"));
         QCOMPARE(front->Left(), f.SlotLeft(slotOfSuit(front->Suit())));
         QCOMPARE(countSum(f), counted);
         QVERIFY(counted <= 52);

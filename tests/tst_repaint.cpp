@@ -70,7 +70,7 @@ private slots:
         const QList<QWidget *> order = g.stacking();
         mouse::Cards *top = nullptr;
         for (QWidget *w : order)
-            if (auto *c = qobject_cast<mouse::Cards *>(w); c && c->Caption() == QLatin1String("Golly"))
+            if (auto *c = qobject_cast<mouse::Cards *>(w); c && caption(c) == QLatin1String("Golly"))
                 top = c;
         QVERIFY(top);
         dragDiamond(g.form, top, Qt::LeftButton, "deck card");

@@ -110,7 +110,7 @@ void clearDrawn(Form1 &f)
 std::vector<std::pair<float, float>> places(const Form1 &f)
 {
     std::vector<std::pair<float, float>> out;
-    for (const CardsLib::Cards *c : f.Cards1)
+    for (const CardsLib::Cards *c : f.cardWidgets())
         out.emplace_back(c->Left(), c->Top());
     return out;
 }
@@ -156,40 +156,40 @@ void TableTest::gameRecordAfterStartUp()
     QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)), "icon lacks 16 or 32");
 
     // The last reveal of the deal is card 24's.
-    QCOMPARE(f.PickRank, std::int16_t(g.card(24)->Tag().toInt()));
-    QCOMPARE(f.PickSuit, g.card(24)->Suit());
-    QCOMPARE(f.GrabX, 0.0f);
-    QCOMPARE(f.GrabY, 0.0f);
-    QCOMPARE(f.WishGranted, False);
-    QCOMPARE(f.WishPercent, std::int16_t(100));
-    QCOMPARE(f.SpadesCount, 0);
-    QCOMPARE(f.ClubsCount, 0);
-    QCOMPARE(f.HeartsCount, 0);
-    QCOMPARE(f.DiamondsCount, 0);
-    QCOMPARE(f.Dragging, False);
-    QCOMPARE(f.DragRow, QString());
-    QCOMPARE(f.LowestTop, 0);
-    QCOMPARE(f.RightPress, False);
-    QCOMPARE(f.LabelBackColor, f.Label1->BackColor());
-    QCOMPARE(QColor::fromRgba(f.LabelBackColor), f.Label1->palette().color(QPalette::Window));
+    QCOMPARE(f.game().pickRank(), std::int16_t(tag(g.card(24)).toInt()));
+    QCOMPARE(f.game().pickSuit(), g.card(24)->Suit());
+    QCOMPARE(f.game().drag().grabX, 0.0f);
+    QCOMPARE(f.game().drag().grabY, 0.0f);
+    QCOMPARE(f.game().wishGranted(), False);
+    QCOMPARE(f.game().wishPercent(), std::int16_t(100));
+    QCOMPARE(f.game().slotCount(0), 0);
+    QCOMPARE(f.game().slotCount(2), 0);
+    QCOMPARE(f.game().slotCount(1), 0);
+    QCOMPARE(f.game().slotCount(3), 0);
+    QCOMPARE(f.game().drag().dragging, False);
+    QCOMPARE(Labels::of(f.game().drag().row), QString());
+    QCOMPARE(f.game().lowestTop(), 0);
+    QCOMPARE(f.game().drag().rightPress, False);
+    QCOMPARE(f.labelColour(), f.label()->BackColor());
+    QCOMPARE(QColor::fromRgba(f.labelColour()), f.label()->palette().color(QPalette::Window));
 
     // Drawn holds exactly the seven face-up identities, all different.
     std::set<std::pair<int, int>> faceUp;
     for (const auto &row : DealtRows) {
         const CardsLib::Cards *c = g.card(row.back());
-        faceUp.emplace(c->Tag().toInt(), c->Suit());
+        faceUp.emplace(tag(c).toInt(), c->Suit());
     }
     QCOMPARE(int(faceUp.size()), 7);
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit) {
             const bool up = faceUp.count({rank, suit}) > 0;
-            QVERIFY2(f.Drawn[rank][suit] == (up ? -1 : 0), qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
+            QVERIFY2(f.game().drawn(rank, suit) == (up ? -1 : 0), qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
         }
     QCOMPARE(g.outside.reseeds, 7);
     QVERIFY(g.outside.messages.isEmpty());
 
     for (int i = 0; i <= 10; ++i)
-        QCOMPARE(f.MnuFact[i]->isChecked(), i == 10);
+        QCOMPARE(f.oddsItem(i)->isChecked(), i == 10);
 }
 
 void TableTest::menuTree()
@@ -226,16 +226,16 @@ void TableTest::controlsAtCreation()
     }();
     QCOMPARE(names(order), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1 Cards1(1) Cards1(0)"));
     for (int i = 2; i <= 51; ++i)
-        QVERIFY(!f.Cards1[i]);
+        QVERIFY(!f.cardWidget(i));
 
     struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QRect pixels; QString text; };
     const Row rows[] = {
-        {f.Frame5, f.Frame5, 100, 1800, 8790, 6495, QRect(6, 120, 586, 433), QString()},
-        {f.Frame4, f.Frame4, 4080, 240, 1080, 1440, QRect(272, 16, 72, 96), QStringLiteral("Diamonds")},
-        {f.Frame3, f.Frame3, 5160, 240, 1080, 1440, QRect(344, 16, 72, 96), QStringLiteral("Clubs")},
-        {f.Frame2, f.Frame2, 6240, 240, 1080, 1440, QRect(416, 16, 72, 96), QStringLiteral("Hearts")},
-        {f.Frame1, f.Frame1, 7320, 240, 1080, 1440, QRect(488, 16, 72, 96), QStringLiteral("Spades")},
-        {f.Label1, f.Label1, 1920, 1080, 735, 615, QRect(128, 72, 49, 41), QStringLiteral("Put on bottom of deck")},
+        {f.rowArea(), f.rowArea(), 100, 1800, 8790, 6495, QRect(6, 120, 586, 433), QString()},
+        {f.slotFrame(3), f.slotFrame(3), 4080, 240, 1080, 1440, QRect(272, 16, 72, 96), QStringLiteral("Diamonds")},
+        {f.slotFrame(2), f.slotFrame(2), 5160, 240, 1080, 1440, QRect(344, 16, 72, 96), QStringLiteral("Clubs")},
+        {f.slotFrame(1), f.slotFrame(1), 6240, 240, 1080, 1440, QRect(416, 16, 72, 96), QStringLiteral("Hearts")},
+        {f.slotFrame(0), f.slotFrame(0), 7320, 240, 1080, 1440, QRect(488, 16, 72, 96), QStringLiteral("Spades")},
+        {f.label(), f.label(), 1920, 1080, 735, 615, QRect(128, 72, 49, 41), QStringLiteral("Put on bottom of deck")},
     };
     for (const Row &r : rows) {
         QWidget *w = r.widget;
@@ -249,22 +249,22 @@ void TableTest::controlsAtCreation()
         else
             QCOMPARE(static_cast<QLabel *>(w)->text(), r.text);
     }
-    QCOMPARE(f.Label1->alignment(), Qt::AlignCenter);
-    QVERIFY(f.Label1->wordWrap());
+    QCOMPARE(f.label()->alignment(), Qt::AlignCenter);
+    QVERIFY(f.label()->wordWrap());
 
     for (int i : {0, 1}) {
-        const CardsLib::Cards *c = f.Cards1[i];
+        const CardsLib::Cards *c = f.cardWidget(i);
         QCOMPARE(c->Left(), 480.0f);
         QCOMPARE(c->Top(), 240.0f);
         QCOMPARE(c->Width(), 1080.0f);
         QCOMPARE(c->Height(), 1440.0f);
-        QCOMPARE(c->Tag(), QStringLiteral("0"));
-        QCOMPARE(c->Caption(), QStringLiteral("Golly"));
+        QCOMPARE(tag(c), QStringLiteral("0"));
+        QCOMPARE(caption(c), QStringLiteral("Golly"));
     }
 
     // The record starts all zero, and nothing is ticked before start-up.
-    QCOMPARE(f.WishPercent, std::int16_t(0));
-    QCOMPARE(f.LabelBackColor, QRgb(0));
+    QCOMPARE(f.game().wishPercent(), std::int16_t(0));
+    QCOMPARE(f.labelColour(), QRgb(0));
     QCOMPARE(markedCount(f), 0);
     for (QAction *item : f.MnuFact)
         QVERIFY(!item->isChecked());
@@ -282,12 +282,12 @@ void TableTest::controlsAfterStartUp()
 
     struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QRect pixels; };
     const Row rows[] = {
-        {f.Frame5, f.Frame5, 100, 1800, 8790, sh - 1950, QRect(6, 120, 586, h - 130)},
-        {f.Frame1, f.Frame1, sw - 1260, 240, 1080, 1440, QRect(w - 84, 16, 72, 96)},
-        {f.Frame2, f.Frame2, sw - 1260 - 1080, 240, 1080, 1440, QRect(w - 156, 16, 72, 96)},
-        {f.Frame3, f.Frame3, sw - 1260 - 2160, 240, 1080, 1440, QRect(w - 228, 16, 72, 96)},
-        {f.Frame4, f.Frame4, sw - 1260 - 3240, 240, 1080, 1440, QRect(w - 300, 16, 72, 96)},
-        {f.Label1, f.Label1, sw - 735, sh - 615, 735, 615, QRect(w - 49, h - 41, 49, 41)},
+        {f.rowArea(), f.rowArea(), 100, 1800, 8790, sh - 1950, QRect(6, 120, 586, h - 130)},
+        {f.slotFrame(0), f.slotFrame(0), sw - 1260, 240, 1080, 1440, QRect(w - 84, 16, 72, 96)},
+        {f.slotFrame(1), f.slotFrame(1), sw - 1260 - 1080, 240, 1080, 1440, QRect(w - 156, 16, 72, 96)},
+        {f.slotFrame(2), f.slotFrame(2), sw - 1260 - 2160, 240, 1080, 1440, QRect(w - 228, 16, 72, 96)},
+        {f.slotFrame(3), f.slotFrame(3), sw - 1260 - 3240, 240, 1080, 1440, QRect(w - 300, 16, 72, 96)},
+        {f.label(), f.label(), sw - 735, sh - 615, 735, 615, QRect(w - 49, h - 41, 49, 41)},
     };
     for (const Row &r : rows) {
         const QString name = r.widget->objectName();
@@ -296,7 +296,7 @@ void TableTest::controlsAfterStartUp()
         QCOMPARE(r.widget->geometry(), r.pixels);
     }
     // The rightmost slot ends 180 twips before the right edge.
-    QCOMPARE(f.Frame1->Left() + f.Frame1->Width(), sw - 180);
+    QCOMPARE(f.slotFrame(0)->Left() + f.slotFrame(0)->Width(), sw - 180);
     QCOMPARE(names(g.stacking().mid(0, 6)), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1"));
 }
 
@@ -309,15 +309,15 @@ void TableTest::firstResizeInsideShowing()
     std::vector<Seen> seen;
     RecorderOutside outside;
     Form1 f(outside);
-    f.Cards1[1]->setCaption(QStringLiteral("stacked"));
-    f.Cards1[1]->setSuit(1);
+    f.cardWidget(1)->setCaption(QStringLiteral("stacked"));
+    f.cardWidget(1)->setSuit(1);
     // Connected after Form1's own handler, so it sees what Resize left.
     QObject::connect(f.table(), &Table::resized, &f, [&] {
         int cards = 0;
-        for (const CardsLib::Cards *c : f.Cards1)
+        for (const CardsLib::Cards *c : f.cardWidgets())
             cards += c != nullptr;
-        seen.push_back({cards, f.ScaleWidth(), f.ScaleHeight(), f.Frame1->Left(), f.Frame4->Left(),
-                        f.Label1->Left(), f.Label1->Top(), f.Cards1[1]->Left(), f.Cards1[1]->Top()});
+        seen.push_back({cards, f.ScaleWidth(), f.ScaleHeight(), f.slotFrame(0)->Left(), f.slotFrame(3)->Left(),
+                        f.label()->Left(), f.label()->Top(), f.cardWidget(1)->Left(), f.cardWidget(1)->Top()});
     });
     f.Load();
 
@@ -331,9 +331,9 @@ void TableTest::firstResizeInsideShowing()
     QCOMPARE(first.card1Left, first.sw - 1260 - 1080);
     QCOMPARE(first.card1Top, 240.0f);
     // Start-up went on to the end.
-    QVERIFY(f.Cards1[51]);
-    QCOMPARE(f.Cards1[24]->Caption(), QStringLiteral("row7"));
-    QCOMPARE(f.WishPercent, std::int16_t(100));
+    QVERIFY(f.cardWidget(51));
+    QCOMPARE(f.caption(cardWidget(24)), QStringLiteral("row7"));
+    QCOMPARE(f.game().wishPercent(), std::int16_t(100));
     QVERIFY(outside.messages.isEmpty());
 }
 
@@ -383,17 +383,17 @@ void TableTest::deal()
     QCOMPARE(c->Height(), 1440.0f);
     // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131.
     QCOMPARE(c->geometry(), QRect(int(left) / 15, int(top) / 15, 72, 96));
-    QCOMPARE(c->Caption(), caption);
+    QCOMPARE(caption(c), caption);
     QVERIFY(c->Visible());
     if (faceUp) {
-        const int rank = c->Tag().toInt();
-        QVERIFY2(rank >= 1 && rank <= 13, qPrintable(c->Tag()));
-        QCOMPARE(c->Tag(), QString::number(rank));
+        const int rank = tag(c).toInt();
+        QVERIFY2(rank >= 1 && rank <= 13, qPrintable(tag(c)));
+        QCOMPARE(tag(c), QString::number(rank));
         QCOMPARE(int(c->Value()), rank);
         QVERIFY(c->Suit() >= 0 && c->Suit() <= 3);
-        QCOMPARE(g.form.Drawn[rank][c->Suit()], std::int16_t(-1));
+        QCOMPARE(g.form.game().drawn(rank, c->Suit()), std::int16_t(-1));
     } else {
-        QCOMPARE(c->Tag(), QStringLiteral("0"));
+        QCOMPARE(tag(c), QStringLiteral("0"));
         QCOMPARE(c->Value(), short(0));
     }
     QCOMPARE(markedCount(g.form), 7);
@@ -474,29 +474,29 @@ void TableTest::restoreMovesStackedCardsBySuit()
     for (int k = 0; k < 4; ++k) {
         QCOMPARE(g.card(stacked[k])->Left(), restoredLeft[k]);
         QCOMPARE(g.card(stacked[k])->Top(), 240.0f);
-        QCOMPARE(g.card(stacked[k])->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(caption(g.card(stacked[k])), QStringLiteral("stacked"));
     }
     const auto after = places(f);
     for (int i = 0; i <= 51; ++i)
         if (std::find(std::begin(stacked), std::end(stacked), i) == std::end(stacked))
             QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("card %1 moved").arg(i)));
     QCOMPARE(g.stacking(), stackingBefore);
-    QCOMPARE(f.SpadesCount, 4);
-    QCOMPARE(f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+    QCOMPARE(f.game().slotCount(0), 4);
+    QCOMPARE(f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
-    QCOMPARE(f.Frame1->Left(), 7200.0f);
-    QCOMPARE(f.Frame2->Left(), 6120.0f);
-    QCOMPARE(f.Frame3->Left(), 5040.0f);
-    QCOMPARE(f.Frame4->Left(), 3960.0f);
-    QCOMPARE(f.Label1->Left(), 8460.0f - 735);
-    QCOMPARE(f.Label1->Top(), 5805.0f - 615);
-    QCOMPARE(f.Frame5->Height(), 5805.0f - 1950);
+    QCOMPARE(f.slotFrame(0)->Left(), 7200.0f);
+    QCOMPARE(f.slotFrame(1)->Left(), 6120.0f);
+    QCOMPARE(f.slotFrame(2)->Left(), 5040.0f);
+    QCOMPARE(f.slotFrame(3)->Left(), 3960.0f);
+    QCOMPARE(f.label()->Left(), 8460.0f - 735);
+    QCOMPARE(f.label()->Top(), 5805.0f - 615);
+    QCOMPARE(f.rowArea()->Height(), 5805.0f - 1950);
 
     // Maximised again, everything follows the right edge back.
     f.showMaximized();
     QTRY_VERIFY(f.ScaleWidth() > 8460);
     QCOMPARE(g.card(44)->Left(), f.SlotLeft(1));
-    QCOMPARE(f.Frame4->Left(), f.SlotLeft(3));
+    QCOMPARE(f.slotFrame(3)->Left(), f.SlotLeft(3));
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -521,10 +521,10 @@ void TableTest::lowClientAreaKeepsRowFrame()
         resizeClientArea(f, 564, step.heightPx);
         const float sh = f.ScaleHeight();
         QCOMPARE(sh, float(step.heightPx * 15));
-        QCOMPARE(f.Frame5->Height(), step.frame5);
-        QCOMPARE(f.Label1->Top(), sh - 615);
-        QCOMPARE(f.Label1->Left(), 8460.0f - 735);
-        QCOMPARE(f.Frame3->Left(), 5040.0f);
+        QCOMPARE(f.rowArea()->Height(), step.frame5);
+        QCOMPARE(f.label()->Top(), sh - 615);
+        QCOMPARE(f.label()->Left(), 8460.0f - 735);
+        QCOMPARE(f.slotFrame(2)->Left(), 5040.0f);
         QCOMPARE(g.card(24)->Left(), 5040.0f);
     }
     QVERIFY(g.outside.messages.isEmpty());
@@ -556,9 +556,9 @@ void TableTest::draw()
     g.outside.scripted = {rankValue, suitValue};
     const int draws = g.outside.draws, reseeds = g.outside.reseeds;
     g.form.DrawRandomCard();
-    QCOMPARE(int(g.form.PickRank), rank);
-    QCOMPARE(int(g.form.PickSuit), suit);
-    QCOMPARE(g.form.Drawn[rank][suit], std::int16_t(-1));
+    QCOMPARE(int(g.form.game().pickRank()), rank);
+    QCOMPARE(int(g.form.game().pickSuit()), suit);
+    QCOMPARE(g.form.game().drawn(rank, suit), std::int16_t(-1));
     QCOMPARE(markedCount(g.form), 1);
     QVERIFY(rankZeroClear(g.form));
     QCOMPARE(g.outside.draws - draws, 2);
@@ -574,9 +574,9 @@ void TableTest::drawSkipsHandedOutIdentities()
     g.outside.scripted = {0.0f, 0.0f, 0.0f, 0.0f, JustBelowOne, JustBelowOne};
     const int reseeds = g.outside.reseeds;
     g.form.DrawRandomCard();
-    QCOMPARE(g.form.PickRank, std::int16_t(13));
-    QCOMPARE(g.form.PickSuit, std::int16_t(3));
-    QCOMPARE(g.form.Drawn[13][3], std::int16_t(-1));
+    QCOMPARE(g.form.game().pickRank(), std::int16_t(13));
+    QCOMPARE(g.form.game().pickSuit(), std::int16_t(3));
+    QCOMPARE(g.form.game().drawn(13, 3), std::int16_t(-1));
     QVERIFY(g.outside.scripted.empty());
     // Reseeded once for the call, not once per pass.
     QCOMPARE(g.outside.reseeds - reseeds, 1);
@@ -594,8 +594,8 @@ void TableTest::drawEndsWithTheLastFreeIdentity()
                 for (int s = 0; s <= 3; ++s)
                     g.form.Drawn[r][s] = (r == rank && s == suit) ? 0 : -1;
             g.form.DrawRandomCard();
-            QCOMPARE(int(g.form.PickRank), rank);
-            QCOMPARE(int(g.form.PickSuit), suit);
+            QCOMPARE(int(g.form.game().pickRank()), rank);
+            QCOMPARE(int(g.form.game().pickSuit()), suit);
             QCOMPARE(markedCount(g.form), 52);
             QVERIFY(rankZeroClear(g.form));
         }
@@ -636,14 +636,14 @@ void TableTest::revealTouchesOnlyTheIdentity()
     const QList<QWidget *> stacking = g.stacking();
     g.outside.scripted = {0.5f, 0.75f};
     g.form.RevealDealtCard(5);
-    QCOMPARE(c->Tag(), QStringLiteral("7"));
+    QCOMPARE(tag(c), QStringLiteral("7"));
     QCOMPARE(c->Value(), short(7));
     QCOMPARE(c->Suit(), short(3));
-    QCOMPARE(g.form.Drawn[7][3], std::int16_t(-1));
-    QCOMPARE(g.form.WishGranted, True);
+    QCOMPARE(g.form.game().drawn(7, 3), std::int16_t(-1));
+    QCOMPARE(g.form.game().wishGranted(), True);
     QCOMPARE(c->Left(), 480.0f);
     QCOMPARE(c->Top(), 240.0f);
-    QCOMPARE(c->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(caption(c), QStringLiteral("Golly"));
     QCOMPARE(g.stacking(), stacking);
 }
 

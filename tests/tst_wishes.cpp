@@ -35,14 +35,14 @@ Identity freeIdentity(const TestGame &g, int n = 0)
 {
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
-            if (g.form.Drawn[rank][suit] == 0 && n-- == 0)
+            if (g.form.game().drawn(rank, suit) == 0 && n-- == 0)
                 return {rank, suit};
     return {0, 0};
 }
 
 Identity identityOf(const TestGame &g, int card)
 {
-    return {g.card(card)->Tag().toInt(), g.card(card)->Suit()};
+    return {tag(g.card(card)).toInt(), g.card(card)->Suit()};
 }
 
 QString ticks(const TestGame &g)
@@ -95,7 +95,7 @@ private slots:
         QFETCH(bool, granted);
         TestGame g;
         g.trigger(QStringLiteral("MnuFact%1").arg(percent / 10));
-        QCOMPARE(g.form.WishPercent, percent);
+        QCOMPARE(g.form.game().wishPercent(), percent);
         const Identity wish = handedOut ? identityOf(g, 38) : freeIdentity(g, 17);
         // Start from the other answer, so the decision must write it.
         g.form.WishGranted = granted ? False : True;
@@ -104,14 +104,14 @@ private slots:
 
         g.trigger(wishItem(wish.rank, wish.suit));
 
-        QCOMPARE(g.form.WishGranted, granted ? True : False);
-        QCOMPARE(g.form.PickRank, wish.rank);
-        QCOMPARE(g.form.PickSuit, wish.suit);
+        QCOMPARE(g.form.game().wishGranted(), granted ? True : False);
+        QCOMPARE(g.form.game().pickRank(), wish.rank);
+        QCOMPARE(g.form.game().pickSuit(), wish.suit);
         QCOMPARE(g.outside.draws - draws, handedOut ? 0 : 1);
         QCOMPARE(g.outside.reseeds, reseeds);
         QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
         // A granted wish reserves nothing.
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], handedOut ? -1 : 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), handedOut ? -1 : 0);
     }
 
     // Each item sets its submenu's suit code and its word's rank, and is never ticked.
@@ -144,13 +144,13 @@ private slots:
         QVERIFY(!action->isCheckable());
         g.form.PickSuit = 7;
         g.form.PickRank = 77;
-        const std::int16_t marked = g.form.Drawn[rank][suit];
+        const std::int16_t marked = g.form.game().drawn(rank, suit);
 
         action->trigger();
 
-        QCOMPARE(g.form.PickSuit, suit);
-        QCOMPARE(g.form.PickRank, rank);
-        QCOMPARE(g.form.Drawn[rank][suit], marked);
+        QCOMPARE(g.form.game().pickSuit(), suit);
+        QCOMPARE(g.form.game().pickRank(), rank);
+        QCOMPARE(g.form.game().drawn(rank, suit), marked);
         QVERIFY(!action->isChecked());
     }
 
@@ -159,15 +159,15 @@ private slots:
         TestGame g;
         const Identity first = freeIdentity(g, 3), second = freeIdentity(g, 30);
         g.trigger(wishItem(first.rank, first.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), True);
         g.trigger(wishItem(second.rank, second.suit));
-        QCOMPARE(g.form.WishGranted, True);
-        QCOMPARE(g.form.PickRank, second.rank);
-        QCOMPARE(g.form.PickSuit, second.suit);
+        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().pickRank(), second.rank);
+        QCOMPARE(g.form.game().pickSuit(), second.suit);
         // The reveal takes the second; the first is still free to come up.
         g.form.ClaimWishedCard();
-        QCOMPARE(g.form.Drawn[second.rank][second.suit], -1);
-        QCOMPARE(g.form.Drawn[first.rank][first.suit], 0);
+        QCOMPARE(g.form.game().drawn(second.rank, second.suit), -1);
+        QCOMPARE(g.form.game().drawn(first.rank, first.suit), 0);
         QVERIFY(g.outside.messages.isEmpty());
     }
 
@@ -186,9 +186,9 @@ private slots:
         const Identity second = handedOut ? identityOf(g, 24) : freeIdentity(g, 40);
         g.outside.scripted = {0.2f, 0.7f};
         g.trigger(wishItem(first.rank, first.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), True);
         g.trigger(wishItem(second.rank, second.suit));
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.form.game().wishGranted(), False);
         QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
     }
 
@@ -199,7 +199,7 @@ private slots:
         TestGame g;
         const Identity wish = freeIdentity(g, 0);
         g.trigger(wishItem(wish.rank, wish.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), True);
         const Identity dealt[7] = {{13, 3}, {12, 2}, {11, 1}, {10, 0}, {9, 3}, {8, 2}, {7, 1}};
         for (const Identity &id : dealt) {
             QVERIFY(id.rank != wish.rank || id.suit != wish.suit);
@@ -208,13 +208,13 @@ private slots:
 
         g.trigger(QStringLiteral("MnuDeal"));
 
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.form.game().wishGranted(), False);
         const int faceUp[7] = {51, 44, 38, 33, 29, 26, 24};
         for (int k = 0; k < 7; ++k) {
-            QCOMPARE(g.card(faceUp[k])->Tag(), QString::number(dealt[k].rank));
+            QCOMPARE(tag(g.card(faceUp[k])), QString::number(dealt[k].rank));
             QCOMPARE(g.card(faceUp[k])->Suit(), dealt[k].suit);
         }
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), 0);
     }
 
     // Nothing but a new wish, Deal or the reveal itself ends a waiting wish.
@@ -231,12 +231,12 @@ private slots:
         TestGame g;
         const Identity wish = freeIdentity(g, 11);
         g.trigger(wishItem(wish.rank, wish.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), True);
         g.trigger(item);
-        QCOMPARE(g.form.WishGranted, True);
-        QCOMPARE(g.form.PickRank, wish.rank);
-        QCOMPARE(g.form.PickSuit, wish.suit);
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], 0);
+        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().pickRank(), wish.rank);
+        QCOMPARE(g.form.game().pickSuit(), wish.suit);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), 0);
     }
 
     // The claim marks the identity and nothing else, the wish included.
@@ -260,7 +260,7 @@ private slots:
 
         g.form.ClaimWishedCard();
 
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], -1);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), -1);
         QCOMPARE(g.outside.draws, draws);
         QVERIFY(g.outside.messages.isEmpty());
         if (!handedOut)
@@ -283,19 +283,19 @@ private slots:
         expected[index] = QLatin1Char('x');
         g.trigger(QStringLiteral("MnuFact%1").arg(index));
         QCOMPARE(ticks(g), expected);
-        QCOMPARE(g.form.WishPercent, 10 * index);
+        QCOMPARE(g.form.game().wishPercent(), 10 * index);
         g.trigger(QStringLiteral("MnuFact%1").arg(index));
         QCOMPARE(ticks(g), expected);
-        QCOMPARE(g.form.WishPercent, 10 * index);
-        QCOMPARE(g.form.MnuFact[index]->text(), QStringLiteral("%1%").arg(10 * index));
+        QCOMPARE(g.form.game().wishPercent(), 10 * index);
+        QCOMPARE(g.form.oddsItem(index)->text(), QStringLiteral("%1%").arg(10 * index));
     }
 
     void startsAtHundredPercent()
     {
         TestGame g;
         QCOMPARE(ticks(g), QStringLiteral("..........x"));
-        QCOMPARE(g.form.WishPercent, 100);
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.form.game().wishPercent(), 100);
+        QCOMPARE(g.form.game().wishGranted(), False);
     }
 
 private:
