@@ -140,10 +140,15 @@ void Form1::show(const Changes &changes)
         if (any & bit)
             showCard(i, changes.moved & bit, changes.turned & bit, changes.relaid & bit);
     }
-    if (changes.labelLit) {
-        constexpr QRgb Lit = 0xffff0000;
-        m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
-    }
+    if (changes.labelLit)
+        lightLabel();
+}
+
+// Red tells the player that a release here puts the card on the bottom of the deck.
+void Form1::lightLabel()
+{
+    constexpr QRgb Lit = 0xffff0000;
+    m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
 }
 
 void Form1::showCard(int i, bool moved, bool turned, bool relaid)
@@ -164,6 +169,7 @@ void Form1::showCard(int i, bool moved, bool turned, bool relaid)
 
 void Form1::showGame(const Game &game)
 {
+    const bool wasLit = m_game.labelLit();
     m_game = game;
     // Every card to the front in the game's order, then those behind the
     // outlines to the back, the front-most of them first.
@@ -175,8 +181,8 @@ void Form1::showGame(const Game &game)
             card->lower();
     for (int i = 0; i < Game::CardCount; ++i)
         showCard(i, true, true, true);
-    constexpr QRgb Lit = 0xffff0000;
-    m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
+    if (m_game.labelLit() != wasLit)
+        lightLabel();
 }
 
 void Form1::withRepaintHeld(const std::function<void()> &change)

@@ -111,6 +111,7 @@ private:
     Changes play(const std::function<Changes(Game &)> &operation);
     void show(const Changes &changes);
     void showCard(int i, bool moved, bool turned, bool relaid);
+    void lightLabel();
     // Runs the change with the table's repainting held, then repaints it once, whole.
     void withRepaintHeld(const std::function<void()> &change);
 

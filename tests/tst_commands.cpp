@@ -30,7 +30,7 @@ private slots:
         QTest::newRow("Manual Win") << QStringLiteral("MnuWin") << QStringLiteral("You Win!!");
         QTest::newRow("Rules") << QStringLiteral("MnuRules") << QStringLiteral("Make your own rules!!");
         QTest::newRow("Hints") << QStringLiteral("MnuHints") << QStringLiteral("Hint: Having Trouble? Make easier rules!");
-        QTest::newRow("About") << QStringLiteral("MnuAbt") << QStringLiteral("Korvane Software ") + Form1::HomePageAddress;
+        QTest::newRow("About") << QStringLiteral("MnuAbt") << QStringLiteral("Korvane Software ") + QLatin1String(Game::HomePageAddress);
         QTest::newRow("Instructions")
                 << QStringLiteral("MnuInst")
                 << QStringLiteral("Left Click To turn a card face up & Drag a single card.\r\n"
@@ -42,7 +42,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, text);
         TestGame g;
-        g.form.SpadesCount = 13; // a counted card or two, which Manual Win must leave alone
+        g.arrange([](Game &m) { GameSetup::slotCount(m, 0) = 13; }); // a counted card or two, which Manual Win must leave alone
         const TableState before = TableState::of(g);
         g.trigger(item);
         QCOMPARE(g.outside.messages, QStringList{text});
@@ -52,11 +52,11 @@ private slots:
 
     void addresses()
     {
-        for (const QString &address : {Form1::HomePageAddress, Form1::GamesPageAddress}) {
+        for (const QString &address : {QString::fromLatin1(Game::HomePageAddress), QString::fromLatin1(Game::GamesPageAddress)}) {
             const QUrl url(address, QUrl::StrictMode);
             QVERIFY2(url.isValid() && url.host().endsWith(QLatin1String(".example")), qPrintable(address));
         }
-        QVERIFY(Form1::HomePageAddress != Form1::GamesPageAddress);
+        QVERIFY(QLatin1String(Game::HomePageAddress) != QLatin1String(Game::GamesPageAddress));
     }
 
     void viewWebPage()
@@ -64,7 +64,7 @@ private slots:
         TestGame g;
         const TableState before = TableState::of(g);
         g.trigger(QStringLiteral("MnuView"));
-        QCOMPARE(g.outside.addresses, QStringList{Form1::GamesPageAddress});
+        QCOMPARE(g.outside.addresses, QStringList{QString::fromLatin1(Game::GamesPageAddress)});
         QVERIFY(g.outside.messages.isEmpty());
         COMPARE_STATE(before, TableState::of(g));
     }
@@ -75,32 +75,38 @@ private slots:
     {
         TestGame g;
         Form1 &f = g.form;
-        emit g.card(51)->DblClick(51);
+        g.form.doubleClickCard(51);
         QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
-        f.SpadesCount = 3;
-        f.HeartsCount = -1;
-        f.ClubsCount = 7;
-        f.DiamondsCount = 2;
-        // Card 10 was revealed and then put face down under the deck.
-        CardsLib::Cards *under = g.card(10);
-        under->setTag(QStringLiteral("4"));
-        under->setSuit(short(1));
-        under->ZOrder(1);
-        f.Drawn[4][1] = -1;
-        // Card 23 was taken off the deck and left loose on the table.
-        CardsLib::Cards *loose = g.card(23);
-        loose->setTag(QStringLiteral("12"));
-        loose->setSuit(short(2));
-        loose->setValue(short(12));
-        loose->Move(3000, 4000);
-        f.Drawn[12][2] = -1;
+        g.arrange([](Game &m) {
+            GameSetup::slotCount(m, 0) = 3;
+            GameSetup::slotCount(m, 1) = -1;
+            GameSetup::slotCount(m, 2) = 7;
+            GameSetup::slotCount(m, 3) = 2;
+            // Card 10 was revealed and then put face down under the deck.
+            Card &under = GameSetup::card(m, 10);
+            under.rank = 4;
+            under.suit = 1;
+            GameSetup::lower(m, 10);
+            GameSetup::drawn(m, 4, 1) = true;
+            // Card 23 was taken off the deck and left loose on the table.
+            Card &loose = GameSetup::card(m, 23);
+            loose.rank = 12;
+            loose.suit = 2;
+            loose.face = 12;
+            loose.left = 3000;
+            loose.top = 4000;
+            GameSetup::drawn(m, 12, 2) = true;
+        });
         g.trigger(QStringLiteral("MnuFact3"));
-        f.Dragging = True;
-        f.DragRow = QStringLiteral("row3");
-        f.GrabX = 12.5f;
-        f.GrabY = 700.25f;
-        f.LowestTop = 4321;
-        f.RightPress = True;
+        g.arrange([](Game &m) {
+            Drag &d = GameSetup::drag(m);
+            d.dragging = true;
+            d.row = Lie::inRow(3);
+            d.grabX = 12.5f;
+            d.grabY = 700.25f;
+            d.rightPress = true;
+            GameSetup::lowestTop(m) = 4321;
+        });
         struct Id { int rank, suit; };
         const Id dealt[7] = {{1, 0}, {4, 1}, {12, 2}, {13, 3}, {2, 2}, {7, 0}, {10, 3}};
         for (const Id &id : dealt)
@@ -112,13 +118,13 @@ private slots:
         QCOMPARE(f.game().slotCount(1), 0);
         QCOMPARE(f.game().slotCount(2), 0);
         QCOMPARE(f.game().slotCount(3), 0);
-        std::int16_t drawn[14][4] = {};
+        bool drawn[14][4] = {};
         for (int k = 0; k < 7; ++k) {
             CardsLib::Cards *c = g.card(FaceUp[k]);
             QCOMPARE(tag(c), QString::number(dealt[k].rank));
             QCOMPARE(c->Value(), dealt[k].rank);
             QCOMPARE(c->Suit(), dealt[k].suit);
-            drawn[dealt[k].rank][dealt[k].suit] = -1;
+            drawn[dealt[k].rank][dealt[k].suit] = true;
         }
         for (int rank = 0; rank <= 13; ++rank)
             for (int suit = 0; suit < 4; ++suit)
@@ -146,13 +152,13 @@ private slots:
         QCOMPARE(f.game().wishPercent(), 30);
         QCOMPARE(f.oddsItem(3)->isChecked(), true);
         QCOMPARE(f.oddsItem(10)->isChecked(), false);
-        QCOMPARE(f.game().wishGranted(), False);
-        QCOMPARE(f.game().drag().dragging, True);
+        QCOMPARE(f.game().wishGranted(), false);
+        QCOMPARE(f.game().drag().dragging, true);
         QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row3"));
         QCOMPARE(f.game().drag().grabX, 12.5f);
         QCOMPARE(f.game().drag().grabY, 700.25f);
         QCOMPARE(f.game().lowestTop(), 4321);
-        QCOMPARE(f.game().drag().rightPress, True);
+        QCOMPARE(f.game().drag().rightPress, true);
         QVERIFY(g.outside.scripted.empty());
     }
 
@@ -160,8 +166,8 @@ private slots:
     void kick()
     {
         TestGame g;
-        emit g.card(44)->DblClick(44);
-        g.form.ClubsCount = 5;
+        g.form.doubleClickCard(44);
+        g.arrange([](Game &m) { GameSetup::slotCount(m, 2) = 5; });
         const TableState before = TableState::of(g, TableState::LeavePlaces);
         std::vector<float> r;
         for (int i = 0; i < 52; ++i)

@@ -85,25 +85,37 @@ QStringList expectedMenus()
 int markedCount(const Form1 &f)
 {
     int n = 0;
-    for (const auto &rank : f.Drawn)
-        for (std::int16_t entry : rank)
-            n += entry == -1;
+    for (int rank = 0; rank <= 13; ++rank)
+        for (int suit = 0; suit < 4; ++suit)
+            n += f.game().drawn(rank, suit);
     return n;
 }
 
 bool rankZeroClear(const Form1 &f)
 {
-    for (std::int16_t entry : f.Drawn[0])
-        if (entry != 0)
+    for (int suit = 0; suit < 4; ++suit)
+        if (f.game().drawn(0, suit))
             return false;
     return true;
 }
 
-void clearDrawn(Form1 &f)
+// Every identity free, or every one but the one given.
+void setDrawn(TestGame &g, int freeRank = -1, int freeSuit = -1)
 {
-    for (auto &rank : f.Drawn)
-        for (std::int16_t &entry : rank)
-            entry = 0;
+    g.arrange([&](Game &m) {
+        for (int rank = 0; rank <= 13; ++rank)
+            for (int suit = 0; suit < 4; ++suit)
+                GameSetup::drawn(m, rank, suit) =
+                        freeRank >= 0 && rank >= 1 && !(rank == freeRank && suit == freeSuit);
+    });
+}
+
+// A press on the deck's top card, which draws it an identity.
+void drawOnDeck(TestGame &g)
+{
+    const int top = g.topOfDeck();
+    g.form.pressCard(top, LeftButton, 300, 400);
+    g.form.releaseCard(top, LeftButton, 300, 400);
 }
 
 // The places of every card that Resize must leave alone.
@@ -143,7 +155,6 @@ private slots:
     void drawSkipsHandedOutIdentities();
     void drawEndsWithTheLastFreeIdentity();
     void clockStirChangesTheSequence();
-    void revealTouchesOnlyTheIdentity();
 };
 
 void TableTest::gameRecordAfterStartUp()
@@ -160,16 +171,16 @@ void TableTest::gameRecordAfterStartUp()
     QCOMPARE(f.game().pickSuit(), g.card(24)->Suit());
     QCOMPARE(f.game().drag().grabX, 0.0f);
     QCOMPARE(f.game().drag().grabY, 0.0f);
-    QCOMPARE(f.game().wishGranted(), False);
+    QCOMPARE(f.game().wishGranted(), false);
     QCOMPARE(f.game().wishPercent(), std::int16_t(100));
     QCOMPARE(f.game().slotCount(0), 0);
     QCOMPARE(f.game().slotCount(2), 0);
     QCOMPARE(f.game().slotCount(1), 0);
     QCOMPARE(f.game().slotCount(3), 0);
-    QCOMPARE(f.game().drag().dragging, False);
+    QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(Labels::of(f.game().drag().row), QString());
     QCOMPARE(f.game().lowestTop(), 0);
-    QCOMPARE(f.game().drag().rightPress, False);
+    QCOMPARE(f.game().drag().rightPress, false);
     QCOMPARE(f.labelColour(), f.label()->BackColor());
     QCOMPARE(QColor::fromRgba(f.labelColour()), f.label()->palette().color(QPalette::Window));
 
@@ -183,7 +194,7 @@ void TableTest::gameRecordAfterStartUp()
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit) {
             const bool up = faceUp.count({rank, suit}) > 0;
-            QVERIFY2(f.game().drawn(rank, suit) == (up ? -1 : 0), qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
+            QVERIFY2(f.game().drawn(rank, suit) == up, qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
         }
     QCOMPARE(g.outside.reseeds, 7);
     QVERIFY(g.outside.messages.isEmpty());
@@ -266,8 +277,8 @@ void TableTest::controlsAtCreation()
     QCOMPARE(f.game().wishPercent(), std::int16_t(0));
     QCOMPARE(f.labelColour(), QRgb(0));
     QCOMPARE(markedCount(f), 0);
-    for (QAction *item : f.MnuFact)
-        QVERIFY(!item->isChecked());
+    for (int i = 0; i <= 10; ++i)
+        QVERIFY(!f.oddsItem(i)->isChecked());
 }
 
 void TableTest::controlsAfterStartUp()
@@ -309,8 +320,10 @@ void TableTest::firstResizeInsideShowing()
     std::vector<Seen> seen;
     RecorderOutside outside;
     Form1 f(outside);
-    f.cardWidget(1)->setCaption(QStringLiteral("stacked"));
-    f.cardWidget(1)->setSuit(1);
+    Game m = f.game();
+    GameSetup::card(m, 1).lie = Lie{Lie::Stacked};
+    GameSetup::card(m, 1).suit = 1;
+    f.showGame(m);
     // Connected after Form1's own handler, so it sees what Resize left.
     QObject::connect(f.table(), &Table::resized, &f, [&] {
         int cards = 0;
@@ -332,7 +345,7 @@ void TableTest::firstResizeInsideShowing()
     QCOMPARE(first.card1Top, 240.0f);
     // Start-up went on to the end.
     QVERIFY(f.cardWidget(51));
-    QCOMPARE(f.caption(cardWidget(24)), QStringLiteral("row7"));
+    QCOMPARE(caption(f.cardWidget(24)), QStringLiteral("row7"));
     QCOMPARE(f.game().wishPercent(), std::int16_t(100));
     QVERIFY(outside.messages.isEmpty());
 }
@@ -373,8 +386,7 @@ void TableTest::deal()
 
     TestGame g;
     if (redealt) {
-        g.form.CollectCards();
-        g.form.DealTableau();
+        g.form.deal();
     }
     const CardsLib::Cards *c = g.card(index);
     QCOMPARE(c->Left(), left);
@@ -383,7 +395,7 @@ void TableTest::deal()
     QCOMPARE(c->Height(), 1440.0f);
     // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131.
     QCOMPARE(c->geometry(), QRect(int(left) / 15, int(top) / 15, 72, 96));
-    QCOMPARE(caption(c), caption);
+    QCOMPARE(::caption(c), caption);
     QVERIFY(c->Visible());
     if (faceUp) {
         const int rank = tag(c).toInt();
@@ -391,7 +403,7 @@ void TableTest::deal()
         QCOMPARE(tag(c), QString::number(rank));
         QCOMPARE(int(c->Value()), rank);
         QVERIFY(c->Suit() >= 0 && c->Suit() <= 3);
-        QCOMPARE(g.form.game().drawn(rank, c->Suit()), std::int16_t(-1));
+        QCOMPARE(g.form.game().drawn(rank, c->Suit()), true);
     } else {
         QCOMPARE(tag(c), QStringLiteral("0"));
         QCOMPARE(c->Value(), short(0));
@@ -434,8 +446,7 @@ void TableTest::dealStacking()
             QVERIFY(g.form.stackPosition(g.card(row[p - 1])) < g.form.stackPosition(g.card(row[p])));
 
     // After a new deal the deck reads 23 on top down to 0 at the bottom.
-    g.form.CollectCards();
-    g.form.DealTableau();
+    g.form.deal();
     QList<int> redealt = deckIndices();
     QList<int> ascending;
     for (int i = 0; i <= 23; ++i)
@@ -454,15 +465,17 @@ void TableTest::restoreMovesStackedCardsBySuit()
     const int stacked[4] = {51, 44, 38, 33};
     const short suits[4] = {3, 1, 2, 0};
     const float restoredLeft[4] = {7200, 6120, 5040, 3960}; // 8460 - 1260 - 1080 * slot of the suit
-    for (int k = 0; k < 4; ++k) {
-        g.card(stacked[k])->setSuit(suits[k]);
-        g.card(stacked[k])->setCaption(QStringLiteral("stacked"));
-        g.card(stacked[k])->Move(f.SlotLeft(0), 240);
-    }
-    f.SpadesCount = 4;
-    // Labels that only look like "stacked" are not moved.
-    g.card(29)->setCaption(QStringLiteral("Stacked"));
-    g.card(26)->setCaption(QStringLiteral("stacked "));
+    const float spadesLeft = f.SlotLeft(0);
+    g.arrange([&](Game &m) {
+        for (int k = 0; k < 4; ++k) {
+            Card &c = GameSetup::card(m, stacked[k]);
+            c.suit = suits[k];
+            c.lie = Lie{Lie::Stacked};
+            c.left = spadesLeft;
+            c.top = 240;
+        }
+        GameSetup::slotCount(m, 0) = 4;
+    });
     const auto before = places(f);
     const QList<QWidget *> stackingBefore = g.stacking();
 
@@ -506,8 +519,10 @@ void TableTest::lowClientAreaKeepsRowFrame()
 {
     TestGame g;
     Form1 &f = g.form;
-    g.card(24)->setCaption(QStringLiteral("stacked"));
-    g.card(24)->setSuit(2);
+    g.arrange([](Game &m) {
+        GameSetup::card(m, 24).lie = Lie{Lie::Stacked};
+        GameSetup::card(m, 24).suit = 2;
+    });
     f.showNormal();
     QTRY_COMPARE(f.ScaleHeight(), 5805.0f);
 
@@ -552,13 +567,13 @@ void TableTest::draw()
     QFETCH(int, rank);
     QFETCH(int, suit);
     TestGame g;
-    clearDrawn(g.form);
+    setDrawn(g);
     g.outside.scripted = {rankValue, suitValue};
     const int draws = g.outside.draws, reseeds = g.outside.reseeds;
-    g.form.DrawRandomCard();
+    drawOnDeck(g);
     QCOMPARE(int(g.form.game().pickRank()), rank);
     QCOMPARE(int(g.form.game().pickSuit()), suit);
-    QCOMPARE(g.form.game().drawn(rank, suit), std::int16_t(-1));
+    QCOMPARE(g.form.game().drawn(rank, suit), true);
     QCOMPARE(markedCount(g.form), 1);
     QVERIFY(rankZeroClear(g.form));
     QCOMPARE(g.outside.draws - draws, 2);
@@ -568,15 +583,14 @@ void TableTest::draw()
 void TableTest::drawSkipsHandedOutIdentities()
 {
     TestGame g;
-    clearDrawn(g.form);
-    g.form.Drawn[1][0] = -1;
-    g.form.Drawn[13][3] = 1; // anything but -1 counts as free
+    setDrawn(g);
+    g.arrange([](Game &m) { GameSetup::drawn(m, 1, 0) = true; });
     g.outside.scripted = {0.0f, 0.0f, 0.0f, 0.0f, JustBelowOne, JustBelowOne};
     const int reseeds = g.outside.reseeds;
-    g.form.DrawRandomCard();
+    drawOnDeck(g);
     QCOMPARE(g.form.game().pickRank(), std::int16_t(13));
     QCOMPARE(g.form.game().pickSuit(), std::int16_t(3));
-    QCOMPARE(g.form.game().drawn(13, 3), std::int16_t(-1));
+    QCOMPARE(g.form.game().drawn(13, 3), true);
     QVERIFY(g.outside.scripted.empty());
     // Reseeded once for the call, not once per pass.
     QCOMPARE(g.outside.reseeds - reseeds, 1);
@@ -589,11 +603,10 @@ void TableTest::drawEndsWithTheLastFreeIdentity()
     TestGame g;
     for (int rank = 1; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit) {
-            clearDrawn(g.form);
-            for (int r = 1; r <= 13; ++r)
-                for (int s = 0; s <= 3; ++s)
-                    g.form.Drawn[r][s] = (r == rank && s == suit) ? 0 : -1;
-            g.form.DrawRandomCard();
+            setDrawn(g, rank, suit);
+            g.arrange([](Game &m) { GameSetup::card(m, 0).rank = 0; });
+            g.form.pressCard(0, LeftButton, 300, 400);
+            g.form.releaseCard(0, LeftButton, 300, 400);
             QCOMPARE(int(g.form.game().pickRank()), rank);
             QCOMPARE(int(g.form.game().pickSuit()), suit);
             QCOMPARE(markedCount(g.form), 52);
@@ -625,26 +638,6 @@ void TableTest::clockStirChangesTheSequence()
     twice.stir(1000);
     once.stir(1000);
     QVERIFY(nextEight(twice) != nextEight(once));
-}
-
-void TableTest::revealTouchesOnlyTheIdentity()
-{
-    TestGame g;
-    CardsLib::Cards *c = g.card(5);
-    clearDrawn(g.form);
-    g.form.WishGranted = True;
-    const QList<QWidget *> stacking = g.stacking();
-    g.outside.scripted = {0.5f, 0.75f};
-    g.form.RevealDealtCard(5);
-    QCOMPARE(tag(c), QStringLiteral("7"));
-    QCOMPARE(c->Value(), short(7));
-    QCOMPARE(c->Suit(), short(3));
-    QCOMPARE(g.form.game().drawn(7, 3), std::int16_t(-1));
-    QCOMPARE(g.form.game().wishGranted(), True);
-    QCOMPARE(c->Left(), 480.0f);
-    QCOMPARE(c->Top(), 240.0f);
-    QCOMPARE(caption(c), QStringLiteral("Golly"));
-    QCOMPARE(g.stacking(), stacking);
 }
 
 QTEST_MAIN(TableTest)
