@@ -48,8 +48,8 @@ Identity identityOf(const TestGame &g, int card)
 QString ticks(const TestGame &g)
 {
     QString t;
-    for (QAction *a : g.form.MnuFact)
-        t += a->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+    for (int i = 0; i <= 10; ++i)
+        t += g.form.oddsItem(i)->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
     return t;
 }
 
@@ -98,20 +98,20 @@ private slots:
         QCOMPARE(g.form.game().wishPercent(), percent);
         const Identity wish = handedOut ? identityOf(g, 38) : freeIdentity(g, 17);
         // Start from the other answer, so the decision must write it.
-        g.form.WishGranted = granted ? False : True;
+        g.arrange([&](Game &m) { GameSetup::wishGranted(m) = !granted; });
         g.outside.scripted = {r};
         const int draws = g.outside.draws, reseeds = g.outside.reseeds;
 
         g.trigger(wishItem(wish.rank, wish.suit));
 
-        QCOMPARE(g.form.game().wishGranted(), granted ? True : False);
+        QCOMPARE(g.form.game().wishGranted(), granted);
         QCOMPARE(g.form.game().pickRank(), wish.rank);
         QCOMPARE(g.form.game().pickSuit(), wish.suit);
         QCOMPARE(g.outside.draws - draws, handedOut ? 0 : 1);
         QCOMPARE(g.outside.reseeds, reseeds);
         QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
         // A granted wish reserves nothing.
-        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), handedOut ? -1 : 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), handedOut);
     }
 
     // Each item sets its submenu's suit code and its word's rank, and is never ticked.
@@ -142,9 +142,11 @@ private slots:
         QCOMPARE(submenu->objectName(), menu);
         QCOMPARE(action->text(), QString::fromLatin1(rankWords[rank]));
         QVERIFY(!action->isCheckable());
-        g.form.PickSuit = 7;
-        g.form.PickRank = 77;
-        const std::int16_t marked = g.form.game().drawn(rank, suit);
+        g.arrange([](Game &m) {
+            GameSetup::pickSuit(m) = 3;
+            GameSetup::pickRank(m) = 13;
+        });
+        const bool marked = g.form.game().drawn(rank, suit);
 
         action->trigger();
 
@@ -159,15 +161,15 @@ private slots:
         TestGame g;
         const Identity first = freeIdentity(g, 3), second = freeIdentity(g, 30);
         g.trigger(wishItem(first.rank, first.suit));
-        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         g.trigger(wishItem(second.rank, second.suit));
-        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         QCOMPARE(g.form.game().pickRank(), second.rank);
         QCOMPARE(g.form.game().pickSuit(), second.suit);
         // The reveal takes the second; the first is still free to come up.
-        g.form.ClaimWishedCard();
-        QCOMPARE(g.form.game().drawn(second.rank, second.suit), -1);
-        QCOMPARE(g.form.game().drawn(first.rank, first.suit), 0);
+        g.form.pressCard(g.topOfDeck(), LeftButton, 300, 400);
+        QCOMPARE(g.form.game().drawn(second.rank, second.suit), true);
+        QCOMPARE(g.form.game().drawn(first.rank, first.suit), false);
         QVERIFY(g.outside.messages.isEmpty());
     }
 
@@ -186,9 +188,9 @@ private slots:
         const Identity second = handedOut ? identityOf(g, 24) : freeIdentity(g, 40);
         g.outside.scripted = {0.2f, 0.7f};
         g.trigger(wishItem(first.rank, first.suit));
-        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         g.trigger(wishItem(second.rank, second.suit));
-        QCOMPARE(g.form.game().wishGranted(), False);
+        QCOMPARE(g.form.game().wishGranted(), false);
         QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
     }
 
@@ -199,7 +201,7 @@ private slots:
         TestGame g;
         const Identity wish = freeIdentity(g, 0);
         g.trigger(wishItem(wish.rank, wish.suit));
-        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         const Identity dealt[7] = {{13, 3}, {12, 2}, {11, 1}, {10, 0}, {9, 3}, {8, 2}, {7, 1}};
         for (const Identity &id : dealt) {
             QVERIFY(id.rank != wish.rank || id.suit != wish.suit);
@@ -208,7 +210,7 @@ private slots:
 
         g.trigger(QStringLiteral("MnuDeal"));
 
-        QCOMPARE(g.form.game().wishGranted(), False);
+        QCOMPARE(g.form.game().wishGranted(), false);
         const int faceUp[7] = {51, 44, 38, 33, 29, 26, 24};
         for (int k = 0; k < 7; ++k) {
             QCOMPARE(tag(g.card(faceUp[k])), QString::number(dealt[k].rank));
@@ -231,9 +233,9 @@ private slots:
         TestGame g;
         const Identity wish = freeIdentity(g, 11);
         g.trigger(wishItem(wish.rank, wish.suit));
-        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         g.trigger(item);
-        QCOMPARE(g.form.game().wishGranted(), True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         QCOMPARE(g.form.game().pickRank(), wish.rank);
         QCOMPARE(g.form.game().pickSuit(), wish.suit);
         QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), 0);
@@ -253,19 +255,20 @@ private slots:
         const Identity wish = handedOut ? identityOf(g, 29) : freeIdentity(g, 20);
         g.trigger(wishItem(wish.rank, wish.suit));
         if (handedOut) // a refused wish leaves the identity where the claim reads it
-            g.form.WishGranted = True;
+            g.arrange([](Game &m) { GameSetup::wishGranted(m) = true; });
         g.outside.messages.clear();
-        const TableState before = TableState::of(g);
-        const int draws = g.outside.draws;
+        const int draws = g.outside.draws, reseeds = g.outside.reseeds;
+        const int top = g.topOfDeck();
 
-        g.form.ClaimWishedCard();
+        g.form.pressCard(top, LeftButton, 300, 400);
 
-        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), -1);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), true);
+        QCOMPARE(identityOf(g, top).rank, wish.rank);
+        QCOMPARE(identityOf(g, top).suit, wish.suit);
+        QCOMPARE(g.form.game().wishGranted(), false);
         QCOMPARE(g.outside.draws, draws);
+        QCOMPARE(g.outside.reseeds, reseeds);
         QVERIFY(g.outside.messages.isEmpty());
-        if (!handedOut)
-            g.form.Drawn[wish.rank][wish.suit] = 0;
-        COMPARE_STATE(before, TableState::of(g));
     }
 
     // Exactly one Wish% item is ticked after any click, the ticked one included.
@@ -295,7 +298,7 @@ private slots:
         TestGame g;
         QCOMPARE(ticks(g), QStringLiteral("..........x"));
         QCOMPARE(g.form.game().wishPercent(), 100);
-        QCOMPARE(g.form.game().wishGranted(), False);
+        QCOMPARE(g.form.game().wishGranted(), false);
     }
 
 private:
