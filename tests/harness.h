@@ -119,6 +119,18 @@ struct TestGame
             m.face = std::int16_t(face);
         });
     }
+    void setRank(const CardsLib::Cards *c, int rank)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).rank = std::int16_t(rank); });
+    }
+    void setSuit(const CardsLib::Cards *c, int suit)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).suit = std::int16_t(suit); });
+    }
+    void setFace(const CardsLib::Cards *c, int face)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).face = std::int16_t(face); });
+    }
     void raise(const CardsLib::Cards *c)
     {
         arrange([&](::Game &g) { GameSetup::raise(g, c->Index()); });

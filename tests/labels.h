@@ -31,4 +31,24 @@ inline QString of(const Lie &lie)
     return QString();
 }
 
+// The lie a label names; anything else is loose on the table.
+inline Lie lie(const QString &label)
+{
+    for (int k = 1; k <= 7; ++k) {
+        if (label == row(k))
+            return Lie::inRow(k);
+        if (label == dealtRow(k))
+            return Lie::dealt(k);
+    }
+    if (label == PutUnder)
+        return Lie{Lie::PutUnder};
+    if (label == Stacked)
+        return Lie{Lie::Stacked};
+    if (label == Nothing)
+        return Lie{Lie::Single};
+    if (label.isEmpty())
+        return Lie{Lie::NoRow};
+    return Lie{Lie::Deck};
+}
+
 } // namespace Labels

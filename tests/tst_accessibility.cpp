@@ -94,8 +94,8 @@ private slots:
         QFETCH(QString, name);
         TestGame g;
         CardsLib::Cards *card = g.card(51);
-        card->setSuit(short(suit));
-        card->setValue(short(rank));
+        g.setSuit(card, suit);
+        g.setFace(card, rank);
         QCOMPARE(nameOf(card), name);
         QCOMPARE(accessible(card)->role(), QAccessible::Graphic);
     }
@@ -116,7 +116,7 @@ private slots:
         // Over the label, then let go: face down onto the bottom of the deck.
         const float left = g.form.ScaleWidth() - 500, top = g.form.ScaleHeight() - 500;
         g.form.moveCard(i, 1, 300, 400);
-        card->Move(left, top);
+        g.place(card, left, top);
         g.form.releaseCard(i, LeftButton, 300, 400);
         QCOMPARE(card->Value(), short(0));
         QVERIFY(tag(card) != QLatin1String("0"));
@@ -156,9 +156,9 @@ private slots:
     {
         TestGame g;
         CardsLib::Cards *card = g.card(51);
-        card->setSuit(1);
-        card->setTag(QStringLiteral("5"));
-        card->setValue(short(5));
+        g.setSuit(card, 1);
+        g.setRank(card, 5);
+        g.setFace(card, 5);
 
         // A double-click sends the Heart to its own slot.
         g.form.pressCard(51, LeftButton, 300, 400);
@@ -170,7 +170,7 @@ private slots:
 
         // Dropped onto the Spades slot it lies there, whatever its suit...
         g.form.pressCard(51, LeftButton, 300, 400);
-        card->Move(g.form.SlotLeft(0) + 100, 300);
+        g.place(card, g.form.SlotLeft(0) + 100, 300);
         g.form.releaseCard(51, LeftButton, 300, 400);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot"));
@@ -181,7 +181,7 @@ private slots:
         QTRY_COMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
 
         // Kick Table Over can leave a stacked card anywhere.
-        card->Move(3000, 2500);
+        g.place(card, 3000, 2500);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
     }
@@ -191,13 +191,13 @@ private slots:
         TestGame g;
         CardsLib::Cards *card = g.card(51);
         g.form.pressCard(51, LeftButton, 300, 400);
-        card->Move(3000, 800);
+        g.place(card, 3000, 800);
         g.form.releaseCard(51, LeftButton, 300, 400);
         QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
 
         // A card carrying a label no place has is loose, too.
-        card->setCaption(QStringLiteral("row8"));
+        g.setLie(card, Labels::lie(QStringLiteral("row8")));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
     }
 
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(announcedFor(card, QAccessible::DescriptionChanged).isEmpty());
 
         announced.clear();
-        card->Move(Places::RowLeft(3), 2600);
+        g.place(card, Places::RowLeft(3), 2600);
         g.form.releaseCard(i, LeftButton, 300, 400);
         QCoreApplication::processEvents();
         const auto places = announcedFor(card, QAccessible::DescriptionChanged);
@@ -274,10 +274,10 @@ private slots:
 
         // A move alone can change the place: off a slot, by Kick Table Over.
         g.form.StackCard(std::int16_t(i));
-        card->Move(g.form.SlotLeft(2), Places::DeckTop);
+        g.place(card, g.form.SlotLeft(2), Places::DeckTop);
         QCoreApplication::processEvents();
         announced.clear();
-        card->Move(3000, 3000);
+        g.place(card, 3000, 3000);
         QCoreApplication::processEvents();
         const auto moved = announcedFor(card, QAccessible::DescriptionChanged);
         QCOMPARE(moved.size(), 1);

@@ -215,7 +215,7 @@ void BackPictureTest::badPicture()
     for (int i = 0; i <= 51; ++i)
         QVERIFY2(g->card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
     QVERIFY(g->outside.messages.isEmpty());
-    QCOMPARE(g->caption(card(24)), QStringLiteral("row7"));
+    QCOMPARE(caption(g->card(24)), QStringLiteral("row7"));
     QCOMPARE(g->form.game().wishPercent(), std::int16_t(100));
 }
 

@@ -286,7 +286,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         QCOMPARE(card->Top(), e.top);
         QCOMPARE(spoken(card), e.said);
         QCOMPARE(f.label()->BackColor() == Red, e.red);
-        QCOMPARE(f.game().drag().dragging, True);
+        QCOMPARE(f.game().drag().dragging, true);
         QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(focused(g), i);
         QVERIFY(card->showsFocusRing());
@@ -297,7 +297,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     QCOMPARE(card->Left(), 480);
     QCOMPARE(card->Top(), 240);
     QCOMPARE(caption(card), QStringLiteral("Golly"));
-    QCOMPARE(f.game().drag().dragging, False);
+    QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(g.topOfDeck(), i);
     QCOMPARE(spoken(card), QStringLiteral("deck"));
     QCOMPARE(cardAccessibleName(*card), name);
@@ -337,7 +337,7 @@ void Keyboard::escapePutsARowBack()
     QCOMPARE(g.card(24)->Left(), 6480);
     QCOMPARE(g.card(24)->Top(), top24);
     QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
-    QCOMPARE(f.game().drag().dragging, False);
+    QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
 
     // Taken by its front card, the row goes with its highest card, 26, below
@@ -364,7 +364,7 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
     QCOMPARE(g.card(51)->Left(), 480);
     QCOMPARE(g.card(51)->Top(), 1920);
     QCOMPARE(caption(g.card(51)), QStringLiteral("row1"));
-    QCOMPARE(g.form.game().drag().dragging, False);
+    QCOMPARE(g.form.game().drag().dragging, false);
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()

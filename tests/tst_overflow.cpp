@@ -85,8 +85,8 @@ private slots:
         QCOMPARE(seven->Top(), 3e9f);
         QCOMPARE(g.form.game().lowestTop(), INT32_MAX);
         send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
-        QCOMPARE(g.form.game().drag().dragging, True);
-        QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("row7"));
+        QCOMPARE(g.form.game().drag().dragging, true);
+        QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row7"));
         QCOMPARE(g.form.stackPosition(seven), g.stacking().size() - 1);
     }
 

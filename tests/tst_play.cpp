@@ -38,7 +38,7 @@ QList<int> captioned(const TestGame &g, const QString &caption)
 {
     QList<int> found;
     for (int i = 0; i <= 51; ++i)
-        if (caption(g.card(i)) == caption)
+        if (::caption(g.card(i)) == caption)
             found << i;
     return found;
 }
@@ -53,7 +53,7 @@ QList<QWidget *> thresholdLoop(QList<QWidget *> order, const TestGame &g, const 
 {
     std::vector<int> group;
     for (int i = 0; i <= 51; ++i)
-        if (caption(g.card(i)) == dragRow)
+        if (::caption(g.card(i)) == dragRow)
             group.push_back(i);
     std::vector<unsigned long long> lastRaise(52, 0);
     unsigned long long clock = 0;
@@ -206,14 +206,14 @@ void Play::releaseZones()
     Cards *card = g.card(button == 1 ? 0 : 51);
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
 
-    QCOMPARE(caption(card), caption);
+    QCOMPARE(::caption(card), caption);
     QCOMPARE(card->Left(), float(sw + endLeft));
     QCOMPARE(card->Top(), float(endTop));
     QVERIFY(card->Value() != 0);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
     // A landing on a slot skips the rest of the release, which leaves the drag on.
-    QCOMPARE(g.form.game().drag().dragging, slot >= 0 ? True : False);
+    QCOMPARE(g.form.game().drag().dragging, slot >= 0 );
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -243,18 +243,20 @@ void Play::rightPressStops()
 
     TestGame g;
     Cards *card = g.card(24);
-    card->Move(float(left), float(top));
+    g.place(card, float(left), float(top));
     if (faceDown)
-        card->setValue(short(0));
-    g.form.LowestTop = 3000;
-    g.form.DragRow = QStringLiteral("before");
-    g.form.GrabX = 7;
+        g.setFace(card, 0);
+    g.arrange([](Game &m) {
+        GameSetup::lowestTop(m) = 3000;
+        GameSetup::drag(m).row = Lie::dealt(3);
+        GameSetup::drag(m).grabX = 7;
+    });
     const QList<QWidget *> stack = g.stacking();
     mouse::press(card, Qt::RightButton, left + 100, top + 200);
 
-    QCOMPARE(g.form.game().drag().rightPress, True);
-    QCOMPARE(g.form.game().drag().dragging, grabs ? True : False);
-    QCOMPARE(g.Labels::of(form.game().drag().row), grabs ? QStringLiteral("row7") : QStringLiteral("before"));
+    QCOMPARE(g.form.game().drag().rightPress, true);
+    QCOMPARE(g.form.game().drag().dragging, grabs );
+    QCOMPARE(Labels::of(g.form.game().drag().row), grabs ? QStringLiteral("row7") : QStringLiteral("row 3"));
     QCOMPARE(g.form.game().drag().grabX, grabs ? 100.0f : 7.0f);
     QCOMPARE(g.outside.pointers.size(), grabs ? 2 : 0);
     // At 1900 the card meets no threshold and stays where it was stacked.
@@ -271,28 +273,28 @@ void Play::releaseWithoutDrag()
 {
     TestGame g;
     Cards *faceDown = g.card(50);
-    QCOMPARE(caption(faceDown), QStringLiteral("row 2"));
+    QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
     const float top = faceDown->Top();
     auto middleClick = [&] {
         mouse::press(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
         mouse::release(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
     };
-    faceDown->setLeft(1700);
+    g.place(faceDown, 1700, faceDown->Top());
     middleClick();
-    QCOMPARE(g.form.game().drag().rightPress, True);
-    QCOMPARE(caption(faceDown), QStringLiteral("row 2"));
+    QCOMPARE(g.form.game().drag().rightPress, true);
+    QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
     QCOMPARE(faceDown->Left(), 1700.0f);
 
     mouse::drag(g.card(0), Qt::LeftButton, g.form.ScaleWidth() - 1500, 240);
-    QCOMPARE(caption(g.card(0)), QStringLiteral("stacked"));
-    QCOMPARE(g.form.game().drag().dragging, True);
+    QCOMPARE(::caption(g.card(0)), QStringLiteral("stacked"));
+    QCOMPARE(g.form.game().drag().dragging, true);
     middleClick();
-    QCOMPARE(caption(faceDown), QStringLiteral("row2"));
+    QCOMPARE(::caption(faceDown), QStringLiteral("row2"));
     QCOMPARE(faceDown->Left(), 1680.0f);
     QCOMPARE(faceDown->Top(), top);
     QCOMPARE(faceDown->Value(), short(0));
     QCOMPARE(tag(faceDown), QStringLiteral("0"));
-    QCOMPARE(g.form.game().drag().dragging, False);
+    QCOMPARE(g.form.game().drag().dragging, false);
 }
 
 // Cards 24 (dealt face up into row 7 at 2220), 23 and 22 are put into row 7
@@ -316,8 +318,8 @@ void Play::restackExample()
     QCOMPARE(stack.mid(stack.size() - 3), QList<QWidget *>({g.card(23), g.card(24), g.card(22)}));
     QCOMPARE(g.outside.pointers,
              QList<Outside::Pointer>({Outside::Pointer::Hourglass, Outside::Pointer::Arrow}));
-    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("row7"));
-    QCOMPARE(g.form.game().drag().dragging, True);
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row7"));
+    QCOMPARE(g.form.game().drag().dragging, true);
     QCOMPARE(g.form.game().drag().grabX, 500.0f);
     QCOMPARE(g.form.game().drag().grabY, 100.0f);
 }
@@ -367,15 +369,15 @@ void Play::restackMatchesThresholdLoop()
 
     TestGame g;
     for (const Placed &p : layout) {
-        g.card(p.index)->setCaption(p.caption);
-        g.card(p.index)->Move(7680, float(p.top));
+        g.setLie(g.card(p.index), Labels::lie(p.caption));
+        g.place(g.card(p.index), 7680, float(p.top));
     }
-    g.form.LowestTop = lowestTop;
+    g.arrange([&](Game &m) { GameSetup::lowestTop(m) = lowestTop; });
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row7", lowestTop);
 
     Cards *pressed = g.card(24);
     mouse::press(pressed, Qt::RightButton, pressed->Left() + 200, pressed->Top() + 200);
-    QCOMPARE(g.form.game().drag().dragging, True);
+    QCOMPARE(g.form.game().drag().dragging, true);
     QCOMPARE(g.stacking(), expected);
 }
 
@@ -413,10 +415,10 @@ void Play::lowestTop()
     if (dragged) {
         mouse::drag(g.card(0), Qt::LeftButton, 4000, top);
     } else {
-        g.card(0)->setCaption("row4");
-        g.card(0)->setTag("5");
-        g.card(0)->setValue(short(5));
-        g.card(0)->Move(4080, float(top));
+        g.setLie(g.card(0), Labels::lie("row4"));
+        g.setRank(g.card(0), 5);
+        g.setFace(g.card(0), 5);
+        g.place(g.card(0), 4080, float(top));
         mouse::drag(g.card(51), Qt::LeftButton, 480, 2000);
     }
     // Far down a float has no room for twips; the pointer's place rounds.
@@ -424,17 +426,17 @@ void Play::lowestTop()
         QCOMPARE(g.card(0)->Top(), float(top));
     else
         QVERIFY(std::abs(g.card(0)->Top() / top - 1) < 1e-6);
-    QCOMPARE(caption(g.card(0)), QStringLiteral("row4"));
+    QCOMPARE(::caption(g.card(0)), QStringLiteral("row4"));
     QCOMPARE(g.form.game().lowestTop(), lowestTop);
 
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.game().lowestTop());
     Cards *far = g.card(0);
     mouse::press(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
-    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("row4"));
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row4"));
     QCOMPARE(g.stacking(), expected);
     mouse::move(far, Qt::RightButton, far->Left() + 100, far->Top() - 900);
     mouse::release(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
-    QCOMPARE(g.form.game().drag().dragging, False);
+    QCOMPARE(g.form.game().drag().dragging, false);
 }
 
 // Press, release, double-click, release: the card goes to its suit's slot and
@@ -459,7 +461,7 @@ void Play::doubleClickCounts()
     QCOMPARE(card->Value(), short(tag(card).toInt()));
     QCOMPARE(g.outside.reseeds, reseeds + (index == 51 ? 0 : 1));
     const int slot = slotOfSuit(card->Suit());
-    QCOMPARE(caption(card), QStringLiteral("stacked"));
+    QCOMPARE(::caption(card), QStringLiteral("stacked"));
     QCOMPARE(card->Left(), g.form.SlotLeft(slot));
     QCOMPARE(card->Top(), 240.0f);
     for (int j = 0; j <= 3; ++j)
@@ -470,7 +472,7 @@ void Play::doubleClickCounts()
     // Once more on the slot: the press takes it off, both releases count it.
     mouse::doubleClick(card);
     QCOMPARE(countSum(g.form), 2);
-    QCOMPARE(caption(card), QStringLiteral("stacked"));
+    QCOMPARE(::caption(card), QStringLiteral("stacked"));
 }
 
 // When the press before it was not a left one, a double-click does nothing.
@@ -492,7 +494,7 @@ void Play::doubleClickAfterAnotherButton()
     mouse::release(card, b, x, y);
     mouse::send(card, QEvent::MouseButtonDblClick, b, b, x, y);
     mouse::release(card, b, x, y);
-    QCOMPARE(caption(card), QStringLiteral("row1"));
+    QCOMPARE(::caption(card), QStringLiteral("row1"));
     QCOMPARE(card->Left(), 480.0f);
     QCOMPARE(card->Top(), 1920.0f);
     QCOMPARE(countSum(g.form), 0);
@@ -537,15 +539,15 @@ void Play::leftDragLightsLabelAndClamps()
     const double sw = fromRight ? g.form.ScaleWidth() : 0;
     const double sh = fromRight ? g.form.ScaleHeight() : 0;
     Cards *card = g.card(0);
-    const QString dragRowBefore = g.Labels::of(form.game().drag().row);
+    const QString dragRowBefore = Labels::of(g.form.game().drag().row);
     mouse::press(card, Qt::LeftButton, card->Left() + mouse::GrabX, card->Top() + mouse::GrabY);
-    QCOMPARE(g.Labels::of(form.game().drag().row), dragRowBefore);
+    QCOMPARE(Labels::of(g.form.game().drag().row), dragRowBefore);
     mouse::move(card, Qt::LeftButton, sw + left + mouse::GrabX, sh + top + mouse::GrabY);
     QCOMPARE(card->Left(), float(sw + endLeft));
     QCOMPARE(card->Top(), float(sh + endTop));
     QCOMPARE(g.form.label()->BackColor(), lit ? Red : g.form.labelColour());
-    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("nothing"));
-    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("nothing"));
+    QCOMPARE(::caption(card), QStringLiteral("Golly"));
 }
 
 // Red exactly while the last move left the card over the label; the pointer
@@ -585,7 +587,7 @@ void Play::labelFollowsTheCard()
     QCOMPARE(card->Left(), 1150.0f);
     QCOMPARE(card->Top(), 2500.0f);
     mouse::release(card, Qt::LeftButton, 1450, 2900);
-    QCOMPARE(caption(card), QStringLiteral("row2"));
+    QCOMPARE(::caption(card), QStringLiteral("row2"));
     // With no drag under way, a move does nothing.
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
     QCOMPARE(card->Left(), 1680.0f);
@@ -598,9 +600,9 @@ void Play::dropOnLabel()
     Form1 &f = g.form;
     Cards *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    const QString tag = tag(card);
+    const QString rankText = tag(card);
     const short suit = card->Suit();
-    const int rank = tag.toInt();
+    const int rank = rankText.toInt();
     QVERIFY(rank >= 1 && rank <= 13);
     const int reseeds = g.outside.reseeds;
     const int draws = g.outside.draws;
@@ -611,32 +613,32 @@ void Play::dropOnLabel()
     QCOMPARE(card->Left(), 480.0f);
     QCOMPARE(card->Top(), 240.0f);
     QCOMPARE(card->Value(), short(0));
-    QCOMPARE(tag(card), tag);
+    QCOMPARE(tag(card), rankText);
     QCOMPARE(card->Suit(), suit);
-    QCOMPARE(f.game().drawn(rank, suit), std::int16_t(-1));
-    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.game().drawn(rank, suit), true);
+    QCOMPARE(::caption(card), QStringLiteral("Golly"));
     QCOMPARE(g.stacking().first(), card);
     QCOMPARE(f.label()->BackColor(), f.labelColour());
-    QCOMPARE(f.game().drag().dragging, False);
+    QCOMPARE(f.game().drag().dragging, false);
 
     // Turned up again, it shows the same face and nothing is drawn.
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     QCOMPARE(card->Value(), short(rank));
     QCOMPARE(card->Suit(), suit);
-    QCOMPARE(tag(card), tag);
+    QCOMPARE(tag(card), rankText);
     QCOMPARE(g.outside.reseeds, reseeds);
     QCOMPARE(g.outside.draws, draws);
     QCOMPARE(g.stacking().last(), card);
     mouse::release(card, Qt::LeftButton, 480 + 300, 240 + 400);
 
     // Only a release that skips the rows leaves the lower-case label.
-    card->Move(f.ScaleWidth() - 1000, f.ScaleHeight() - 1000);
-    f.DragRow = QStringLiteral("stacked");
+    g.place(card, f.ScaleWidth() - 1000, f.ScaleHeight() - 1000);
+    g.arrange([](Game &m) { GameSetup::drag(m).row = Lie{Lie::Stacked}; });
     mouse::press(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
     mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
     QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(caption(card), QStringLiteral("golly"));
-    QCOMPARE(f.game().drag().dragging, True);
+    QCOMPARE(::caption(card), QStringLiteral("golly"));
+    QCOMPARE(f.game().drag().dragging, true);
 }
 
 // Row 7 holds card 24 face up and, put there by a drag, deck card 23; its
@@ -645,7 +647,7 @@ void Play::rowDragIntoAnotherRow()
 {
     TestGame g;
     mouse::drag(g.card(23), Qt::LeftButton, 7680, 2500);
-    QCOMPARE(caption(g.card(23)), QStringLiteral("row7"));
+    QCOMPARE(::caption(g.card(23)), QStringLiteral("row7"));
     const QList<int> faceDown = captioned(g, "row 7");
     QCOMPARE(faceDown.size(), 6);
     QList<QPointF> faceDownPlaces;
@@ -676,7 +678,7 @@ void Play::rowDragIntoAnotherRow()
     QCOMPARE(captioned(g, "row 7"), faceDown);
     for (int n = 0; n < faceDown.size(); ++n)
         QCOMPARE(QPointF(g.card(faceDown[n])->Left(), g.card(faceDown[n])->Top()), faceDownPlaces[n]);
-    QCOMPARE(g.form.game().drag().dragging, False);
+    QCOMPARE(g.form.game().drag().dragging, false);
     QCOMPARE(g.form.game().lowestTop(), 2600);
     // Measured afresh at every release, so it also comes back up.
     mouse::drag(g.card(23), Qt::LeftButton, 4080, 1000);
@@ -691,12 +693,12 @@ void Play::rowDragOfLooseCardsTakesTheDeck()
     TestGame g;
     Cards *loose = g.card(23);
     mouse::drag(loose, Qt::LeftButton, 1080, 2500);
-    QCOMPARE(caption(loose), QStringLiteral("Golly"));
+    QCOMPARE(::caption(loose), QStringLiteral("Golly"));
     const QList<int> deck = captioned(g, "Golly");
     QCOMPARE(deck.size(), 24);
 
     mouse::press(loose, Qt::RightButton, 1080 + 300, 2500 + 300);
-    QCOMPARE(g.Labels::of(form.game().drag().row), QStringLiteral("Golly"));
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("Golly"));
     mouse::move(loose, Qt::RightButton, 2880 + 300, 2600 + 300);
     QCOMPARE(loose->Left(), 2880.0f);
     QCOMPARE(g.card(0)->Left(), 480.0f);
@@ -727,11 +729,11 @@ void Play::pressTakesGrantedWish()
         suit = n / 13;
     }
     g.trigger(QStringLiteral("Mnu%1%2").arg(letters[suit], words[rank - 1]));
-    QCOMPARE(f.game().wishGranted(), True);
+    QCOMPARE(f.game().wishGranted(), true);
 
     // A card that has its identity leaves the wish waiting.
     mouse::doubleClick(g.card(51));
-    QCOMPARE(f.game().wishGranted(), True);
+    QCOMPARE(f.game().wishGranted(), true);
 
     const int reseeds = g.outside.reseeds;
     Cards *card = g.card(5);
@@ -739,8 +741,8 @@ void Play::pressTakesGrantedWish()
     QCOMPARE(tag(card), QString::number(rank));
     QCOMPARE(card->Value(), short(rank));
     QCOMPARE(card->Suit(), short(suit));
-    QCOMPARE(f.game().wishGranted(), False);
-    QCOMPARE(f.game().drawn(rank, suit), std::int16_t(-1));
+    QCOMPARE(f.game().wishGranted(), false);
+    QCOMPARE(f.game().drawn(rank, suit), true);
     QCOMPARE(g.outside.reseeds, reseeds);
     mouse::release(card, Qt::LeftButton, 480 + 300, 240 + 400);
 
@@ -806,7 +808,7 @@ void Play::wholeGame()
                 top = c;
         QVERIFY(top);
         mouse::drag(top, Qt::LeftButton, Places::RowLeft(k) + 40, 3000 + 100 * k);
-        QCOMPARE(caption(top), QStringLiteral("row%1").arg(k));
+        QCOMPARE(::caption(top), QStringLiteral("row%1").arg(k));
     }
 
     int counted = 0;
@@ -814,14 +816,14 @@ void Play::wholeGame()
         Cards *front = nullptr;
         const QList<QWidget *> stack = g.stacking();
         for (auto it = stack.crbegin(); it != stack.crend() && !front; ++it)
-            if (auto *c = qobject_cast<Cards *>(*it); c && caption(c) != QLatin1String("stacked"))
+            if (auto *c = qobject_cast<Cards *>(*it); c && ::caption(c) != QLatin1String("stacked"))
                 front = c;
         if (!front)
             break;
         QVERIFY2(g.outside.messages.isEmpty(), qPrintable(QString::number(counted)));
         mouse::doubleClick(front);
         ++counted;
-        QCOMPARE(caption(front), QStringLiteral("stacked"));
+        QCOMPARE(::caption(front), QStringLiteral("stacked"));
         QCOMPARE(front->Left(), f.SlotLeft(slotOfSuit(front->Suit())));
         QCOMPARE(countSum(f), counted);
         QVERIFY(counted <= 52);
