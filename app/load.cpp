@@ -40,6 +40,7 @@ void Form1::Load()
         auto *card = new CardsLib::Cards(i, *m_cards[0], m_table);
         m_cards[std::size_t(i)] = card;
         connectCard(card);
+        card->Move(m_game.card(i).left, m_game.card(i).top);
         card->setVisible(true);
     }
 

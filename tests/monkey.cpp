@@ -693,12 +693,15 @@ bool isLabel(const QString &caption)
 QString violation(const Form1 &f)
 {
     int count = 0;
-    std::int16_t held[14][4] = {};
+    bool held[14][4] = {};
     for (const CardsLib::Cards *c : f.cardWidgets()) {
         if (!c)
             return QStringLiteral("a card is missing");
         ++count;
         const QString where = c->objectName() + QLatin1Char(' ');
+        const Card &m = f.game().card(c->Index());
+        if (c->Left() != m.left || c->Top() != m.top || c->Value() != m.face || (m.face != 0 && c->Suit() != m.suit))
+            return where + QStringLiteral("shows another card than the game holds");
         bool ok = false;
         const int rank = tag(c).toInt(&ok);
         if (!ok || rank < 0 || rank > 13 || tag(c) != QString::number(rank))
@@ -715,10 +718,25 @@ QString violation(const Form1 &f)
             return where + QStringLiteral("has Suit %1").arg(c->Suit());
         if (held[rank][c->Suit()])
             return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->Suit());
-        held[rank][c->Suit()] = -1;
+        held[rank][c->Suit()] = true;
     }
     if (count != 52)
         return QStringLiteral("%1 cards").arg(count);
+    // The widgets stand in the game's order, those behind the outlines before them.
+    int k = 0, behind = -1;
+    for (const QObject *o : f.table()->children()) {
+        const auto *c = qobject_cast<const CardsLib::Cards *>(o);
+        if (!c) {
+            if (o->isWidgetType() && behind < 0)
+                behind = k;
+            continue;
+        }
+        if (k >= 52 || c->Index() != f.game().stacking()[std::size_t(k)])
+            return QStringLiteral("%1 stands at %2 of the table, not where the game has it").arg(c->objectName()).arg(k);
+        ++k;
+    }
+    if (behind != f.game().cardsBehindOutlines())
+        return QStringLiteral("%1 cards behind the outlines, the game has %2").arg(behind).arg(f.game().cardsBehindOutlines());
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit)
             if (f.game().drawn(rank, suit) != held[rank][suit])
@@ -735,9 +753,6 @@ QString violation(const Form1 &f)
         return QStringLiteral("Label1 is coloured %1").arg(f.label()->BackColor(), 8, 16);
     if (f.game().lowestTop() < 0)
         return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
-    for (Boolean b : {f.game().drag().dragging, f.game().wishGranted(), f.game().drag().rightPress})
-        if (b != True && b != False)
-            return QStringLiteral("a Boolean holds %1").arg(b);
     return QString();
 }
 

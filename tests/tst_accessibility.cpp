@@ -273,7 +273,8 @@ private slots:
         QVERIFY(announcedFor(card, QAccessible::NameChanged).isEmpty());
 
         // A move alone can change the place: off a slot, by Kick Table Over.
-        g.form.StackCard(std::int16_t(i));
+        g.setLie(card, Lie{Lie::Stacked});
+        g.raise(card);
         g.place(card, g.form.SlotLeft(2), Places::DeckTop);
         QCoreApplication::processEvents();
         announced.clear();

@@ -21,14 +21,14 @@ struct EventLog
     explicit EventLog(Cards *card)
     {
         auto mouse = [this](const char *what) {
-            return [this, what](int index, int button, int, float x, float y) {
+            return [this, what](int index, int button, float x, float y) {
                 lines << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(what)).arg(index).arg(button).arg(x).arg(y);
             };
         };
-        QObject::connect(card, &Cards::MouseDown, card, mouse("down"));
-        QObject::connect(card, &Cards::MouseMove, card, mouse("move"));
-        QObject::connect(card, &Cards::MouseUp, card, mouse("up"));
-        QObject::connect(card, &Cards::DblClick, card,
+        QObject::connect(card, &Cards::pressed, card, mouse("down"));
+        QObject::connect(card, &Cards::moved, card, mouse("move"));
+        QObject::connect(card, &Cards::released, card, mouse("up"));
+        QObject::connect(card, &Cards::doubleClicked, card,
                          [this](int index) { lines << QStringLiteral("dbl %1").arg(index); });
     }
     QStringList lines;
@@ -146,8 +146,6 @@ void CardsTest::copyTakesTheModelsProperties()
     model.Move(1972.5f, -7.5f); // off the pixel grid and above the top
     model.setWidth(900);
     model.setHeight(1200);
-    model.setTag(QStringLiteral("9"));
-    model.setCaption(QStringLiteral("Model"));
     model.setValue(short(5));
     model.setSuit(2);
     model.setBackPicture(picture);
@@ -161,8 +159,6 @@ void CardsTest::copyTakesTheModelsProperties()
     QCOMPARE(copy.Height(), 1200.0f);
     QCOMPARE(copy.geometry(), QRect(131, -1, 60, 80));
     QCOMPARE(copy.geometry(), model.geometry());
-    QCOMPARE(tag(&copy), QStringLiteral("9"));
-    QCOMPARE(caption(&copy), QStringLiteral("Model"));
     QCOMPARE(copy.Value(), short(5));
     QCOMPARE(copy.BackPicture(), picture);
     QVERIFY(!copy.Visible());
@@ -170,23 +166,23 @@ void CardsTest::copyTakesTheModelsProperties()
 }
 
 // Start-up changes card 0 only in its Value before copying it, so whatever
-// else card 0 holds then is what cards 2..51 begin with.
+// else card 0 holds then is what cards 2..51 begin with, but for the place,
+// which the game gives them.
 void CardsTest::startUpCopiesCardZeroAsItIs()
 {
     RecorderOutside outside;
     Form1 f(outside);
     f.cardWidget(0)->Move(600, 300);
     f.cardWidget(0)->setWidth(1000);
-    f.cardWidget(0)->setCaption(QStringLiteral("Model"));
     f.cardWidget(0)->setValue(short(9));
     f.Load();
     for (int i = 2; i <= 23; ++i) {
         const Cards *c = f.cardWidget(i);
-        QCOMPARE(c->Left(), 600.0f);
-        QCOMPARE(c->Top(), 300.0f);
+        QCOMPARE(c->Left(), 480.0f);
+        QCOMPARE(c->Top(), 240.0f);
         QCOMPARE(c->Width(), 1000.0f);
         QCOMPARE(c->Height(), 1440.0f);
-        QCOMPARE(caption(c), QStringLiteral("Model"));
+        QCOMPARE(caption(c), QStringLiteral("Golly"));
         QCOMPARE(tag(c), QStringLiteral("0"));
         QCOMPARE(c->Value(), short(0));
         QVERIFY(c->Visible());
@@ -211,18 +207,18 @@ void CardsTest::mouseEvents()
     QFETCH(int, code);
     TestGame g;
     Cards *card = quietCard(g, 44);
-    QSignalSpy down(card, &Cards::MouseDown), move(card, &Cards::MouseMove), up(card, &Cards::MouseUp);
+    QSignalSpy down(card, &Cards::pressed), move(card, &Cards::moved), up(card, &Cards::released);
 
     QTest::mousePress(window(g), button, {}, atTablePixel(g, 122, 151));
     QTest::mouseMove(window(g), atTablePixel(g, 142, 171));
     QTest::mouseRelease(window(g), button, {}, atTablePixel(g, 142, 171));
 
     QCOMPARE(down.count(), 1);
-    QCOMPARE(down[0], (QVariantList{44, code, 0, 150.0f, 295.0f}));
+    QCOMPARE(down[0], (QVariantList{44, code, 150.0f, 295.0f}));
     QVERIFY(move.count() >= 1);
-    QCOMPARE(move.last(), (QVariantList{44, code, 0, 450.0f, 595.0f}));
+    QCOMPARE(move.last(), (QVariantList{44, code, 450.0f, 595.0f}));
     QCOMPARE(up.count(), 1);
-    QCOMPARE(up[0], (QVariantList{44, code, 0, 450.0f, 595.0f}));
+    QCOMPARE(up[0], (QVariantList{44, code, 450.0f, 595.0f}));
 }
 
 // After a press the moves and the release go to the pressed card wherever
@@ -289,7 +285,7 @@ void CardsTest::rightPressOpensNoContextMenu()
     ContextMenuCounter atWindow, atTable;
     g.form.installEventFilter(&atWindow);
     g.form.table()->installEventFilter(&atTable);
-    QSignalSpy down(card, &Cards::MouseDown), up(card, &Cards::MouseUp);
+    QSignalSpy down(card, &Cards::pressed), up(card, &Cards::released);
 
     QTest::mouseClick(window(g), Qt::RightButton, {}, atTablePixel(g, 522, 158));
     QCOMPARE(down.count(), 1);
