@@ -169,20 +169,45 @@ void Form1::showCard(int i, bool moved, bool turned, bool relaid)
 
 void Form1::showGame(const Game &game)
 {
-    const bool wasLit = m_game.labelLit();
+    const Game was = m_game;
     m_game = game;
-    // Every card to the front in the game's order, then those behind the
-    // outlines to the back, the front-most of them first.
-    for (int k = 0; k < Game::CardCount; ++k)
-        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
-            card->raise();
-    for (int k = m_game.cardsBehindOutlines() - 1; k >= 0; --k)
-        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
-            card->lower();
-    for (int i = 0; i < Game::CardCount; ++i)
-        showCard(i, true, true, true);
-    if (m_game.labelLit() != wasLit)
+    for (int i = 0; i < Game::CardCount; ++i) {
+        const Card &before = was.card(i), &now = m_game.card(i);
+        showCard(i, before.left != now.left || before.top != now.top,
+                 before.face != now.face || before.suit != now.suit || before.rank != now.rank,
+                 before.lie != now.lie);
+    }
+    if (m_game.stacking() != was.stacking() || m_game.cardsBehindOutlines() != was.cardsBehindOutlines())
+        showStacking();
+    if (m_game.labelLit() != was.labelLit())
         lightLabel();
+}
+
+// Each control out of place goes under the one that holds its place, so a
+// card that stands elsewhere moves once and only its own rectangle is repainted.
+void Form1::showStacking()
+{
+    QList<QWidget *> wanted;
+    QList<QWidget *> outlines;
+    for (QObject *o : m_table->children())
+        if (o->isWidgetType() && !qobject_cast<CardsLib::Cards *>(o))
+            outlines << static_cast<QWidget *>(o);
+    for (int k = 0; k < Game::CardCount; ++k) {
+        if (k == m_game.cardsBehindOutlines())
+            wanted << outlines;
+        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
+            wanted << card;
+    }
+    if (m_game.cardsBehindOutlines() == Game::CardCount)
+        wanted << outlines;
+    for (int k = 0; k < wanted.size(); ++k) {
+        QList<QWidget *> now;
+        for (QObject *o : m_table->children())
+            if (o->isWidgetType())
+                now << static_cast<QWidget *>(o);
+        if (now[k] != wanted[k])
+            wanted[k]->stackUnder(now[k]);
+    }
 }
 
 void Form1::withRepaintHeld(const std::function<void()> &change)

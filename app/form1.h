@@ -112,6 +112,7 @@ private:
     void show(const Changes &changes);
     void showCard(int i, bool moved, bool turned, bool relaid);
     void lightLabel();
+    void showStacking();
     // Runs the change with the table's repainting held, then repaints it once, whole.
     void withRepaintHeld(const std::function<void()> &change);
 

@@ -724,7 +724,7 @@ void Play::pressTakesGrantedWish()
     static const char *const words[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
                                           "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
     int rank = 12, suit = 1;
-    for (int n = 0; f.game().drawn(rank, suit) == -1; ++n) {
+    for (int n = 0; f.game().drawn(rank, suit); ++n) {
         rank = 1 + n % 13;
         suit = n / 13;
     }

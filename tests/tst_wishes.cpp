@@ -216,7 +216,7 @@ private slots:
             QCOMPARE(tag(g.card(faceUp[k])), QString::number(dealt[k].rank));
             QCOMPARE(g.card(faceUp[k])->Suit(), dealt[k].suit);
         }
-        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), false);
     }
 
     // Nothing but a new wish, Deal or the reveal itself ends a waiting wish.
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(g.form.game().wishGranted(), true);
         QCOMPARE(g.form.game().pickRank(), wish.rank);
         QCOMPARE(g.form.game().pickSuit(), wish.suit);
-        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), false);
     }
 
     // The claim marks the identity and nothing else, the wish included.
