@@ -368,6 +368,18 @@ void KeyPlay::pickUp(Button button)
     }
 }
 
+QString KeyPlay::Target::said() const
+{
+    switch (kind) {
+    case Deck: return QStringLiteral("over the deck");
+    case Slot: return QStringLiteral("over the %1 slot").arg(QLatin1String(Places::suitWord(Places::suitOfSlot(number))));
+    case Row: return QStringLiteral("over row %1").arg(number);
+    case Label: return QStringLiteral("over Put on bottom of deck");
+    case None: break;
+    }
+    return QString();
+}
+
 // In this order: the deck, slots 0 to 3, rows 1 to 7, the label.
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
@@ -378,12 +390,9 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     float belowHighest = 0;
     for (int i : m_carry.cards)
         belowHighest = std::max(belowHighest, card->Top() - m_form.cardWidget(i)->Top());
-    places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
+    places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
     for (int j = 0; j < 4; ++j)
-        places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
-                          QStringLiteral("over the %1 slot")
-                                  .arg(QLatin1String(Places::suitWord(Places::suitOfSlot(j)))),
-                          true});
+        places.push_back({{Target::Slot, j}, QPointF(m_form.SlotLeft(j), Places::SlotTop), true});
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
@@ -396,13 +405,13 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
         }
         // An empty row is started where the deal starts it.
         const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
-        places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
+        places.push_back({{Target::Row, k}, QPointF(Places::RowLeft(k), top), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
     const TableLabel *label = m_form.label();
-    places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
-                              label->Top() + LabelOverlap - card->Height()),
-                      QStringLiteral("over Put on bottom of deck"), false});
+    places.push_back({{Target::Label},
+                      QPointF(label->Left() + LabelOverlap - card->Width(), label->Top() + LabelOverlap - card->Height()),
+                      false});
     return places;
 }
 
@@ -418,7 +427,7 @@ void KeyPlay::carryTowards(Direction d)
     double x = card->Left();
     bool top = card->Top() < Places::RowLine;
     for (const DropPlace &p : places)
-        if (p.said == m_carry.over) {
+        if (p.target == m_carry.over) {
             x = p.cardAt.x();
             top = p.onTop;
         }
@@ -428,7 +437,7 @@ void KeyPlay::carryTowards(Direction d)
     const DropPlace *best = nullptr;
     double bestDistance = 0;
     for (const DropPlace &p : places) {
-        if (p.said == m_carry.over || p.onTop != (along ? top : !top))
+        if (p.target == m_carry.over || p.onTop != (along ? top : !top))
             continue;
         const double dx = p.cardAt.x() - x;
         if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
@@ -457,9 +466,9 @@ void KeyPlay::carryToDeck()
 void KeyPlay::carryTo(const DropPlace &place)
 {
     movePointerTo(toPixel(place.cardAt + m_carry.grab));
-    if (place.said != m_carry.over) {
-        m_carry.over = place.said;
-        setCardCarriedOver(m_form.cardWidget(m_carry.index), place.said);
+    if (place.target != m_carry.over) {
+        m_carry.over = place.target;
+        setCardCarriedOver(m_form.cardWidget(m_carry.index), place.target.said());
     }
 }
 

@@ -67,12 +67,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A place to carry a card to: where the pressed card is to lie, and the
-    // words a screen reader says of it.
+    // Which place a card is carried to.
+    struct Target
+    {
+        enum Kind { None, Deck, Slot, Row, Label };
+        Kind kind = None;
+        int number = 0; // the slot 0..3 or the row 1..7
+        bool operator==(const Target &o) const { return kind == o.kind && number == o.number; }
+        bool operator!=(const Target &o) const { return !(*this == o); }
+        // What a screen reader says of it.
+        QString said() const;
+    };
+    // A place to carry a card to, and where the pressed card is to lie there.
     struct DropPlace
     {
+        Target target;
         QPointF cardAt;
-        QString said;
         bool onTop; // on the line of the deck and the slots
     };
     struct Carry
@@ -83,7 +93,7 @@ private:
         QPoint origin;
         QPointF grab;   // twips inside the pressed card
         std::vector<int> cards; // those that move with it
-        QString over;   // the drop place it was last carried to
+        Target over;    // the drop place it was last carried to
     };
 
     std::vector<DropPlace> dropPlaces() const;
