@@ -50,7 +50,6 @@ void Form1::createControls()
     m_table = new Table(this);
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::tableResized);
-    m_keyPlay = new KeyPlay(*this);
 
     using namespace Places;
     m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
@@ -63,6 +62,8 @@ void Form1::createControls()
                           createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
+    m_keyPlay = new KeyPlay(this, {m_table, &m_game, &m_cards, m_label,
+                                   [this](const std::function<Changes(Game &)> &op) { return play(op); }});
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
         card->Move(DeckLeft, DeckTop);

@@ -3,7 +3,6 @@
 #include "app/keyplay.h"
 
 #include "app/cardaccessible.h"
-#include "app/form1.h"
 #include "game/game.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
@@ -78,9 +77,9 @@ int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Di
 
 } // namespace
 
-KeyPlay::KeyPlay(Form1 &form) : QObject(&form), m_form(form)
+KeyPlay::KeyPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view))
 {
-    m_form.table()->installEventFilter(this);
+    m_view.table->installEventFilter(this);
 }
 
 void KeyPlay::watchCard(CardsLib::Cards *card)
@@ -90,7 +89,7 @@ void KeyPlay::watchCard(CardsLib::Cards *card)
 
 void KeyPlay::start()
 {
-    m_form.table()->setFocus(Qt::OtherFocusReason);
+    m_view.table->setFocus(Qt::OtherFocusReason);
     focusDeck();
 }
 
@@ -166,12 +165,12 @@ void KeyPlay::focusCard(int index)
 // The card in front of all those that pass the test, or -1.
 int KeyPlay::frontMost(const std::function<bool(const Card &)> &test) const
 {
-    const Game &game = m_form.game();
+    const Game &g = game();
     int front = -1, frontPosition = -1;
     for (int i = 0; i < Game::CardCount; ++i) {
-        if (!test(game.card(i)))
+        if (!test(g.card(i)))
             continue;
-        const int position = game.stackPosition(i);
+        const int position = g.stackPosition(i);
         if (position > frontPosition) {
             front = i;
             frontPosition = position;
@@ -204,7 +203,7 @@ void KeyPlay::focusTowards(Direction d)
     }
     std::vector<int> candidates;
     std::vector<QPointF> places;
-    const QObjectList &children = m_form.table()->children();
+    const QObjectList &children = m_view.table->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         const auto *c = qobject_cast<const CardsLib::Cards *>(*it);
         if (!c || c->Index() == m_focus || !seen(c->Index()))
@@ -212,7 +211,7 @@ void KeyPlay::focusTowards(Direction d)
         candidates.push_back(c->Index());
         places.emplace_back(c->Left(), c->Top());
     }
-    const CardsLib::Cards *from = m_form.cardWidget(m_focus);
+    const CardsLib::Cards *from = card(m_focus);
     const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
@@ -223,7 +222,7 @@ void KeyPlay::setFocus(int index)
     if (index == m_focus)
         return;
     if (m_focus >= 0)
-        m_form.cardWidget(m_focus)->setKeyFocus(false, false);
+        card(m_focus)->setKeyFocus(false, false);
     m_focus = index;
     showRing();
     announceFocus();
@@ -232,13 +231,13 @@ void KeyPlay::setFocus(int index)
 void KeyPlay::showRing()
 {
     if (m_focus >= 0)
-        m_form.cardWidget(m_focus)->setKeyFocus(true, m_ring);
+        card(m_focus)->setKeyFocus(true, m_ring);
 }
 
 void KeyPlay::announceFocus()
 {
-    if (m_focus >= 0 && m_form.table()->hasFocus())
-        announceCardFocus(m_form.cardWidget(m_focus));
+    if (m_focus >= 0 && m_view.table->hasFocus())
+        announceCardFocus(card(m_focus));
 }
 
 // ---- where a pointer would be -------------------------------------------
@@ -247,7 +246,7 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
 {
     if (!card->isVisible())
         return QPoint();
-    const QWidget *table = m_form.table();
+    const QWidget *table = m_view.table;
     QRegion seenPart = QRegion(card->geometry()) & QRegion(table->rect());
     const QObjectList &children = table->children();
     bool inFront = false;
@@ -276,21 +275,21 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
 
 int KeyPlay::cardAt(QPoint pointer) const
 {
-    QWidget *hit = m_form.table()->childAt(pointer);
+    QWidget *hit = m_view.table->childAt(pointer);
     while (hit && !qobject_cast<CardsLib::Cards *>(hit))
-        hit = hit->parentWidget() == m_form.table() ? nullptr : hit->parentWidget();
+        hit = hit->parentWidget() == m_view.table ? nullptr : hit->parentWidget();
     const auto *card = qobject_cast<CardsLib::Cards *>(hit);
     return card ? card->Index() : -1;
 }
 
 bool KeyPlay::seen(int index) const
 {
-    return !aimAt(m_form.cardWidget(index)).isNull();
+    return !aimAt(card(index)).isNull();
 }
 
 QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
-    const CardsLib::Cards *c = m_form.cardWidget(index);
+    const CardsLib::Cards *c = card(index);
     const QPointF at = toTwips(pointer);
     return QPointF(at.x() - c->Left(), at.y() - c->Top());
 }
@@ -303,7 +302,7 @@ int KeyPlay::aimGesture(QPoint &aim)
 {
     if (m_focus < 0 || carriedCard() >= 0)
         return -1;
-    const CardsLib::Cards *card = m_form.cardWidget(m_focus);
+    const CardsLib::Cards *card = this->card(m_focus);
     aim = aimAt(card);
     if (aim.isNull())
         aim = middle(card->geometry());
@@ -317,7 +316,7 @@ void KeyPlay::refocusIfHidden()
 {
     if (m_focus < 0 || seen(m_focus))
         return;
-    const int front = cardAt(middle(m_form.cardWidget(m_focus)->geometry()));
+    const int front = cardAt(middle(card(m_focus)->geometry()));
     if (front >= 0)
         setFocus(front);
 }
@@ -329,12 +328,12 @@ void KeyPlay::doubleClick()
     if (i < 0)
         return;
     QPointF p = pointerInCard(i, aim);
-    m_form.pressCard(i, LeftButton, float(p.x()), float(p.y()));
+    play([&](Game &g) { return g.press(i, LeftButton, float(p.x()), float(p.y())); });
     p = pointerInCard(i, aim);
-    m_form.releaseCard(i, LeftButton, float(p.x()), float(p.y()));
-    m_form.doubleClickCard(i);
+    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
+    play([&](Game &g) { return g.doubleClick(i); });
     p = pointerInCard(i, aim);
-    m_form.releaseCard(i, LeftButton, float(p.x()), float(p.y()));
+    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
     refocusIfHidden();
 }
 
@@ -346,11 +345,11 @@ void KeyPlay::pickUp(Button button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    const Changes pressed = m_form.pressCard(i, button, x, y);
+    const Changes pressed = play([&](Game &g) { return g.press(i, button, x, y); });
     // A right press on a card it cannot take grabs nothing, and the player
     // lets go at once: a right click.
     if (button == RightButton && !pressed.grabbed) {
-        m_form.releaseCard(i, RightButton, x, y);
+        play([&](Game &g) { return g.release(i, RightButton, x, y); });
         return;
     }
     m_carry = Carry();
@@ -361,7 +360,7 @@ void KeyPlay::pickUp(Button button)
     if (button == RightButton) {
         // The cards the row drag moves.
         for (int j = 0; j < Game::CardCount; ++j)
-            if (m_form.game().inDraggedRow(j))
+            if (game().inDraggedRow(j))
                 m_carry.cards.push_back(j);
     } else {
         m_carry.cards.push_back(i);
@@ -384,19 +383,20 @@ QString KeyPlay::Target::said() const
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
-    const CardsLib::Cards *card = m_form.cardWidget(m_carry.index);
+    const CardsLib::Cards *card = this->card(m_carry.index);
     // A row is carried with its highest card below the row's end: the
     // pressed card lies this much lower than that one.
     float belowHighest = 0;
     for (int i : m_carry.cards)
-        belowHighest = std::max(belowHighest, card->Top() - m_form.cardWidget(i)->Top());
+        belowHighest = std::max(belowHighest, card->Top() - this->card(i)->Top());
     places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
+    const float tableWidth = CardsLib::pixelsToTwips(m_view.table->width());
     for (int j = 0; j < 4; ++j)
-        places.push_back({{Target::Slot, j}, QPointF(m_form.SlotLeft(j), Places::SlotTop), true});
+        places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth), Places::SlotTop), true});
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
-            const Card &c = m_form.game().card(i);
+            const Card &c = game().card(i);
             if (c.lie.rowNumber() != k)
                 continue;
             if (std::find(m_carry.cards.begin(), m_carry.cards.end(), i) != m_carry.cards.end())
@@ -408,7 +408,7 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
         places.push_back({{Target::Row, k}, QPointF(Places::RowLeft(k), top), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
-    const TableLabel *label = m_form.label();
+    const TableLabel *label = m_view.label;
     places.push_back({{Target::Label},
                       QPointF(label->Left() + LabelOverlap - card->Width(), label->Top() + LabelOverlap - card->Height()),
                       false});
@@ -423,7 +423,7 @@ void KeyPlay::carryTowards(Direction d)
     if (carriedCard() < 0)
         return;
     const std::vector<DropPlace> places = dropPlaces();
-    const CardsLib::Cards *card = m_form.cardWidget(m_carry.index);
+    const CardsLib::Cards *card = this->card(m_carry.index);
     double x = card->Left();
     bool top = card->Top() < Places::RowLine;
     for (const DropPlace &p : places)
@@ -468,7 +468,7 @@ void KeyPlay::carryTo(const DropPlace &place)
     movePointerTo(toPixel(place.cardAt + m_carry.grab));
     if (place.target != m_carry.over) {
         m_carry.over = place.target;
-        setCardCarriedOver(m_form.cardWidget(m_carry.index), place.target.said());
+        setCardCarriedOver(card(m_carry.index), place.target.said());
     }
 }
 
@@ -484,7 +484,7 @@ void KeyPlay::movePointerTo(QPoint to)
         const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
                         from.y() + qRound(double(way.y()) * s / steps));
         const QPointF p = pointerInCard(m_carry.index, at);
-        m_form.moveCard(m_carry.index, held, float(p.x()), float(p.y()));
+        play([&](Game &g) { return g.move(m_carry.index, held, float(p.x()), float(p.y())); });
     }
     m_carry.pointer = to;
 }
@@ -497,10 +497,10 @@ void KeyPlay::letGo()
     // focus to it while the handler runs.
     const Carry carry = m_carry;
     m_carry = Carry();
-    CardsLib::Cards *card = m_form.cardWidget(carry.index);
+    CardsLib::Cards *card = this->card(carry.index);
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
-    m_form.releaseCard(carry.index, carry.button, float(p.x()), float(p.y()));
+    play([&](Game &g) { return g.release(carry.index, carry.button, float(p.x()), float(p.y())); });
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();
@@ -540,7 +540,7 @@ void KeyPlay::putBack()
 
 bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.table()) {
+    if (watched == m_view.table) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto *k = static_cast<QKeyEvent *>(event);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// keyplay.h: the table played from the keyboard, through the handlers the mouse uses.
+// keyplay.h: the table played from the keyboard, through the operations the mouse uses.
 #pragma once
 
 #include "game/game.h"
@@ -9,10 +9,12 @@
 #include <QPointF>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
-class Form1;
+class QWidget;
+class TableLabel;
 namespace CardsLib { class Cards; }
 
 // Every key gesture is the mouse gesture a pointer at that place would make:
@@ -25,7 +27,18 @@ class KeyPlay : public QObject
 public:
     enum class Direction { Left, Right, Up, Down };
 
-    explicit KeyPlay(Form1 &form);
+    // What the keys play on: the game, the widgets that show it, and the way
+    // to run one of the game's operations and show what it changed.
+    struct View
+    {
+        QWidget *table;
+        const Game *game;
+        const std::array<CardsLib::Cards *, Game::CardCount> *cards;
+        const TableLabel *label;
+        std::function<Changes(const std::function<Changes(Game &)> &)> play;
+    };
+
+    KeyPlay(QObject *owner, View view);
 
     // Watches a card for the real mouse, which hides the ring and moves the
     // keyboard to the card it pressed.
@@ -110,7 +123,11 @@ private:
     void showRing();
     void announceFocus();
 
-    Form1 &m_form;
+    const Game &game() const { return *m_view.game; }
+    CardsLib::Cards *card(int i) const { return (*m_view.cards)[std::size_t(i)]; }
+    Changes play(const std::function<Changes(Game &)> &operation) { return m_view.play(operation); }
+
+    View m_view;
     int m_focus = -1;
     bool m_ring = false;
     Carry m_carry;
