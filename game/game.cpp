@@ -112,7 +112,7 @@ Changes Game::finish()
 
 // ---- the steps every rule is made of -----------------------------------
 
-void Game::moveCard(int i, float left, float top)
+void Game::putAt(int i, float left, float top)
 {
     Card &c = at(i);
     if (c.left == left && c.top == top)
@@ -149,7 +149,7 @@ void Game::setLie(int i, Lie lie)
 }
 
 // To the front of everything on the table.
-void Game::raise(int i)
+void Game::toFront(int i)
 {
     const int from = stackPosition(i);
     if (from < m_behind)
@@ -159,7 +159,7 @@ void Game::raise(int i)
 }
 
 // Behind everything on the table, the outlines and the label included.
-void Game::lower(int i)
+void Game::toBack(int i)
 {
     const int from = stackPosition(i);
     if (from >= m_behind)
@@ -169,7 +169,7 @@ void Game::lower(int i)
 }
 
 // Red tells the player that a release here puts the card on the bottom of the deck.
-void Game::lightLabel(bool lit)
+void Game::setLabelLit(bool lit)
 {
     if (m_labelLit == lit)
         return;
@@ -185,7 +185,7 @@ void Game::addToCount(int slot, int by)
     count = next > INT32_MAX ? INT32_MAX : next < INT32_MIN ? INT32_MIN : std::int32_t(next);
 }
 
-void Game::showMessage(const char *text)
+void Game::tell(const char *text)
 {
     m_outside->showMessage(QString::fromLatin1(text));
 }
@@ -226,9 +226,9 @@ void Game::collectCards()
     m_wishGranted = false;
     clearDrawn();
     for (int i = 0; i < CardCount; ++i) {
-        raise(i);
+        toFront(i);
         setFace(i, 0);
-        moveCard(i, DeckLeft, DeckTop);
+        putAt(i, DeckLeft, DeckTop);
         setIdentity(i, 0, card(i).suit);
         setLie(i, Lie());
     }
@@ -243,8 +243,8 @@ void Game::dealTableau()
     for (int layer = 1; layer <= 7; ++layer) {
         const int first = index;
         for (int m = 0; m < 8 - layer; ++m, --index) {
-            raise(index);
-            moveCard(index, RowLeft(layer + m), dealtTop(layer));
+            toFront(index);
+            putAt(index, RowLeft(layer + m), dealtTop(layer));
             if (layer != 7)
                 setLie(index, Lie::dealt(layer + m));
         }
@@ -286,7 +286,7 @@ void Game::tryWish()
 {
     m_wishGranted = true;
     if (m_drawn[m_pickRank][m_pickSuit]) {
-        showMessage("That Card has already been selected, Sorry.");
+        tell("That Card has already been selected, Sorry.");
         m_wishGranted = false;
         return;
     }
@@ -309,7 +309,7 @@ void Game::setWishOdds(int tenths)
 void Game::stackCard(int i)
 {
     setLie(i, Lie{Lie::Stacked});
-    raise(i);
+    toFront(i);
     checkWin();
 }
 
@@ -321,7 +321,7 @@ void Game::checkWin()
     for (std::int32_t count : m_slotCounts)
         sum += count;
     if (sum == 52)
-        showMessage("YouWon!");
+        tell("YouWon!");
 }
 
 Changes Game::doubleClick(int i)
@@ -331,9 +331,9 @@ Changes Game::doubleClick(int i)
     // The release that follows the double-click does the counting.
     const int slot = slotOfSuit(card(i).suit);
     if (slot >= 0) {
-        moveCard(i, slotLeft(slot), SlotTop);
+        putAt(i, slotLeft(slot), SlotTop);
         setLie(i, Lie{Lie::Stacked});
-        raise(i);
+        toFront(i);
     }
     checkWin();
     return finish();
@@ -372,7 +372,7 @@ void Game::takeCard(int i, float x, float y)
     // A card put under the deck shows the face it had.
     if (card(i).face == 0)
         setFace(i, card(i).rank);
-    raise(i);
+    toFront(i);
     startDrag(x, y);
 }
 
@@ -409,7 +409,7 @@ void Game::bringRowForward()
     std::stable_sort(raises.begin(), raises.end(),
                      [](const Raise &a, const Raise &b) { return a.band < b.band; });
     for (const Raise &r : raises)
-        raise(r.index);
+        toFront(r.index);
 }
 
 void Game::startDrag(float x, float y)
@@ -430,18 +430,18 @@ Changes Game::move(int i, Buttons held, float x, float y)
         return finish();
     if (held == LeftButton) {
         m_drag.row = Lie{Lie::Single};
-        moveCard(i, card(i).left + x - m_drag.grabX, card(i).top + y - m_drag.grabY);
+        putAt(i, card(i).left + x - m_drag.grabX, card(i).top + y - m_drag.grabY);
         if (card(i).left < 0)
-            setLeft(i, 0);
+            putLeft(i, 0);
         if (card(i).top < 0)
-            setTop(i, 0);
-        lightLabel(overLabel(i));
+            putTop(i, 0);
+        setLabelLit(overLabel(i));
         return finish();
     }
     if (held == RightButton) {
         for (int c = 0; c < CardCount; ++c)
             if (inDraggedRow(c))
-                moveCard(c, card(c).left + x - m_drag.grabX, card(c).top + y - m_drag.grabY);
+                putAt(c, card(c).left + x - m_drag.grabX, card(c).top + y - m_drag.grabY);
     }
     return finish();
 }
@@ -473,7 +473,7 @@ void Game::landOnSlots(int i)
 {
     for (int j = 0; j <= 3; ++j) {
         if (inSlotZone(j, i)) {
-            moveCard(i, slotLeft(j), SlotTop);
+            putAt(i, slotLeft(j), SlotTop);
             addToCount(j, 1);
             stackCard(i);
         }
@@ -483,10 +483,10 @@ void Game::landOnSlots(int i)
 // Face down at the bottom of the deck; the card keeps its identity.
 void Game::putUnderDeck(int i)
 {
-    moveCard(i, DeckLeft, DeckTop);
+    putAt(i, DeckLeft, DeckTop);
     setFace(i, 0);
-    lower(i);
-    lightLabel(false);
+    toBack(i);
+    setLabelLit(false);
     setLie(i, Lie{Lie::PutUnder});
 }
 
@@ -498,12 +498,12 @@ void Game::joinRow(int i, bool withRow)
         if (!inRowZone(k, card(i).left, card(i).top))
             continue;
         setLie(i, Lie::inRow(k));
-        setLeft(i, RowLeft(k));
+        putLeft(i, RowLeft(k));
         if (withRow) {
             for (int c = 0; c < CardCount; ++c) {
                 if (card(c).lie == m_drag.row) {
                     setLie(c, Lie::inRow(k));
-                    setLeft(c, RowLeft(k));
+                    putLeft(c, RowLeft(k));
                 }
             }
         }
@@ -536,7 +536,7 @@ Changes Game::kick()
     for (int i = 0; i < CardCount; ++i) {
         const std::int32_t x = scatter(m_width, m_outside->nextRandom());
         const std::int32_t y = scatter(m_height, m_outside->nextRandom());
-        moveCard(i, float(x), float(y));
+        putAt(i, float(x), float(y));
     }
     return finish();
 }
@@ -550,24 +550,24 @@ Changes Game::resize(float width, float height)
             continue;
         const int slot = slotOfSuit(card(i).suit);
         if (slot >= 0)
-            moveCard(i, slotLeft(slot), SlotTop);
+            putAt(i, slotLeft(slot), SlotTop);
     }
     return finish();
 }
 
 void Game::manualWin()
 {
-    showMessage("You Win!!");
+    tell("You Win!!");
 }
 
 void Game::rules()
 {
-    showMessage("Make your own rules!!");
+    tell("Make your own rules!!");
 }
 
 void Game::hints()
 {
-    showMessage("Hint: Having Trouble? Make easier rules!");
+    tell("Hint: Having Trouble? Make easier rules!");
 }
 
 void Game::about()
@@ -577,7 +577,7 @@ void Game::about()
 
 void Game::instructions()
 {
-    showMessage("Left Click To turn a card face up & Drag a single card.\r\n"
+    tell("Left Click To turn a card face up & Drag a single card.\r\n"
                 "Right click to drag a row of cards.\r\n"
                 "Double click to put cards up.");
 }

@@ -168,19 +168,19 @@ public:
 
 private:
     Card &at(int i) { return m_cards[std::size_t(i)]; }
-    void moveCard(int i, float left, float top);
-    void setLeft(int i, float left) { moveCard(i, left, card(i).top); }
-    void setTop(int i, float top) { moveCard(i, card(i).left, top); }
+    void putAt(int i, float left, float top);
+    void putLeft(int i, float left) { putAt(i, left, card(i).top); }
+    void putTop(int i, float top) { putAt(i, card(i).left, top); }
     void setFace(int i, std::int16_t face);
     void setIdentity(int i, std::int16_t rank, std::int16_t suit);
     void setLie(int i, Lie lie);
-    void raise(int i);
-    void lower(int i);
-    void lightLabel(bool lit);
+    void toFront(int i);
+    void toBack(int i);
+    void setLabelLit(bool lit);
     void addToCount(int slot, int by);
     Changes finish();
 
-    void showMessage(const char *text);
+    void tell(const char *text);
     void drawRandomCard();
     void showPickedIdentity(int i);
     void collectCards();

@@ -15,6 +15,6 @@ struct GameSetup
     static std::int16_t &pickRank(Game &g) { return g.m_pickRank; }
     static std::int16_t &pickSuit(Game &g) { return g.m_pickSuit; }
     static std::int32_t &lowestTop(Game &g) { return g.m_lowestTop; }
-    static void raise(Game &g, int i) { g.raise(i); }
-    static void lower(Game &g, int i) { g.lower(i); }
+    static void raise(Game &g, int i) { g.toFront(i); }
+    static void lower(Game &g, int i) { g.toBack(i); }
 };
