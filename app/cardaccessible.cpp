@@ -164,7 +164,7 @@ QString cardAccessibleName(const CardsLib::Cards &card)
     const int suit = card.Suit();
     if (rank == 0)
         return QStringLiteral("Face-down card");
-    if (rank < 1 || rank > 13 || suit < 0 || suit > 3)
+    if (rank < 1 || rank > 13 || !CardIdentity::isSuit(suit))
         return QStringLiteral("Card");
     return QLatin1String(Places::rankWord(rank)) + QLatin1String(" of ") + QLatin1String(Places::suitWord(suit));
 }

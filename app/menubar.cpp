@@ -75,16 +75,16 @@ void Form1::createMenuBar()
 
     command(bar, "MnuDeal", "&Deal", &Form1::deal);
 
-    QMenu *wish = addMenu(bar, "MnuWish", "&Wish");
+    QMenu *wishMenu = addMenu(bar, "MnuWish", "&Wish");
     for (const WishSuit &s : wishSuits) {
-        QMenu *suitMenu = addMenu(wish, s.name, s.caption);
+        QMenu *suitMenu = addMenu(wishMenu, s.name, s.caption);
         for (std::int16_t rank = 1; rank <= 13; ++rank) {
             const QLatin1String word(Places::rankWord(rank));
             auto *action = new QAction(word, suitMenu);
             action->setObjectName(QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters), word));
             suitMenu->addAction(action);
             const std::int16_t suit = s.suit;
-            connect(action, &QAction::triggered, this, [this, suit, rank] { this->wish(suit, rank); });
+            connect(action, &QAction::triggered, this, [this, suit, rank] { wish(suit, rank); });
         }
     }
 
