@@ -131,16 +131,23 @@ Changes Form1::play(const std::function<Changes(Game &)> &operation)
 
 void Form1::show(const Changes &changes)
 {
+    // Each card is shown whole where the game first restacked it, as the
+    // rules turned and moved it there; the rest after.
+    Changes::CardSet pending = changes.moved | changes.turned | changes.relaid;
+    auto showPending = [&](int i) {
+        const Changes::CardSet bit = Changes::CardSet(1) << i;
+        if (pending & bit) {
+            pending &= ~bit;
+            showCard(i, changes.moved & bit, changes.turned & bit, changes.relaid & bit);
+        }
+    };
     for (const Changes::Restack &r : changes.restacks) {
         if (CardsLib::Cards *card = m_cards[std::size_t(r.card)])
             r.toBack ? card->lower() : card->raise();
+        showPending(r.card);
     }
-    const Changes::CardSet any = changes.moved | changes.turned | changes.relaid;
-    for (int i = 0; any >> i; ++i) {
-        const Changes::CardSet bit = Changes::CardSet(1) << i;
-        if (any & bit)
-            showCard(i, changes.moved & bit, changes.turned & bit, changes.relaid & bit);
-    }
+    for (int i = 0; pending >> i; ++i)
+        showPending(i);
     if (changes.labelLit)
         lightLabel();
 }
