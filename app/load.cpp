@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // load.cpp: start-up, the card-back picture and the resizing of the table.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 #include "app/backpicture.h"
 #include "app/keyplay.h"
@@ -23,7 +23,7 @@ constexpr int RestoredWidth = 8460 / 15, RestoredHeight = 5805 / 15;
 
 } // namespace
 
-void Form1::Load()
+void MainWindow::Load()
 {
     // Showing the window raises the first resize while only cards 0 and 1
     // exist. The restored place is that of the client area, below the menu bar.
@@ -52,7 +52,7 @@ void Form1::Load()
     m_keyPlay->start();
 }
 
-void Form1::loadBackPictures()
+void MainWindow::loadBackPictures()
 {
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp");
     // The cards keep the picture no larger than a card on the finest screen,
@@ -72,21 +72,21 @@ void Form1::loadBackPictures()
     m_cards[1]->setBackPicture(second);
 }
 
-void Form1::tableResized()
+void MainWindow::tableResized()
 {
     placeRowAreaAndLabel();
     for (int j = 0; j < 4; ++j)
-        m_slotFrames[std::size_t(j)]->Move(SlotLeft(j), Places::SlotTop);
-    show(m_game.resize(ScaleWidth(), ScaleHeight()));
+        m_slotFrames[std::size_t(j)]->Move(slotLeft(j), Places::SlotTop);
+    show(m_game.resize(tableWidth(), tableHeight()));
 }
 
 // The row area ends a little above the bottom while the window is high enough
 // for it; the label keeps to the bottom right corner.
-void Form1::placeRowAreaAndLabel()
+void MainWindow::placeRowAreaAndLabel()
 {
     const float rowAreaEnd = Places::RowAreaTop + Places::RowAreaBottomGap;
-    if (ScaleHeight() > rowAreaEnd)
-        m_rowArea->setHeight(ScaleHeight() - rowAreaEnd);
-    m_label->Move(Places::LabelLeft(ScaleWidth(), m_label->Width()),
-                 Places::LabelTop(ScaleHeight(), m_label->Height()));
+    if (tableHeight() > rowAreaEnd)
+        m_rowArea->setHeight(tableHeight() - rowAreaEnd);
+    m_label->Move(Places::LabelLeft(tableWidth(), m_label->Width()),
+                 Places::LabelTop(tableHeight(), m_label->Height()));
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // main.cpp: the program's entry, which starts the window and nothing else.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/outside.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pavinto"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;
-    Form1 form(outside);
+    MainWindow form(outside);
     outside.setWindow(&form);
     form.Load();
     return app.exec();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // menubar.cpp: the menu bar of the window, built from one table.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,16 +13,16 @@ struct Item
 {
     const char *name;
     const char *caption;
-    void (Form1::*handler)();
+    void (MainWindow::*handler)();
 };
 
 const Item menuItems[] = {
-    {"MnuRules", "&Rules", &Form1::rules},
-    {"MnuHints", "&Hints", &Form1::hints},
-    {"MnuAbt", "&About", &Form1::about},
-    {"MnuInst", "&Instructions", &Form1::instructions},
-    {"MnuEnd", "&End", &Form1::end},
-    {"MnuView", "&View Web Page", &Form1::viewWebPage},
+    {"MnuRules", "&Rules", &MainWindow::rules},
+    {"MnuHints", "&Hints", &MainWindow::hints},
+    {"MnuAbt", "&About", &MainWindow::about},
+    {"MnuInst", "&Instructions", &MainWindow::instructions},
+    {"MnuEnd", "&End", &MainWindow::end},
+    {"MnuView", "&View Web Page", &MainWindow::viewWebPage},
 };
 
 // The Wish submenus in the order they stand, which is not the order of the
@@ -56,12 +56,12 @@ QMenu *addMenu(QWidget *parentMenu, const char *name, const char *caption)
 
 } // namespace
 
-void Form1::createMenuBar()
+void MainWindow::createMenuBar()
 {
     QMenuBar *bar = menuBar();
     // No item has a shortcut key, so nothing must be bound behind the player's back.
     auto command = [this](QWidget *where, const char *name, const char *caption,
-                          void (Form1::*handler)()) {
+                          void (MainWindow::*handler)()) {
         auto *action = new QAction(QString::fromLatin1(caption), where);
         action->setObjectName(QLatin1String(name));
         where->addAction(action);
@@ -73,7 +73,7 @@ void Form1::createMenuBar()
     for (const Item &item : menuItems)
         command(mnu, item.name, item.caption, item.handler);
 
-    command(bar, "MnuDeal", "&Deal", &Form1::deal);
+    command(bar, "MnuDeal", "&Deal", &MainWindow::deal);
 
     QMenu *wishMenu = addMenu(bar, "MnuWish", "&Wish");
     for (const WishSuit &s : wishSuits) {
@@ -102,6 +102,6 @@ void Form1::createMenuBar()
         m_oddsItems[std::size_t(i)] = action;
     }
 
-    command(bar, "MnuKick", "&Kick Table Over", &Form1::kick);
-    command(bar, "MnuWin", "M&anual  Win", &Form1::manualWin);
+    command(bar, "MnuKick", "&Kick Table Over", &MainWindow::kick);
+    command(bar, "MnuWin", "M&anual  Win", &MainWindow::manualWin);
 }

@@ -15,7 +15,7 @@ using CardsLib::Cards;
 namespace {
 
 // The card a player sees on top of the deck.
-Cards *topDeckCard(const Form1 &form)
+Cards *topDeckCard(const MainWindow &form)
 {
     const QObjectList &children = form.table()->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
@@ -31,7 +31,7 @@ constexpr float Step = 60;                // 4 pixels, one pointer step
 
 // Lays six more cards from the deck onto row 1, as a player would, so that
 // the row holds seven face-up cards: row 1's own and these.
-void buildSevenCardRow(Form1 &form)
+void buildSevenCardRow(MainWindow &form)
 {
     for (int k = 1; k <= 6; ++k) {
         const int i = topDeckCard(form)->Index();
@@ -55,7 +55,7 @@ QPointF stepFrom(QPointF grab, benchmark::IterationCount n)
     return grab + QPointF((n & 1) ? 0 : 4, 0);
 }
 
-int cardsLying(const Form1 &form, Lie lie)
+int cardsLying(const MainWindow &form, Lie lie)
 {
     int n = 0;
     for (int i = 0; i < Game::CardCount; ++i)
@@ -63,7 +63,7 @@ int cardsLying(const Form1 &form, Lie lie)
     return n;
 }
 
-int cardsDragged(const Form1 &form)
+int cardsDragged(const MainWindow &form)
 {
     int n = 0;
     for (int i = 0; i < Game::CardCount; ++i)
@@ -78,7 +78,7 @@ void BM_MouseMove_Single(benchmark::State &state, QScreen *screen)
     BenchGame game(screen);
     spreadCards(game);
     Cards *card = game.card(30);
-    placeCard(game.form, 30, game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
+    placeCard(game.form, 30, game.form.tableWidth() / 2, game.form.tableHeight() / 2);
     const QPointF grab = middleOf(card);
     sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     settle();
@@ -102,7 +102,7 @@ void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
     BenchGame game(screen);
     spreadCards(game);
     const int i = 30;
-    placeCard(game.form, i, game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
+    placeCard(game.form, i, game.form.tableWidth() / 2, game.form.tableHeight() / 2);
     game.form.pressCard(i, LeftButton, GrabX, GrabY);
     settle();
     benchmark::IterationCount n = 0;
@@ -213,7 +213,7 @@ void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
 void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
-    Form1 &form = game.form;
+    MainWindow &form = game.form;
     arrange(form, [](Game &g) {
         for (int i = 0; i <= 51; ++i) {
             Card &c = GameSetup::card(g, i);

@@ -5,7 +5,7 @@
 namespace {
 
 // The table's controls from the back to the front.
-QList<QWidget *> stackingOf(const Form1 &form)
+QList<QWidget *> stackingOf(const MainWindow &form)
 {
     QList<QWidget *> order;
     for (QObject *o : form.table()->children())
@@ -16,12 +16,12 @@ QList<QWidget *> stackingOf(const Form1 &form)
 
 } // namespace
 
-TableSnapshot::TableSnapshot(const Form1 &form)
+TableSnapshot::TableSnapshot(const MainWindow &form)
     : m_game(form.game()), m_stacking(stackingOf(form)), m_label(form.label()->BackColor())
 {
 }
 
-void TableSnapshot::restore(Form1 &form) const
+void TableSnapshot::restore(MainWindow &form) const
 {
     form.showGame(m_game);
     settle();
@@ -32,7 +32,7 @@ bool TableSnapshot::operator==(const TableSnapshot &other) const
     return m_game == other.m_game && m_stacking == other.m_stacking && m_label == other.m_label;
 }
 
-void checkPutBack(benchmark::State &state, const TableSnapshot &start, Form1 &form)
+void checkPutBack(benchmark::State &state, const TableSnapshot &start, MainWindow &form)
 {
     start.restore(form);
     if (!(TableSnapshot(form) == start))
@@ -54,7 +54,7 @@ void spreadCards(BenchGame &game)
     settle();
 }
 
-void placeCard(Form1 &form, int i, float left, float top)
+void placeCard(MainWindow &form, int i, float left, float top)
 {
     arrange(form, [&](Game &g) {
         GameSetup::card(g, i).left = left;

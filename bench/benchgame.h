@@ -2,7 +2,7 @@
 // benchgame.h: a started window on a screen of a real size, and a table put back between iterations.
 #pragma once
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/outside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
@@ -141,7 +141,7 @@ struct BenchGame
     CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
 
     BenchOutside outside;
-    Form1 form;
+    MainWindow form;
 };
 
 /* ---- the same table at every iteration ---------------------------------- */
@@ -153,8 +153,8 @@ struct BenchGame
 class TableSnapshot
 {
 public:
-    explicit TableSnapshot(const Form1 &form);
-    void restore(Form1 &form) const;
+    explicit TableSnapshot(const MainWindow &form);
+    void restore(MainWindow &form) const;
     bool operator==(const TableSnapshot &other) const;
 
 private:
@@ -165,7 +165,7 @@ private:
 
 // Puts the table back after the last iteration and says so if it is not
 // the table the first one started from.
-void checkPutBack(benchmark::State &state, const TableSnapshot &start, Form1 &form);
+void checkPutBack(benchmark::State &state, const TableSnapshot &start, MainWindow &form);
 
 // Every card face up somewhere on the table, as in the middle of a game:
 // Kick Table Over's layout from the fixed seed, with every face shown.
@@ -173,13 +173,13 @@ void spreadCards(BenchGame &game);
 
 // Lays the table out as a benchmark needs it, through a copy of the game.
 template <typename F>
-void arrange(Form1 &form, F change)
+void arrange(MainWindow &form, F change)
 {
     Game g = form.game();
     change(g);
     form.showGame(g);
 }
-void placeCard(Form1 &form, int i, float left, float top);
+void placeCard(MainWindow &form, int i, float left, float top);
 
 /* ---- measuring ---------------------------------------------------------- */
 
@@ -206,7 +206,7 @@ public:
         }
         return false;
     }
-    void restore(const TableSnapshot &start, Form1 &form)
+    void restore(const TableSnapshot &start, MainWindow &form)
     {
         m_counting = false;
         start.restore(form);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/cardplace.h"
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -146,13 +146,13 @@ struct TestGame
     }
 
     RecorderOutside outside;
-    Form1 form;
+    MainWindow form;
 };
 
 // The window that shows the card.
-inline const Form1 &windowOf(const CardsLib::Cards *c)
+inline const MainWindow &windowOf(const CardsLib::Cards *c)
 {
-    return *qobject_cast<const Form1 *>(c->window());
+    return *qobject_cast<const MainWindow *>(c->window());
 }
 inline const Card &modelOf(const CardsLib::Cards *c)
 {

@@ -494,11 +494,11 @@ private:
 
 // ---- Sending it through Qt --------------------------------------------------
 
-double resolve(const Form1 &form, Coord c)
+double resolve(const MainWindow &form, Coord c)
 {
     switch (c.from) {
-    case From::Right: return double(form.ScaleWidth()) + c.offset;
-    case From::Bottom: return double(form.ScaleHeight()) + c.offset;
+    case From::Right: return double(form.tableWidth()) + c.offset;
+    case From::Bottom: return double(form.tableHeight()) + c.offset;
     default: return c.offset;
     }
 }
@@ -666,7 +666,7 @@ private:
     }
 
     TestGame &m_game;
-    Form1 &m_form;
+    MainWindow &m_form;
     PopupCloser m_popups;
     int m_held = 0;
     QPointF m_pointer;   // where the window's pointer is, in table pixels
@@ -690,7 +690,7 @@ bool isLabel(const QString &caption)
 }
 
 // Empty when the game is sound, else what is wrong.
-QString violation(const Form1 &f)
+QString violation(const MainWindow &f)
 {
     int count = 0;
     bool held[14][4] = {};

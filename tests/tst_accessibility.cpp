@@ -114,7 +114,7 @@ private slots:
         QVERIFY2(faceName.contains(QLatin1String(" of ")), qPrintable(faceName));
 
         // Over the label, then let go: face down onto the bottom of the deck.
-        const float left = g.form.ScaleWidth() - 500, top = g.form.ScaleHeight() - 500;
+        const float left = g.form.tableWidth() - 500, top = g.form.tableHeight() - 500;
         g.form.moveCard(i, 1, 300, 400);
         g.place(card, left, top);
         g.form.releaseCard(i, LeftButton, 300, 400);
@@ -170,7 +170,7 @@ private slots:
 
         // Dropped onto the Spades slot it lies there, whatever its suit...
         g.form.pressCard(51, LeftButton, 300, 400);
-        g.place(card, g.form.SlotLeft(0) + 100, 300);
+        g.place(card, g.form.slotLeft(0) + 100, 300);
         g.form.releaseCard(51, LeftButton, 300, 400);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot"));
@@ -275,7 +275,7 @@ private slots:
         // A move alone can change the place: off a slot, by Kick Table Over.
         g.setLie(card, Lie{Lie::Stacked});
         g.raise(card);
-        g.place(card, g.form.SlotLeft(2), Places::DeckTop);
+        g.place(card, g.form.slotLeft(2), Places::DeckTop);
         QCoreApplication::processEvents();
         announced.clear();
         g.place(card, 3000, 3000);

@@ -171,7 +171,7 @@ void CardsTest::copyTakesTheModelsProperties()
 void CardsTest::startUpCopiesCardZeroAsItIs()
 {
     RecorderOutside outside;
-    Form1 f(outside);
+    MainWindow f(outside);
     f.cardWidget(0)->Move(600, 300);
     f.cardWidget(0)->setWidth(1000);
     f.cardWidget(0)->setValue(short(9));

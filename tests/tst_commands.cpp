@@ -74,7 +74,7 @@ private slots:
     void dealMidGame()
     {
         TestGame g;
-        Form1 &f = g.form;
+        MainWindow &f = g.form;
         g.form.doubleClickCard(51);
         QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
         g.arrange([](Game &m) {
@@ -181,7 +181,7 @@ private slots:
 
         QCOMPARE(g.outside.draws - draws, 104);
         QCOMPARE(g.outside.reseeds, reseeds);
-        const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+        const double w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
             QCOMPARE(g.card(i)->Left(), float(std::floor(w * r[2 * i])));
             QCOMPARE(g.card(i)->Top(), float(std::floor(h * r[2 * i + 1])));
@@ -205,12 +205,12 @@ private slots:
         TestGame g;
         g.form.showNormal();
         g.form.resize(3000, 2500);
-        QTRY_VERIFY(g.form.ScaleWidth() > 32767 && g.form.ScaleHeight() > 32767);
+        QTRY_VERIFY(g.form.tableWidth() > 32767 && g.form.tableHeight() > 32767);
         g.outside.scripted.assign(104, r);
 
         g.trigger(QStringLiteral("MnuKick"));
 
-        const float w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+        const float w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
             CardsLib::Cards *c = g.card(i);
             QCOMPARE(c->Left(), float(std::floor(double(w) * r)));

@@ -157,9 +157,9 @@ void Keyboard::keysMakeTheMouseGestures_data()
 static QPointF resolve(const TestGame &g, QPointF p, const QPointF &grab)
 {
     if (p == QPointF(0, 0))
-        return QPointF(g.form.SlotLeft(3), Places::DeckTop) + grab;
+        return QPointF(g.form.slotLeft(3), Places::DeckTop) + grab;
     if (p == QPointF(1, 0))
-        return QPointF(g.form.SlotLeft(0), Places::DeckTop) + grab;
+        return QPointF(g.form.slotLeft(0), Places::DeckTop) + grab;
     if (p == QPointF(2, 0))
         return QPointF(g.form.label()->Left() + 300 - 1080, g.form.label()->Top() + 300 - 1440) + grab;
     return p;
@@ -246,7 +246,7 @@ void Keyboard::anEmptyRowKeepsTheFocus()
 void Keyboard::carriedAcrossEveryKindOfDropPlace()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     keys(g, "Home Space");
     const int i = focused(g);
     Cards *card = g.card(i);
@@ -257,9 +257,9 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     struct Expect { QString keys; float left, top; QString said; bool red; };
     const float labelLeft = f.label()->Left() + 300 - 1080, labelTop = f.label()->Top() + 300 - 1440;
     const QList<Expect> way = {
-        {"Right", f.SlotLeft(3), 240, "over the Diamonds slot", false},
-        {"Right", f.SlotLeft(2), 240, "over the Clubs slot", false},
-        {"Right Right", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Right", f.slotLeft(3), 240, "over the Diamonds slot", false},
+        {"Right", f.slotLeft(2), 240, "over the Clubs slot", false},
+        {"Right Right", f.slotLeft(0), 240, "over the Spades slot", false},
         {"Down", labelLeft, labelTop, "over Put on bottom of deck", true},
         // Row 7 ends at 2220. The pointer goes to whole pixels: row 6's end
         // at 2470, with the grab point 720 lower, is 212.7 pixels down, so
@@ -276,7 +276,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         {"7 Right", labelLeft, labelTop, "over Put on bottom of deck", true},
         {"Right Down", labelLeft, labelTop, "over Put on bottom of deck", true},
         // Up to the place above that is nearest in x.
-        {"Up", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Up", f.slotLeft(0), 240, "over the Spades slot", false},
         // The Diamonds slot lies over row 7 in this window.
         {"Left Left Left Down", 7680, 2520, "over row 7", false},
     };
@@ -316,7 +316,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
 void Keyboard::escapePutsARowBack()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     // Row 6 to row 7 and back: the face-up card of row 7 is first put on row 6.
     keys(g, "7 Space 6 Space");
     QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));

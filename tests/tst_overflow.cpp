@@ -35,7 +35,7 @@ void doubleClick(CardsLib::Cards *c)
     send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
 }
 
-long long slotSum(const Form1 &f)
+long long slotSum(const MainWindow &f)
 {
     return (long long)f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3);
 }
@@ -110,7 +110,7 @@ private slots:
         if (client.isEmpty())
             g.form.table()->resize(client);
         QCOMPARE(g.form.table()->size(), client);
-        const float width = g.form.ScaleWidth(), height = g.form.ScaleHeight();
+        const float width = g.form.tableWidth(), height = g.form.tableHeight();
 
         for (int i = 0; i < 52; ++i)
             g.outside.scripted.insert(g.outside.scripted.end(), {(i + 0.5f) / 52, (51.5f - i) / 52});
@@ -140,7 +140,7 @@ private slots:
         TestGame g;
         g.trigger(QStringLiteral("MnuHeAce"));
         CardsLib::Cards *heart = g.card(0);
-        drag(g, heart, Qt::LeftButton, g.form.SlotLeft(0), 240);
+        drag(g, heart, Qt::LeftButton, g.form.slotLeft(0), 240);
         QCOMPARE(heart->Suit(), short(1));
         QCOMPARE(caption(heart), QStringLiteral("stacked"));
         QCOMPARE(g.form.game().slotCount(0), 1);

@@ -17,13 +17,13 @@ namespace {
 constexpr QRgb Red = 0xffff0000;
 
 // Slot j's count, in the slot order 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds.
-std::int32_t slotCount(const Form1 &f, int j)
+std::int32_t slotCount(const MainWindow &f, int j)
 {
     const std::int32_t counts[4] = {f.game().slotCount(0), f.game().slotCount(1), f.game().slotCount(2), f.game().slotCount(3)};
     return counts[j];
 }
 
-long long countSum(const Form1 &f)
+long long countSum(const MainWindow &f)
 {
     return (long long)f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3);
 }
@@ -202,7 +202,7 @@ void Play::releaseZones()
     QFETCH(int, slot);
 
     TestGame g;
-    const double sw = fromRight ? g.form.ScaleWidth() : 0;
+    const double sw = fromRight ? g.form.tableWidth() : 0;
     Cards *card = g.card(button == 1 ? 0 : 51);
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
 
@@ -285,7 +285,7 @@ void Play::releaseWithoutDrag()
     QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
     QCOMPARE(faceDown->Left(), 1700.0f);
 
-    mouse::drag(g.card(0), Qt::LeftButton, g.form.ScaleWidth() - 1500, 240);
+    mouse::drag(g.card(0), Qt::LeftButton, g.form.tableWidth() - 1500, 240);
     QCOMPARE(::caption(g.card(0)), QStringLiteral("stacked"));
     QCOMPARE(g.form.game().drag().dragging, true);
     middleClick();
@@ -462,7 +462,7 @@ void Play::doubleClickCounts()
     QCOMPARE(g.outside.reseeds, reseeds + (index == 51 ? 0 : 1));
     const int slot = slotOfSuit(card->Suit());
     QCOMPARE(::caption(card), QStringLiteral("stacked"));
-    QCOMPARE(card->Left(), g.form.SlotLeft(slot));
+    QCOMPARE(card->Left(), g.form.slotLeft(slot));
     QCOMPARE(card->Top(), 240.0f);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
@@ -536,8 +536,8 @@ void Play::leftDragLightsLabelAndClamps()
     QFETCH(bool, lit);
 
     TestGame g;
-    const double sw = fromRight ? g.form.ScaleWidth() : 0;
-    const double sh = fromRight ? g.form.ScaleHeight() : 0;
+    const double sw = fromRight ? g.form.tableWidth() : 0;
+    const double sh = fromRight ? g.form.tableHeight() : 0;
     Cards *card = g.card(0);
     const QString dragRowBefore = Labels::of(g.form.game().drag().row);
     mouse::press(card, Qt::LeftButton, card->Left() + mouse::GrabX, card->Top() + mouse::GrabY);
@@ -556,9 +556,9 @@ void Play::leftDragLightsLabelAndClamps()
 void Play::labelFollowsTheCard()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     Cards *card = g.card(0);
-    const double sw = f.ScaleWidth(), sh = f.ScaleHeight();
+    const double sw = f.tableWidth(), sh = f.tableHeight();
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
     QCOMPARE(f.label()->BackColor(), Red);
@@ -597,7 +597,7 @@ void Play::labelFollowsTheCard()
 void Play::dropOnLabel()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     Cards *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     const QString rankText = tag(card);
@@ -606,9 +606,9 @@ void Play::dropOnLabel()
     QVERIFY(rank >= 1 && rank <= 13);
     const int reseeds = g.outside.reseeds;
     const int draws = g.outside.draws;
-    mouse::move(card, Qt::LeftButton, f.ScaleWidth() - 100, f.ScaleHeight() - 100);
+    mouse::move(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
     QCOMPARE(f.label()->BackColor(), Red);
-    mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 100, f.ScaleHeight() - 100);
+    mouse::release(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
 
     QCOMPARE(card->Left(), 480.0f);
     QCOMPARE(card->Top(), 240.0f);
@@ -632,10 +632,10 @@ void Play::dropOnLabel()
     mouse::release(card, Qt::LeftButton, 480 + 300, 240 + 400);
 
     // Only a release that skips the rows leaves the lower-case label.
-    g.place(card, f.ScaleWidth() - 1000, f.ScaleHeight() - 1000);
+    g.place(card, f.tableWidth() - 1000, f.tableHeight() - 1000);
     g.arrange([](Game &m) { GameSetup::drag(m).row = Lie{Lie::Stacked}; });
-    mouse::press(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
-    mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
+    mouse::press(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
+    mouse::release(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
     QCOMPARE(card->Left(), 480.0f);
     QCOMPARE(::caption(card), QStringLiteral("golly"));
     QCOMPARE(f.game().drag().dragging, true);
@@ -718,7 +718,7 @@ void Play::rowDragOfLooseCardsTakesTheDeck()
 void Play::pressTakesGrantedWish()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     // The first identity the deal left free.
     static const char *const letters[4] = {"Di", "He", "Cl", "Sp"};
     static const char *const words[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
@@ -799,7 +799,7 @@ void Play::moveRepaintsOnlyTheCard()
 void Play::wholeGame()
 {
     TestGame g(20240917);
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     for (int k = 1; k <= 7; ++k) {
         const QList<QWidget *> stack = g.stacking();
         Cards *top = nullptr;
@@ -824,7 +824,7 @@ void Play::wholeGame()
         mouse::doubleClick(front);
         ++counted;
         QCOMPARE(::caption(front), QStringLiteral("stacked"));
-        QCOMPARE(front->Left(), f.SlotLeft(slotOfSuit(front->Suit())));
+        QCOMPARE(front->Left(), f.slotLeft(slotOfSuit(front->Suit())));
         QCOMPARE(countSum(f), counted);
         QVERIFY(counted <= 52);
     }

@@ -22,7 +22,7 @@ namespace {
 // deck holds 0..23, card 23 on top.
 constexpr int Row1 = 51, Row2 = 44, Row3 = 38, Row5 = 29, Row7 = 24;
 
-double slotLeft(const TestGame &g, int j) { return g.form.SlotLeft(j); }
+double slotLeft(const TestGame &g, int j) { return g.form.slotLeft(j); }
 
 // The table's client area in pixels, as a window resized by the player leaves it.
 void tableSize(TestGame &g, int w, int h)
@@ -53,10 +53,10 @@ const Sequence sequences[] = {
     {"row card to the slot zones' bounds",
      [](TestGame &g) {
          // Exactly on a bound lies in no zone; a twip inside does.
-         drag(g, Row1, Qt::LeftButton, g.form.ScaleWidth() - 1890, 240);
-         drag(g, Row2, Qt::LeftButton, g.form.ScaleWidth() - 1889, 240);
-         drag(g, Row3, Qt::LeftButton, g.form.ScaleWidth() - 1890 - 1080, 1679);
-         drag(g, Row5, Qt::LeftButton, g.form.ScaleWidth() - 1800, 1680);
+         drag(g, Row1, Qt::LeftButton, g.form.tableWidth() - 1890, 240);
+         drag(g, Row2, Qt::LeftButton, g.form.tableWidth() - 1889, 240);
+         drag(g, Row3, Qt::LeftButton, g.form.tableWidth() - 1890 - 1080, 1679);
+         drag(g, Row5, Qt::LeftButton, g.form.tableWidth() - 1800, 1680);
      }},
     {"off a slot onto another",
      [](TestGame &g) {
@@ -103,20 +103,20 @@ const Sequence sequences[] = {
      }},
     {"onto the label and lit while over it",
      [](TestGame &g) {
-         const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+         const double w = g.form.tableWidth(), h = g.form.tableHeight();
          press(g, Row1, Qt::LeftButton, 900, 2400);
          move(g, Row1, Qt::LeftButton, w - 700, h - 500);
      }},
     {"onto the label, let go",
      [](TestGame &g) {
-         const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+         const double w = g.form.tableWidth(), h = g.form.tableHeight();
          drag(g, Row1, Qt::LeftButton, w - 1000, h - 1500);
          drag(g, 23, Qt::LeftButton, w + 5000, h + 5000);
          drag(g, 22, Qt::RightButton, w - 1000, h - 1500);
      }},
     {"put under, then taken again",
      [](TestGame &g) {
-         const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+         const double w = g.form.tableWidth(), h = g.form.tableHeight();
          drag(g, Row2, Qt::LeftButton, w - 1000, h - 1000);
          drag(g, Row2, Qt::LeftButton, 2000, 2500);
      }},

@@ -51,7 +51,7 @@ private slots:
 
         g.form.doubleClickCard(45);
 
-        QCOMPARE(card->Left(), g.form.ScaleWidth() - 1260 - 1080 * slot);
+        QCOMPARE(card->Left(), g.form.tableWidth() - 1260 - 1080 * slot);
         QCOMPARE(card->Top(), 240.0f);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(g.stacking().last(), card);
@@ -126,7 +126,7 @@ private slots:
         setCounts(g, spades, hearts, clubs, diamonds);
         // A double-click on a card already on its slot changes nothing but checks.
         CardsLib::Cards *card = g.card(51);
-        g.place(card, g.form.SlotLeft(Places::slotOfSuit(card->Suit())), 240);
+        g.place(card, g.form.slotLeft(Places::slotOfSuit(card->Suit())), 240);
         g.setLie(card, Lie{Lie::Stacked});
         g.raise(card);
         const TableState before = TableState::of(g);
@@ -151,10 +151,10 @@ private slots:
         CardsLib::Cards *card = g.card(51);
         setCounts(g, 0, 0, sum - 1, 0);
         g.form.pressCard(51, LeftButton, 300, 400);
-        g.form.moveCard(51, LeftButton, g.form.SlotLeft(2) - 480 + 300, 240 - 1920 + 400);
+        g.form.moveCard(51, LeftButton, g.form.slotLeft(2) - 480 + 300, 240 - 1920 + 400);
         g.form.releaseCard(51, LeftButton, 300, 400);
 
-        QCOMPARE(card->Left(), g.form.SlotLeft(2));
+        QCOMPARE(card->Left(), g.form.slotLeft(2));
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(g.stacking().last(), card);
         QCOMPARE(g.game().slotCount(2), sum);

@@ -82,7 +82,7 @@ QStringList expectedMenus()
     return lines;
 }
 
-int markedCount(const Form1 &f)
+int markedCount(const MainWindow &f)
 {
     int n = 0;
     for (int rank = 0; rank <= 13; ++rank)
@@ -91,7 +91,7 @@ int markedCount(const Form1 &f)
     return n;
 }
 
-bool rankZeroClear(const Form1 &f)
+bool rankZeroClear(const MainWindow &f)
 {
     for (int suit = 0; suit < 4; ++suit)
         if (f.game().drawn(0, suit))
@@ -119,7 +119,7 @@ void drawOnDeck(TestGame &g)
 }
 
 // The places of every card that Resize must leave alone.
-std::vector<std::pair<float, float>> places(const Form1 &f)
+std::vector<std::pair<float, float>> places(const MainWindow &f)
 {
     std::vector<std::pair<float, float>> out;
     for (const CardsLib::Cards *c : f.cardWidgets())
@@ -127,7 +127,7 @@ std::vector<std::pair<float, float>> places(const Form1 &f)
     return out;
 }
 
-void resizeClientArea(Form1 &f, int widthPx, int heightPx)
+void resizeClientArea(MainWindow &f, int widthPx, int heightPx)
 {
     f.resize(widthPx, heightPx + f.menuBar()->height());
     QTRY_COMPARE(f.table()->size(), QSize(widthPx, heightPx));
@@ -160,7 +160,7 @@ private slots:
 void TableTest::gameRecordAfterStartUp()
 {
     TestGame g;
-    const Form1 &f = g.form;
+    const MainWindow &f = g.form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Pavinto"));
     QVERIFY(f.isMaximized());
     const QList<QSize> iconSizes = f.windowIcon().availableSizes();
@@ -227,7 +227,7 @@ void TableTest::menuTree()
 void TableTest::controlsAtCreation()
 {
     RecorderOutside outside;
-    Form1 f(outside);
+    MainWindow f(outside);
     const QList<QWidget *> order = [&] {
         QList<QWidget *> list;
         for (QObject *o : f.table()->children())
@@ -284,8 +284,8 @@ void TableTest::controlsAtCreation()
 void TableTest::controlsAfterStartUp()
 {
     TestGame g;
-    Form1 &f = g.form;
-    const float sw = f.ScaleWidth(), sh = f.ScaleHeight();
+    MainWindow &f = g.form;
+    const float sw = f.tableWidth(), sh = f.tableHeight();
     // The client area in pixels.
     const int w = f.table()->width(), h = f.table()->height();
     QCOMPARE(f.centralWidget(), static_cast<QWidget *>(f.table()));
@@ -319,17 +319,17 @@ void TableTest::firstResizeInsideShowing()
     struct Seen { int cards; float sw, sh, frame1, frame4, labelLeft, labelTop, card1Left, card1Top; };
     std::vector<Seen> seen;
     RecorderOutside outside;
-    Form1 f(outside);
+    MainWindow f(outside);
     Game m = f.game();
     GameSetup::card(m, 1).lie = Lie{Lie::Stacked};
     GameSetup::card(m, 1).suit = 1;
     f.showGame(m);
-    // Connected after Form1's own handler, so it sees what Resize left.
+    // Connected after MainWindow's own handler, so it sees what Resize left.
     QObject::connect(f.table(), &Table::resized, &f, [&] {
         int cards = 0;
         for (const CardsLib::Cards *c : f.cardWidgets())
             cards += c != nullptr;
-        seen.push_back({cards, f.ScaleWidth(), f.ScaleHeight(), f.slotFrame(0)->Left(), f.slotFrame(3)->Left(),
+        seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->Left(), f.slotFrame(3)->Left(),
                         f.label()->Left(), f.label()->Top(), f.cardWidget(1)->Left(), f.cardWidget(1)->Top()});
     });
     f.Load();
@@ -460,12 +460,12 @@ void TableTest::dealStacking()
 void TableTest::restoreMovesStackedCardsBySuit()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     // Four cards of four suits, all dropped on the Spades slot and counted there.
     const int stacked[4] = {51, 44, 38, 33};
     const short suits[4] = {3, 1, 2, 0};
     const float restoredLeft[4] = {7200, 6120, 5040, 3960}; // 8460 - 1260 - 1080 * slot of the suit
-    const float spadesLeft = f.SlotLeft(0);
+    const float spadesLeft = f.slotLeft(0);
     g.arrange([&](Game &m) {
         for (int k = 0; k < 4; ++k) {
             Card &c = GameSetup::card(m, stacked[k]);
@@ -480,8 +480,8 @@ void TableTest::restoreMovesStackedCardsBySuit()
     const QList<QWidget *> stackingBefore = g.stacking();
 
     f.showNormal();
-    QTRY_COMPARE(f.ScaleWidth(), 8460.0f);
-    QCOMPARE(f.ScaleHeight(), 5805.0f);
+    QTRY_COMPARE(f.tableWidth(), 8460.0f);
+    QCOMPARE(f.tableHeight(), 5805.0f);
     QCOMPARE(f.table()->mapToGlobal(QPoint(0, 0)), QPoint(1620 / 15, 1980 / 15));
 
     for (int k = 0; k < 4; ++k) {
@@ -507,9 +507,9 @@ void TableTest::restoreMovesStackedCardsBySuit()
 
     // Maximised again, everything follows the right edge back.
     f.showMaximized();
-    QTRY_VERIFY(f.ScaleWidth() > 8460);
-    QCOMPARE(g.card(44)->Left(), f.SlotLeft(1));
-    QCOMPARE(f.slotFrame(3)->Left(), f.SlotLeft(3));
+    QTRY_VERIFY(f.tableWidth() > 8460);
+    QCOMPARE(g.card(44)->Left(), f.slotLeft(1));
+    QCOMPARE(f.slotFrame(3)->Left(), f.slotLeft(3));
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -518,13 +518,13 @@ void TableTest::restoreMovesStackedCardsBySuit()
 void TableTest::lowClientAreaKeepsRowFrame()
 {
     TestGame g;
-    Form1 &f = g.form;
+    MainWindow &f = g.form;
     g.arrange([](Game &m) {
         GameSetup::card(m, 24).lie = Lie{Lie::Stacked};
         GameSetup::card(m, 24).suit = 2;
     });
     f.showNormal();
-    QTRY_COMPARE(f.ScaleHeight(), 5805.0f);
+    QTRY_COMPARE(f.tableHeight(), 5805.0f);
 
     const struct { int heightPx; float frame5; } steps[] = {
         {131, 15},  // 1965 twips: still above the bound
@@ -534,7 +534,7 @@ void TableTest::lowClientAreaKeepsRowFrame()
     };
     for (const auto &step : steps) {
         resizeClientArea(f, 564, step.heightPx);
-        const float sh = f.ScaleHeight();
+        const float sh = f.tableHeight();
         QCOMPARE(sh, float(step.heightPx * 15));
         QCOMPARE(f.rowArea()->Height(), step.frame5);
         QCOMPARE(f.label()->Top(), sh - 615);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// form1.cpp: the window, the controls of the table and the game shown on them.
-#include "app/form1.h"
+// mainwindow.cpp: the window, the controls of the table and the game shown on them.
+#include "app/mainwindow.h"
 
 #include "app/cardaccessible.h"
 #include "app/keyplay.h"
@@ -14,7 +14,7 @@
 #include <QIcon>
 #include <QMenuBar>
 
-Form1::Form1(Outside &outside, QWidget *parent)
+MainWindow::MainWindow(Outside &outside, QWidget *parent)
     : QMainWindow(parent), m_outside(*this, outside), m_game(m_outside)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -27,7 +27,7 @@ Form1::Form1(Outside &outside, QWidget *parent)
 
 // Hidden while the window is still whole: hiding announces every card to a
 // screen reader, which then asks each card what it shows and where it lies.
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     hide();
     // The keys go first: the cards it watches tell of their own end, and
@@ -39,17 +39,17 @@ Form1::~Form1()
     m_table = nullptr;
 }
 
-void Form1::GameOutside::showMessage(const QString &text)
+void MainWindow::GameOutside::showMessage(const QString &text)
 {
     m_view.show(m_view.m_game.takeChanges());
     m_outside.showMessage(text);
 }
 
-void Form1::createControls()
+void MainWindow::createControls()
 {
     m_table = new Table(this);
     setCentralWidget(m_table);
-    connect(m_table, &Table::resized, this, &Form1::tableResized);
+    connect(m_table, &Table::resized, this, &MainWindow::tableResized);
 
     using namespace Places;
     m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
@@ -72,7 +72,7 @@ void Form1::createControls()
     }
 }
 
-void Form1::connectCard(CardsLib::Cards *card)
+void MainWindow::connectCard(CardsLib::Cards *card)
 {
     using CardsLib::Cards;
     connect(card, &Cards::pressed, this,
@@ -81,7 +81,7 @@ void Form1::connectCard(CardsLib::Cards *card)
             [this](int i, int held, float x, float y) { moveCard(i, held, x, y); });
     connect(card, &Cards::released, this,
             [this](int i, int button, float x, float y) { releaseCard(i, Button(button), x, y); });
-    connect(card, &Cards::doubleClicked, this, &Form1::doubleClickCard);
+    connect(card, &Cards::doubleClicked, this, &MainWindow::doubleClickCard);
     connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
     connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
     m_keyPlay->watchCard(card);
@@ -92,22 +92,22 @@ void Form1::connectCard(CardsLib::Cards *card)
     });
 }
 
-float Form1::ScaleWidth() const
+float MainWindow::tableWidth() const
 {
     return CardsLib::pixelsToTwips(m_table->width());
 }
 
-float Form1::ScaleHeight() const
+float MainWindow::tableHeight() const
 {
     return CardsLib::pixelsToTwips(m_table->height());
 }
 
-QAction *Form1::menuItem(const QString &name) const
+QAction *MainWindow::menuItem(const QString &name) const
 {
     return findChild<QAction *>(name);
 }
 
-int Form1::stackPosition(const QWidget *control) const
+int MainWindow::stackPosition(const QWidget *control) const
 {
     int position = 0;
     for (const QObject *child : m_table->children()) {
@@ -121,15 +121,15 @@ int Form1::stackPosition(const QWidget *control) const
 
 // ---- the game shown ----------------------------------------------------------
 
-Changes Form1::play(const std::function<Changes(Game &)> &operation)
+Changes MainWindow::play(const std::function<Changes(Game &)> &operation)
 {
-    m_game.setTableSize(ScaleWidth(), ScaleHeight());
+    m_game.setTableSize(tableWidth(), tableHeight());
     Changes changes = operation(m_game);
     show(changes);
     return changes;
 }
 
-void Form1::show(const Changes &changes)
+void MainWindow::show(const Changes &changes)
 {
     // Each card is shown whole where the game first restacked it, as the
     // rules turned and moved it there; the rest after.
@@ -153,13 +153,13 @@ void Form1::show(const Changes &changes)
 }
 
 // Red tells the player that a release here puts the card on the bottom of the deck.
-void Form1::lightLabel()
+void MainWindow::lightLabel()
 {
     constexpr QRgb Lit = 0xffff0000;
     m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
 }
 
-void Form1::showCard(int i, bool moved, bool turned, bool relaid)
+void MainWindow::showCard(int i, bool moved, bool turned, bool relaid)
 {
     CardsLib::Cards *widget = m_cards[std::size_t(i)];
     if (!widget)
@@ -175,7 +175,7 @@ void Form1::showCard(int i, bool moved, bool turned, bool relaid)
         widget->placeChanged();
 }
 
-void Form1::showGame(const Game &game)
+void MainWindow::showGame(const Game &game)
 {
     const Game was = m_game;
     m_game = game;
@@ -193,7 +193,7 @@ void Form1::showGame(const Game &game)
 
 // Each control out of place goes under the one that holds its place, so a
 // card that stands elsewhere moves once and only its own rectangle is repainted.
-void Form1::showStacking()
+void MainWindow::showStacking()
 {
     QList<QWidget *> wanted;
     QList<QWidget *> outlines;
@@ -218,7 +218,7 @@ void Form1::showStacking()
     }
 }
 
-void Form1::withRepaintHeld(const std::function<void()> &change)
+void MainWindow::withRepaintHeld(const std::function<void()> &change)
 {
     const Table::RepaintHold hold(m_table);
     change();
@@ -226,81 +226,81 @@ void Form1::withRepaintHeld(const std::function<void()> &change)
 
 // ---- gestures and commands ---------------------------------------------------
 
-Changes Form1::pressCard(int i, Button button, float x, float y)
+Changes MainWindow::pressCard(int i, Button button, float x, float y)
 {
     return play([&](Game &g) { return g.press(i, button, x, y); });
 }
 
-Changes Form1::moveCard(int i, Buttons held, float x, float y)
+Changes MainWindow::moveCard(int i, Buttons held, float x, float y)
 {
     return play([&](Game &g) { return g.move(i, held, x, y); });
 }
 
-Changes Form1::releaseCard(int i, Button button, float x, float y)
+Changes MainWindow::releaseCard(int i, Button button, float x, float y)
 {
     return play([&](Game &g) { return g.release(i, button, x, y); });
 }
 
-Changes Form1::doubleClickCard(int i)
+Changes MainWindow::doubleClickCard(int i)
 {
     return play([&](Game &g) { return g.doubleClick(i); });
 }
 
-void Form1::deal()
+void MainWindow::deal()
 {
     play([](Game &g) { return g.deal(); });
 }
 
 // Every card lands somewhere else: the table is repainted whole, once,
 // rather than as a region of a hundred scattered pieces.
-void Form1::kick()
+void MainWindow::kick()
 {
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
 }
 
-void Form1::wish(int suit, int rank)
+void MainWindow::wish(int suit, int rank)
 {
     play([&](Game &g) { return g.wish(suit, rank); });
 }
 
 // The items form an exclusive group, so ticking one unticks the others.
-void Form1::setWishOdds(int tenths)
+void MainWindow::setWishOdds(int tenths)
 {
     m_oddsItems[std::size_t(tenths)]->setChecked(true);
     m_game.setWishOdds(tenths);
 }
 
-void Form1::manualWin()
+void MainWindow::manualWin()
 {
     m_game.manualWin();
 }
 
-void Form1::rules()
+void MainWindow::rules()
 {
     m_game.rules();
 }
 
-void Form1::hints()
+void MainWindow::hints()
 {
     m_game.hints();
 }
 
-void Form1::about()
+void MainWindow::about()
 {
     m_game.about();
 }
 
-void Form1::instructions()
+void MainWindow::instructions()
 {
     m_game.instructions();
 }
 
-void Form1::viewWebPage()
+void MainWindow::viewWebPage()
 {
     m_game.viewWebPage();
 }
 
-void Form1::end()
+void MainWindow::end()
 {
     close();
     QCoreApplication::exit(0);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// form1.h: the one window of the game: the view of its Game, the menus and the table's controls.
+// mainwindow.h: the one window of the game: the view of its Game, the menus and the table's controls.
 //
 // Every gesture and command runs one operation of the game and then shows
 // what it changed: the card widgets moved, raised and turned to match.
@@ -21,21 +21,21 @@ class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
 
-class Form1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(Outside &outside, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(Outside &outside, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up, run once by the program's entry.
     void Load();
 
     const Game &game() const { return m_game; }
     // The client area in twips, read afresh at every use.
-    float ScaleWidth() const;
-    float ScaleHeight() const;
-    float SlotLeft(int j) const { return Places::SlotLeft(j, ScaleWidth()); }
+    float tableWidth() const;
+    float tableHeight() const;
+    float slotLeft(int j) const { return Places::SlotLeft(j, tableWidth()); }
 
     // The gestures on card i, as the mouse and the keys make them.
     Changes pressCard(int i, Button button, float x, float y);
@@ -88,7 +88,7 @@ private:
     class GameOutside : public Outside
     {
     public:
-        GameOutside(Form1 &view, Outside &outside) : m_view(view), m_outside(outside) {}
+        GameOutside(MainWindow &view, Outside &outside) : m_view(view), m_outside(outside) {}
         void showMessage(const QString &text) override;
         float nextRandom() override { return m_outside.nextRandom(); }
         void reseedFromClock() override { m_outside.reseedFromClock(); }
@@ -96,7 +96,7 @@ private:
         void setPointer(Pointer pointer) override { m_outside.setPointer(pointer); }
 
     private:
-        Form1 &m_view;
+        MainWindow &m_view;
         Outside &m_outside;
     };
 
