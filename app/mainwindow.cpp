@@ -107,16 +107,13 @@ QAction *MainWindow::menuItem(const QString &name) const
     return findChild<QAction *>(name);
 }
 
-int MainWindow::stackPosition(const QWidget *control) const
+QList<QWidget *> MainWindow::controls() const
 {
-    int position = 0;
-    for (const QObject *child : m_table->children()) {
-        if (child == control)
-            return position;
+    QList<QWidget *> order;
+    for (QObject *child : m_table->children())
         if (child->isWidgetType())
-            ++position;
-    }
-    return -1;
+            order << static_cast<QWidget *>(child);
+    return order;
 }
 
 // ---- the game shown ----------------------------------------------------------
@@ -197,9 +194,9 @@ void MainWindow::showStacking()
 {
     QList<QWidget *> wanted;
     QList<QWidget *> outlines;
-    for (QObject *o : m_table->children())
-        if (o->isWidgetType() && !qobject_cast<CardsLib::Cards *>(o))
-            outlines << static_cast<QWidget *>(o);
+    for (QWidget *w : controls())
+        if (!qobject_cast<CardsLib::Cards *>(w))
+            outlines << w;
     for (int k = 0; k < Game::CardCount; ++k) {
         if (k == m_game.cardsBehindOutlines())
             wanted << outlines;
@@ -209,10 +206,7 @@ void MainWindow::showStacking()
     if (m_game.cardsBehindOutlines() == Game::CardCount)
         wanted << outlines;
     for (int k = 0; k < wanted.size(); ++k) {
-        QList<QWidget *> now;
-        for (QObject *o : m_table->children())
-            if (o->isWidgetType())
-                now << static_cast<QWidget *>(o);
+        const QList<QWidget *> now = controls();
         if (now[k] != wanted[k])
             wanted[k]->stackUnder(now[k]);
     }

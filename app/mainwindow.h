@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/outside.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <array>
@@ -76,8 +77,10 @@ public:
 
     // The menu item or submenu action of that name, or null.
     QAction *menuItem(const QString &name) const;
+    // The table's controls from the back to the front.
+    QList<QWidget *> controls() const;
     // Position of a control among the table's controls, 0 at the back.
-    int stackPosition(const QWidget *control) const;
+    int stackPosition(const QWidget *control) const { return int(controls().indexOf(control)); }
 
     // Play by keys, through the gestures above.
     KeyPlay *keyPlay() const { return m_keyPlay; }

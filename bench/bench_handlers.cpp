@@ -17,13 +17,8 @@ namespace {
 // The card a player sees on top of the deck.
 Cards *topDeckCard(const MainWindow &form)
 {
-    const QObjectList &children = form.table()->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        auto *card = qobject_cast<Cards *>(*it);
-        if (card && card->isVisible() && card->Left() == Places::DeckLeft && card->Top() == Places::DeckTop)
-            return card;
-    }
-    return nullptr;
+    const int top = form.game().deckTop();
+    return top >= 0 ? form.cardWidget(top) : nullptr;
 }
 
 constexpr float GrabX = 540, GrabY = 720; // the middle of a card, twips

@@ -177,13 +177,7 @@ void BM_DragDiamond(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     MainWindow &form = game.form;
-    const QObjectList &children = form.table()->children();
-    Cards *card = nullptr;
-    for (auto it = children.crbegin(); it != children.crend() && !card; ++it) {
-        auto *c = qobject_cast<Cards *>(*it);
-        if (c && c->Left() == Places::DeckLeft && c->Top() == Places::DeckTop)
-            card = c;
-    }
+    Cards *card = form.cardWidget(form.game().deckTop());
     const TableSnapshot start(form);
     PaintCounter counter(form.table());
     for (auto _ : state) {

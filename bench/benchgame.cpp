@@ -2,22 +2,8 @@
 // benchgame.cpp: the table put back between iterations, and the tables the benchmarks lay out.
 #include "benchgame.h"
 
-namespace {
-
-// The table's controls from the back to the front.
-QList<QWidget *> stackingOf(const MainWindow &form)
-{
-    QList<QWidget *> order;
-    for (QObject *o : form.table()->children())
-        if (o->isWidgetType())
-            order << static_cast<QWidget *>(o);
-    return order;
-}
-
-} // namespace
-
 TableSnapshot::TableSnapshot(const MainWindow &form)
-    : m_game(form.game()), m_stacking(stackingOf(form)), m_label(form.label()->BackColor())
+    : m_game(form.game()), m_stacking(form.controls()), m_label(form.label()->BackColor())
 {
 }
 

@@ -93,6 +93,16 @@ int Game::stackPosition(int i) const
     return -1;
 }
 
+int Game::deckTop() const
+{
+    for (int k = CardCount - 1; k >= 0; --k) {
+        const Card &c = card(m_order[std::size_t(k)]);
+        if (c.left == DeckLeft && c.top == DeckTop)
+            return m_order[std::size_t(k)];
+    }
+    return -1;
+}
+
 bool Game::inDraggedRow(int i) const
 {
     return card(i).lie == m_drag.row && card(i).rank > 0;

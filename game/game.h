@@ -105,6 +105,8 @@ public:
     int cardsBehindOutlines() const { return m_behind; }
     // Index i's position in stacking(), 0 at the back.
     int stackPosition(int i) const;
+    // The card in front of those that lie exactly on the deck, or -1.
+    int deckTop() const;
     const Drag &drag() const { return m_drag; }
     bool labelLit() const { return m_labelLit; }
     float tableWidth() const { return m_width; }

@@ -77,18 +77,7 @@ struct TestGame
         a->trigger();
     }
     // The card on top of the deck, the one a player would press.
-    int topOfDeck() const
-    {
-        int top = -1, topPosition = -1;
-        for (int i = 0; i < 52; ++i) {
-            const int position = game().stackPosition(i);
-            if (model(i).left == Places::DeckLeft && model(i).top == Places::DeckTop && position > topPosition) {
-                top = i;
-                topPosition = position;
-            }
-        }
-        return top;
-    }
+    int topOfDeck() const { return game().deckTop(); }
     // Lays the table out as the test needs it, through a copy of the game
     // that the window then shows whole.
     template <typename F>
@@ -136,14 +125,7 @@ struct TestGame
         arrange([&](::Game &g) { GameSetup::raise(g, c->Index()); });
     }
     // The table's controls from the back to the front.
-    QList<QWidget *> stacking() const
-    {
-        QList<QWidget *> order;
-        for (QObject *o : form.table()->children())
-            if (o->isWidgetType())
-                order << static_cast<QWidget *>(o);
-        return order;
-    }
+    QList<QWidget *> stacking() const { return form.controls(); }
 
     RecorderOutside outside;
     MainWindow form;
