@@ -186,6 +186,9 @@ void MainWindow::showGame(const Game &game)
         showStacking();
     if (m_game.labelLit() != was.labelLit())
         lightLabel();
+    const int tenths = m_game.wishPercent() / 10;
+    if (m_game.wishPercent() != was.wishPercent() && tenths >= 0 && tenths <= 10)
+        m_oddsItems[std::size_t(tenths)]->setChecked(true);
 }
 
 // Each control out of place goes under the one that holds its place, so a

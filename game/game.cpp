@@ -85,6 +85,12 @@ bool Game::operator==(const Game &o) const
             && m_labelLit == o.m_labelLit;
 }
 
+bool Game::sameTable(const Game &o) const
+{
+    return m_cards == o.m_cards && m_order == o.m_order && m_behind == o.m_behind
+            && m_slotCounts == o.m_slotCounts && m_labelLit == o.m_labelLit;
+}
+
 int Game::stackPosition(int i) const
 {
     for (int k = 0; k < CardCount; ++k)

@@ -155,10 +155,13 @@ public:
     static const char *const HomePageAddress;
     static const char *const GamesPageAddress;
 
-    // Everything that is shown or counted alike: a press and release that
-    // changed nothing leaves an equal game.
+    // Everything alike, the record included.
     bool operator==(const Game &o) const;
     bool operator!=(const Game &o) const { return !(*this == o); }
+    // The table a player sees alike: the cards, their stacking, the slot
+    // counts and the label. A press and release that moved nothing leaves
+    // the same table, though the drag's record differs.
+    bool sameTable(const Game &o) const;
 
     // The changes made since the last operation ended, taken away; for a
     // view that must show the table before the outside world is asked.

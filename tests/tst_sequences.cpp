@@ -262,6 +262,37 @@ private slots:
             QCOMPARE(now[i], want[i]);
         QCOMPARE(now.size(), want.size());
     }
+
+    // A copy of the game taken before, shown again, puts the whole table
+    // back: what undoing a move will do.
+    void aCopyPutsTheTableBack_data() { sameAsRecorded_data(); }
+    void aCopyPutsTheTableBack()
+    {
+        QFETCH(int, row);
+        TestGame g(11);
+        const Game before = g.game();
+        const QStringList dealt = TableState::of(g).lines;
+        sequences[row].play(g);
+        g.form.showGame(before);
+        QVERIFY(g.game() == before);
+        const QStringList now = TableState::of(g).lines;
+        for (int i = 0; i < now.size(); ++i)
+            QCOMPARE(now[i], dealt[i]);
+    }
+
+    // A press and release that moved nothing leaves the same table; one that
+    // moved a card does not.
+    void sameTable()
+    {
+        TestGame g(11);
+        const Game before = g.game();
+        press(g, Row7, Qt::LeftButton, 7680 + 300, 2220 + 400);
+        release(g, Row7, Qt::LeftButton, 7680 + 300, 2220 + 400);
+        QVERIFY(g.game().sameTable(before));
+        QVERIFY(g.game() != before); // the drag's record is the press's
+        drag(g, Row7, Qt::LeftButton, 7680, 3000);
+        QVERIFY(!g.game().sameTable(before));
+    }
 };
 
 QTEST_MAIN(Sequences)
