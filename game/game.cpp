@@ -114,16 +114,21 @@ bool Game::inDraggedRow(int i) const
     return card(i).lie == m_drag.row && card(i).rank > 0;
 }
 
+// What the operation is yet to answer (whether a press took a card up)
+// stays for its end.
 Changes Game::takeChanges()
 {
     Changes c = std::move(m_changes);
     m_changes = Changes();
+    m_changes.grabbed = c.grabbed;
     return c;
 }
 
 Changes Game::finish()
 {
-    return takeChanges();
+    Changes c = std::move(m_changes);
+    m_changes = Changes();
+    return c;
 }
 
 // ---- the steps every rule is made of -----------------------------------
