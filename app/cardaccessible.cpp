@@ -12,7 +12,7 @@ namespace {
 
 using PlaceOf = std::function<Places::Place(const CardsLib::Cards &)>;
 
-// Tells assistive technology what changed about one card, once the handler
+// Tells assistive technology what changed about one card, once the operation
 // that changed it has finished: a reveal sets the rank and then the suit, and
 // the name in between would be another card's. It also keeps the way to the
 // card's place, for the card's accessible object.

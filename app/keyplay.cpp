@@ -494,7 +494,7 @@ void KeyPlay::letGo()
     if (carriedCard() < 0)
         return;
     // Cleared first: the release may show "YouWon!", and the table loses the
-    // focus to it while the handler runs.
+    // focus to it while the release runs.
     const Carry carry = m_carry;
     m_carry = Carry();
     CardsLib::Cards *card = this->card(carry.index);

@@ -18,7 +18,7 @@ class TableLabel;
 namespace CardsLib { class Cards; }
 
 // Every key gesture is the mouse gesture a pointer at that place would make:
-// the same handlers in the same order, with the buttons and the twips a
+// the same operations of the game in the same order, with the buttons and the twips a
 // pointer there would give, so the rules cannot tell keys from the mouse.
 // The pointer it imagines sits on whole pixels, as a real one does.
 class KeyPlay : public QObject
