@@ -102,14 +102,6 @@ void Cards::Move(float left, float top)
     applyGeometry();
 }
 
-void Cards::ZOrder(int position)
-{
-    if (position == 0)
-        raise();
-    else
-        lower();
-}
-
 void Cards::setKeyFocus(bool focused, bool ring)
 {
     if (m_keyFocus == focused && m_focusRing == ring)

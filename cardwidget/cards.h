@@ -47,8 +47,6 @@ public:
     bool Visible() const { return !isHidden(); }
 
     void Move(float left, float top);
-    // 0 brings the card in front of every other control, 1 sends it behind all.
-    void ZOrder(int position = 0);
 
     // The card the keyboard is on. The ring around it is drawn only when
     // asked for, so that a player who has not touched a key never sees it.

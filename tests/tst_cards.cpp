@@ -97,7 +97,7 @@ private slots:
     void doubleClick_data();
     void doubleClick();
     void rightPressOpensNoContextMenu();
-    void zOrderAmongAllControls();
+    void restackAmongAllControls();
 };
 
 void CardsTest::twipsToPixels_data()
@@ -300,22 +300,23 @@ void CardsTest::rightPressOpensNoContextMenu()
     QVERIFY(!menuShown());
 }
 
-// ZOrder() and ZOrder(1) move a card among all the table's controls, the
-// frames and the label included; the others keep their order.
-void CardsTest::zOrderAmongAllControls()
+// A card the game sends to the back goes behind all the table's controls,
+// the frames and the label included, and one it raises in front of all; the
+// others keep their order.
+void CardsTest::restackAmongAllControls()
 {
     TestGame g;
     Cards *card = g.card(10);
     QList<QWidget *> others = g.stacking();
     others.removeOne(card);
 
-    card->ZOrder(1);
+    g.arrange([](Game &m) { GameSetup::lower(m, 10); });
     QList<QWidget *> order = g.stacking();
     QCOMPARE(order.first(), static_cast<QWidget *>(card));
     QCOMPARE(order.mid(1), others);
     QCOMPARE(g.form.stackPosition(card), 0);
 
-    card->ZOrder();
+    g.raise(card);
     order = g.stacking();
     QCOMPARE(order.last(), static_cast<QWidget *>(card));
     QCOMPARE(order.mid(0, order.size() - 1), others);
