@@ -160,8 +160,8 @@ QString cardAccessibleName(const CardsLib::Cards &card)
 {
     // Value, not Tag: a card turned face down keeps its identity in Tag, and
     // telling it would give away the card put on the bottom of the deck.
-    const int rank = card.Value();
-    const int suit = card.Suit();
+    const int rank = card.face();
+    const int suit = card.suit();
     if (rank == 0)
         return QStringLiteral("Face-down card");
     if (rank < 1 || rank > 13 || !CardIdentity::isSuit(suit))

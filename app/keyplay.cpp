@@ -206,13 +206,13 @@ void KeyPlay::focusTowards(Direction d)
     const QObjectList &children = m_view.table->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         const auto *c = qobject_cast<const CardsLib::Cards *>(*it);
-        if (!c || c->Index() == m_focus || !seen(c->Index()))
+        if (!c || c->index() == m_focus || !seen(c->index()))
             continue;
-        candidates.push_back(c->Index());
-        places.emplace_back(c->Left(), c->Top());
+        candidates.push_back(c->index());
+        places.emplace_back(c->left(), c->top());
     }
     const CardsLib::Cards *from = card(m_focus);
-    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
+    const int best = nearestTowards(QPointF(from->left(), from->top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
 }
@@ -279,7 +279,7 @@ int KeyPlay::cardAt(QPoint pointer) const
     while (hit && !qobject_cast<CardsLib::Cards *>(hit))
         hit = hit->parentWidget() == m_view.table ? nullptr : hit->parentWidget();
     const auto *card = qobject_cast<CardsLib::Cards *>(hit);
-    return card ? card->Index() : -1;
+    return card ? card->index() : -1;
 }
 
 bool KeyPlay::seen(int index) const
@@ -291,7 +291,7 @@ QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
     const CardsLib::Cards *c = card(index);
     const QPointF at = toTwips(pointer);
-    return QPointF(at.x() - c->Left(), at.y() - c->Top());
+    return QPointF(at.x() - c->left(), at.y() - c->top());
 }
 
 // ---- gestures ----------------------------------------------------------
@@ -388,7 +388,7 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     // pressed card lies this much lower than that one.
     float belowHighest = 0;
     for (int i : m_carry.cards)
-        belowHighest = std::max(belowHighest, card->Top() - this->card(i)->Top());
+        belowHighest = std::max(belowHighest, card->top() - this->card(i)->top());
     places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
     const float tableWidth = CardsLib::pixelsToTwips(m_view.table->width());
     for (int j = 0; j < 4; ++j)
@@ -410,7 +410,7 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     // Over the label's top left corner, so that the label is seen to turn red.
     const TableLabel *label = m_view.label;
     places.push_back({{Target::Label},
-                      QPointF(label->Left() + LabelOverlap - card->Width(), label->Top() + LabelOverlap - card->Height()),
+                      QPointF(label->left() + LabelOverlap - card->widthTwips(), label->top() + LabelOverlap - card->heightTwips()),
                       false});
     return places;
 }
@@ -424,8 +424,8 @@ void KeyPlay::carryTowards(Direction d)
         return;
     const std::vector<DropPlace> places = dropPlaces();
     const CardsLib::Cards *card = this->card(m_carry.index);
-    double x = card->Left();
-    bool top = card->Top() < Places::RowLine;
+    double x = card->left();
+    bool top = card->top() < Places::RowLine;
     for (const DropPlace &p : places)
         if (p.target == m_carry.over) {
             x = p.cardAt.x();
@@ -579,7 +579,7 @@ bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         m_ring = false;
         showRing();
-        setFocus(card->Index());
+        setFocus(card->index());
     }
     return false;
 }

@@ -35,12 +35,12 @@ void MainWindow::Load()
     loadBackPictures();
 
     // The further cards copy card 0 as it is now.
-    m_cards[0]->setValue(short(0));
+    m_cards[0]->setFace(0);
     for (int i = 2; i <= 51; ++i) {
         auto *card = new CardsLib::Cards(i, *m_cards[0], m_table);
         m_cards[std::size_t(i)] = card;
         connectCard(card);
-        card->Move(m_game.card(i).left, m_game.card(i).top);
+        card->place(m_game.card(i).left, m_game.card(i).top);
         card->setVisible(true);
     }
 
@@ -76,7 +76,7 @@ void MainWindow::tableResized()
 {
     placeRowAreaAndLabel();
     for (int j = 0; j < 4; ++j)
-        m_slotFrames[std::size_t(j)]->Move(slotLeft(j), Places::SlotTop);
+        m_slotFrames[std::size_t(j)]->place(slotLeft(j), Places::SlotTop);
     show(m_game.resize(tableWidth(), tableHeight()));
 }
 
@@ -87,6 +87,6 @@ void MainWindow::placeRowAreaAndLabel()
     const float rowAreaEnd = Places::RowAreaTop + Places::RowAreaBottomGap;
     if (tableHeight() > rowAreaEnd)
         m_rowArea->setHeight(tableHeight() - rowAreaEnd);
-    m_label->Move(Places::LabelLeft(tableWidth(), m_label->Width()),
-                 Places::LabelTop(tableHeight(), m_label->Height()));
+    m_label->place(Places::LabelLeft(tableWidth(), m_label->widthTwips()),
+                 Places::LabelTop(tableHeight(), m_label->heightTwips()));
 }

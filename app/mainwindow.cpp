@@ -66,7 +66,7 @@ void MainWindow::createControls()
                                    [this](const std::function<Changes(Game &)> &op) { return play(op); }});
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
-        card->Move(DeckLeft, DeckTop);
+        card->place(DeckLeft, DeckTop);
         m_cards[std::size_t(i)] = card;
         connectCard(card);
     }
@@ -88,7 +88,7 @@ void MainWindow::connectCard(CardsLib::Cards *card)
     // It asks the table, not the window, for its width, so that no question
     // of a screen reader reaches a window being taken down.
     makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {
-        return Places::placeOf(game->card(c.Index()), CardsLib::pixelsToTwips(table->width()));
+        return Places::placeOf(game->card(c.index()), CardsLib::pixelsToTwips(table->width()));
     });
 }
 
@@ -163,9 +163,9 @@ void MainWindow::showCard(int i, bool moved, bool turned, bool relaid)
         return;
     const Card &card = m_game.card(i);
     if (moved)
-        widget->Move(card.left, card.top);
+        widget->place(card.left, card.top);
     if (turned) {
-        widget->setValue(card.face);
+        widget->setFace(card.face);
         widget->setSuit(card.suit);
     }
     if (relaid)

@@ -29,7 +29,7 @@ constexpr float Step = 60;                // 4 pixels, one pointer step
 void buildSevenCardRow(MainWindow &form)
 {
     for (int k = 1; k <= 6; ++k) {
-        const int i = topDeckCard(form)->Index();
+        const int i = topDeckCard(form)->index();
         form.pressCard(i, LeftButton, GrabX, GrabY);
         form.moveCard(i, LeftButton, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
         form.releaseCard(i, LeftButton, GrabX, GrabY);
@@ -251,7 +251,7 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
         start.restore(game.form);
         game.outside.restart();
         CardsLib::CardPainter::clearCache();
-        CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->BackPicture());
+        CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->backPicture());
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
             settle();

@@ -50,7 +50,7 @@ void Cards::setSuit(short suit)
     }
 }
 
-void Cards::setValue(short value)
+void Cards::setFace(short value)
 {
     if (m_value == value)
         return;
@@ -95,7 +95,7 @@ void Cards::setHeight(float height)
     applyGeometry();
 }
 
-void Cards::Move(float left, float top)
+void Cards::place(float left, float top)
 {
     m_left = left;
     m_top = top;

@@ -13,8 +13,8 @@ namespace CardsLib {
 // cached pixmap and reports the mouse in twips. What the place or the face
 // means is the game's business, not the widget's.
 //
-// Note that Left, Top, Width and Height are the truth: the widget's pixel
-// geometry is derived from them and never read back.
+// Note that left, top and the width and height in twips are the truth: the
+// widget's pixel geometry is derived from them and never read back.
 class Cards : public QWidget
 {
     Q_OBJECT
@@ -25,28 +25,29 @@ public:
     // properties, hidden.
     Cards(int index, const Cards &model, QWidget *table);
 
-    int Index() const { return m_index; }
+    int index() const { return m_index; }
 
-    short Suit() const { return m_suit; }
+    short suit() const { return m_suit; }
     void setSuit(short suit);
-    short Value() const { return m_value; }
-    void setValue(short value);
-    const QImage &BackPicture() const { return m_backPicture; }
+    // The rank it shows, 0 for its back.
+    short face() const { return m_value; }
+    void setFace(short value);
+    const QImage &backPicture() const { return m_backPicture; }
     void setBackPicture(const QImage &picture);
     // Tells a screen reader that where the card lies may read differently.
     void placeChanged() { emit faceChanged(); }
 
-    float Left() const { return m_left; }
-    void setLeft(float left) { Move(left, m_top); }
-    float Top() const { return m_top; }
-    void setTop(float top) { Move(m_left, top); }
-    float Width() const { return m_width; }
+    float left() const { return m_left; }
+    void setLeft(float left) { place(left, m_top); }
+    float top() const { return m_top; }
+    void setTop(float top) { place(m_left, top); }
+    float widthTwips() const { return m_width; }
     void setWidth(float width);
-    float Height() const { return m_height; }
+    float heightTwips() const { return m_height; }
     void setHeight(float height);
-    bool Visible() const { return !isHidden(); }
+    bool shown() const { return !isHidden(); }
 
-    void Move(float left, float top);
+    void place(float left, float top);
 
     // The card the keyboard is on. The ring around it is drawn only when
     // asked for, so that a player who has not touched a key never sees it.

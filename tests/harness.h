@@ -68,7 +68,7 @@ struct TestGame
     CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
     const ::Game &game() const { return form.game(); }
     const Card &model(int i) const { return form.game().card(i); }
-    const Card &model(const CardsLib::Cards *c) const { return model(c->Index()); }
+    const Card &model(const CardsLib::Cards *c) const { return model(c->index()); }
     // Triggers a menu item the way a click on it does.
     void trigger(const QString &name)
     {
@@ -90,19 +90,19 @@ struct TestGame
     void place(const CardsLib::Cards *c, float left, float top)
     {
         arrange([&](::Game &g) {
-            GameSetup::card(g, c->Index()).left = left;
-            GameSetup::card(g, c->Index()).top = top;
+            GameSetup::card(g, c->index()).left = left;
+            GameSetup::card(g, c->index()).top = top;
         });
     }
     void setLie(const CardsLib::Cards *c, Lie lie)
     {
-        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).lie = lie; });
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).lie = lie; });
     }
     // Identity and face at once: a rank of 0 leaves the card without one.
     void setCard(const CardsLib::Cards *c, int rank, int suit, int face)
     {
         arrange([&](::Game &g) {
-            Card &m = GameSetup::card(g, c->Index());
+            Card &m = GameSetup::card(g, c->index());
             m.rank = std::int16_t(rank);
             m.suit = std::int16_t(suit);
             m.face = std::int16_t(face);
@@ -110,19 +110,19 @@ struct TestGame
     }
     void setRank(const CardsLib::Cards *c, int rank)
     {
-        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).rank = std::int16_t(rank); });
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).rank = std::int16_t(rank); });
     }
     void setSuit(const CardsLib::Cards *c, int suit)
     {
-        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).suit = std::int16_t(suit); });
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).suit = std::int16_t(suit); });
     }
     void setFace(const CardsLib::Cards *c, int face)
     {
-        arrange([&](::Game &g) { GameSetup::card(g, c->Index()).face = std::int16_t(face); });
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).face = std::int16_t(face); });
     }
     void raise(const CardsLib::Cards *c)
     {
-        arrange([&](::Game &g) { GameSetup::raise(g, c->Index()); });
+        arrange([&](::Game &g) { GameSetup::raise(g, c->index()); });
     }
     // The table's controls from the back to the front.
     QList<QWidget *> stacking() const { return form.controls(); }
@@ -138,7 +138,7 @@ inline const MainWindow &windowOf(const CardsLib::Cards *c)
 }
 inline const Card &modelOf(const CardsLib::Cards *c)
 {
-    return windowOf(c).game().card(c->Index());
+    return windowOf(c).game().card(c->index());
 }
 // Where the card lies and its rank, in the words of the game's record.
 inline QString caption(const CardsLib::Cards *c)

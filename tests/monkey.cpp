@@ -562,7 +562,7 @@ public:
         case Kind::Release:
         case Kind::DoubleClick: {
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = mouse::inCard(c, c->Left() + e.x.offset, c->Top() + e.y.offset);
+            const QPointF p = mouse::inCard(c, c->left() + e.x.offset, c->top() + e.y.offset);
             const QEvent::Type type = e.kind == Kind::Press ? QEvent::MouseButtonPress
                     : e.kind == Kind::Release ? QEvent::MouseButtonRelease
                                               : QEvent::MouseButtonDblClick;
@@ -624,8 +624,8 @@ private:
         switch (e.kind) {
         case Kind::Press:
             type = QEvent::MouseButtonPress;
-            tablePoint = QPointF((c->Left() + e.x.offset) / CardsLib::TwipsPerPixel,
-                                 (c->Top() + e.y.offset) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF((c->left() + e.x.offset) / CardsLib::TwipsPerPixel,
+                                 (c->top() + e.y.offset) / CardsLib::TwipsPerPixel);
             m_time += 5000;
             m_held |= e.button;
             break;
@@ -699,26 +699,26 @@ QString violation(const MainWindow &f)
             return QStringLiteral("a card is missing");
         ++count;
         const QString where = c->objectName() + QLatin1Char(' ');
-        const Card &m = f.game().card(c->Index());
-        if (c->Left() != m.left || c->Top() != m.top || c->Value() != m.face || (m.face != 0 && c->Suit() != m.suit))
+        const Card &m = f.game().card(c->index());
+        if (c->left() != m.left || c->top() != m.top || c->face() != m.face || (m.face != 0 && c->suit() != m.suit))
             return where + QStringLiteral("shows another card than the game holds");
         bool ok = false;
         const int rank = tag(c).toInt(&ok);
         if (!ok || rank < 0 || rank > 13 || tag(c) != QString::number(rank))
             return where + QStringLiteral("has Tag \"%1\"").arg(tag(c));
-        if (!c->Visible() || c->Width() != 1080 || c->Height() != 1440)
+        if (!c->shown() || c->widthTwips() != 1080 || c->heightTwips() != 1440)
             return where + QStringLiteral("is hidden or resized");
         if (!isLabel(caption(c)))
             return where + QStringLiteral("has Caption \"%1\"").arg(caption(c));
-        if (c->Value() != 0 && c->Value() != rank)
-            return where + QStringLiteral("shows %1 with Tag %2").arg(c->Value()).arg(tag(c));
+        if (c->face() != 0 && c->face() != rank)
+            return where + QStringLiteral("shows %1 with Tag %2").arg(c->face()).arg(tag(c));
         if (rank == 0)
             continue;
-        if (c->Suit() < 0 || c->Suit() > 3)
-            return where + QStringLiteral("has Suit %1").arg(c->Suit());
-        if (held[rank][c->Suit()])
-            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->Suit());
-        held[rank][c->Suit()] = true;
+        if (c->suit() < 0 || c->suit() > 3)
+            return where + QStringLiteral("has Suit %1").arg(c->suit());
+        if (held[rank][c->suit()])
+            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->suit());
+        held[rank][c->suit()] = true;
     }
     if (count != 52)
         return QStringLiteral("%1 cards").arg(count);
@@ -731,7 +731,7 @@ QString violation(const MainWindow &f)
                 behind = k;
             continue;
         }
-        if (k >= 52 || c->Index() != f.game().stacking()[std::size_t(k)])
+        if (k >= 52 || c->index() != f.game().stacking()[std::size_t(k)])
             return QStringLiteral("%1 stands at %2 of the table, not where the game has it").arg(c->objectName()).arg(k);
         ++k;
     }
@@ -1052,8 +1052,8 @@ private slots:
             QVERIFY(button && button->isVisible());
             const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
             const CardsLib::Cards *c = game.card(0);
-            const float x = CardsLib::pixelsToTwips(centre.x()) - c->Left();
-            const float y = CardsLib::pixelsToTwips(centre.y()) - c->Top();
+            const float x = CardsLib::pixelsToTwips(centre.x()) - c->left();
+            const float y = CardsLib::pixelsToTwips(centre.y()) - c->top();
             events.push_back(viaWindow(press(0, 1, x, y)));
             events.push_back(viaWindow(release(0, 1, x, y)));
             events.push_back(viaWindow(press(0, 1, x, y)));

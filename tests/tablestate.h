@@ -41,7 +41,7 @@ struct TableState
             const CardsLib::Cards *c = g.card(i);
             QString line = QStringLiteral("card %1 Tag '%2' Value %3 Suit %4 Caption '%5' Visible %6")
                                    .arg(i).arg(m.rank).arg(m.face).arg(m.suit)
-                                   .arg(Labels::of(m.lie)).arg(c->Visible());
+                                   .arg(Labels::of(m.lie)).arg(c->shown());
             if (!(leave & LeavePlaces))
                 line += QStringLiteral(" at %1,%2").arg(m.left).arg(m.top);
             l << line;

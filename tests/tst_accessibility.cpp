@@ -109,7 +109,7 @@ private slots:
         QVERIFY(i >= 0);
         CardsLib::Cards *card = g.card(i);
         g.form.pressCard(i, LeftButton, 300, 400);
-        QVERIFY(card->Value() != 0);
+        QVERIFY(card->face() != 0);
         const QString faceName = nameOf(card);
         QVERIFY2(faceName.contains(QLatin1String(" of ")), qPrintable(faceName));
 
@@ -118,7 +118,7 @@ private slots:
         g.form.moveCard(i, 1, 300, 400);
         g.place(card, left, top);
         g.form.releaseCard(i, LeftButton, 300, 400);
-        QCOMPARE(card->Value(), short(0));
+        QCOMPARE(card->face(), short(0));
         QVERIFY(tag(card) != QLatin1String("0"));
 
         QCOMPARE(nameOf(card), QStringLiteral("Face-down card"));
@@ -128,7 +128,7 @@ private slots:
             QVERIFY2(!all.contains(word), qPrintable(all));
 
         for (int j = 0; j < 52; ++j)
-            if (g.card(j)->Value() == 0)
+            if (g.card(j)->face() == 0)
                 QCOMPARE(nameOf(g.card(j)), QStringLiteral("Face-down card"));
     }
 

@@ -213,7 +213,7 @@ void BackPictureTest::badPicture()
         g = std::make_unique<TestGame>();
     }
     for (int i = 0; i <= 51; ++i)
-        QVERIFY2(g->card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
+        QVERIFY2(g->card(i)->backPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
     QVERIFY(g->outside.messages.isEmpty());
     QCOMPARE(caption(g->card(24)), QStringLiteral("row7"));
     QCOMPARE(g->form.game().wishPercent(), std::int16_t(100));
@@ -239,7 +239,7 @@ void BackPictureTest::goodPicture()
 
     TestGame g;
     for (int i = 0; i <= 51; ++i) {
-        const QImage &picture = g.card(i)->BackPicture();
+        const QImage &picture = g.card(i)->backPicture();
         QVERIFY2(picture.size() == QSize(8, 8), qPrintable(QStringLiteral("card %1").arg(i)));
         QCOMPARE(picture.pixelColor(3, 3), PictureColor);
     }
@@ -269,7 +269,7 @@ void BackPictureTest::everyKind()
     TestGame g;
     for (int i : {0, 1, 30}) {
         const QImage shown = g.card(i)->grab().toImage();
-        QVERIFY2(!g.card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
+        QVERIFY2(!g.card(i)->backPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
         for (int q = 0; q < 4; ++q) {
             const QPoint at(shown.width() * (q % 2 ? 3 : 1) / 4, shown.height() * (q / 2 ? 3 : 1) / 4);
             const QRgb got = shown.pixel(at), want = picture.quadrant[q];
@@ -312,7 +312,7 @@ void BackPictureTest::hostilePicture()
     writeFile(backPath(), bytes);
     TestGame g;
     for (int i : {0, 1}) {
-        const QImage picture = g.card(i)->BackPicture();
+        const QImage picture = g.card(i)->backPicture();
         QCOMPARE(picture.size(), size);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)

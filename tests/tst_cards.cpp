@@ -143,26 +143,26 @@ void CardsTest::copyTakesTheModelsProperties()
     Cards model(0, &table);
     QImage picture(3, 3, QImage::Format_RGB32);
     picture.fill(QColor(10, 200, 30));
-    model.Move(1972.5f, -7.5f); // off the pixel grid and above the top
+    model.place(1972.5f, -7.5f); // off the pixel grid and above the top
     model.setWidth(900);
     model.setHeight(1200);
-    model.setValue(short(5));
+    model.setFace(short(5));
     model.setSuit(2);
     model.setBackPicture(picture);
     table.show();
 
     Cards copy(7, model, &table);
-    QCOMPARE(copy.Index(), 7);
-    QCOMPARE(copy.Left(), 1972.5f);
-    QCOMPARE(copy.Top(), -7.5f);
-    QCOMPARE(copy.Width(), 900.0f);
-    QCOMPARE(copy.Height(), 1200.0f);
+    QCOMPARE(copy.index(), 7);
+    QCOMPARE(copy.left(), 1972.5f);
+    QCOMPARE(copy.top(), -7.5f);
+    QCOMPARE(copy.widthTwips(), 900.0f);
+    QCOMPARE(copy.heightTwips(), 1200.0f);
     QCOMPARE(copy.geometry(), QRect(131, -1, 60, 80));
     QCOMPARE(copy.geometry(), model.geometry());
-    QCOMPARE(copy.Value(), short(5));
-    QCOMPARE(copy.BackPicture(), picture);
-    QVERIFY(!copy.Visible());
-    QVERIFY(model.Visible());
+    QCOMPARE(copy.face(), short(5));
+    QCOMPARE(copy.backPicture(), picture);
+    QVERIFY(!copy.shown());
+    QVERIFY(model.shown());
 }
 
 // Start-up changes card 0 only in its Value before copying it, so whatever
@@ -172,22 +172,22 @@ void CardsTest::startUpCopiesCardZeroAsItIs()
 {
     RecorderOutside outside;
     MainWindow f(outside);
-    f.cardWidget(0)->Move(600, 300);
+    f.cardWidget(0)->place(600, 300);
     f.cardWidget(0)->setWidth(1000);
-    f.cardWidget(0)->setValue(short(9));
+    f.cardWidget(0)->setFace(9);
     f.Load();
     for (int i = 2; i <= 23; ++i) {
         const Cards *c = f.cardWidget(i);
-        QCOMPARE(c->Left(), 480.0f);
-        QCOMPARE(c->Top(), 240.0f);
-        QCOMPARE(c->Width(), 1000.0f);
-        QCOMPARE(c->Height(), 1440.0f);
+        QCOMPARE(c->left(), 480.0f);
+        QCOMPARE(c->top(), 240.0f);
+        QCOMPARE(c->widthTwips(), 1000.0f);
+        QCOMPARE(c->heightTwips(), 1440.0f);
         QCOMPARE(caption(c), QStringLiteral("Golly"));
         QCOMPARE(tag(c), QStringLiteral("0"));
-        QCOMPARE(c->Value(), short(0));
-        QVERIFY(c->Visible());
+        QCOMPARE(c->face(), short(0));
+        QVERIFY(c->shown());
     }
-    QCOMPARE(f.cardWidget(1)->Left(), 480.0f);
+    QCOMPARE(f.cardWidget(1)->left(), 480.0f);
 }
 
 void CardsTest::mouseEvents_data()
@@ -233,7 +233,7 @@ void CardsTest::gestureStaysWithThePressedCard()
 
     QTest::mousePress(window(g), Qt::LeftButton, {}, atTablePixel(g, 122, 151));
     QTest::mouseMove(window(g), atTablePixel(g, 520, 160)); // over card 24
-    card->Move(1980, 1970); // as a drag moves it
+    card->place(1980, 1970); // as a drag moves it
     QTest::mouseMove(window(g), atTablePixel(g, 521, 160));
     QTest::mousePress(window(g), Qt::RightButton, {}, atTablePixel(g, 521, 160));
     QTest::mouseMove(window(g), atTablePixel(g, 522, 161));

@@ -122,8 +122,8 @@ private slots:
         for (int k = 0; k < 7; ++k) {
             CardsLib::Cards *c = g.card(FaceUp[k]);
             QCOMPARE(tag(c), QString::number(dealt[k].rank));
-            QCOMPARE(c->Value(), dealt[k].rank);
-            QCOMPARE(c->Suit(), dealt[k].suit);
+            QCOMPARE(c->face(), dealt[k].rank);
+            QCOMPARE(c->suit(), dealt[k].suit);
             drawn[dealt[k].rank][dealt[k].suit] = true;
         }
         for (int rank = 0; rank <= 13; ++rank)
@@ -133,12 +133,12 @@ private slots:
         for (int i = 0; i < 52; ++i) {
             if (std::find(std::begin(FaceUp), std::end(FaceUp), i) != std::end(FaceUp))
                 continue;
-            QVERIFY2(tag(g.card(i)) == QLatin1String("0") && g.card(i)->Value() == 0,
+            QVERIFY2(tag(g.card(i)) == QLatin1String("0") && g.card(i)->face() == 0,
                      qPrintable(QStringLiteral("card %1").arg(i)));
         }
         for (int i = 0; i <= 23; ++i) {
-            QCOMPARE(g.card(i)->Left(), 480.0f);
-            QCOMPARE(g.card(i)->Top(), 240.0f);
+            QCOMPARE(g.card(i)->left(), 480.0f);
+            QCOMPARE(g.card(i)->top(), 240.0f);
             QCOMPARE(caption(g.card(i)), QStringLiteral("Golly"));
         }
         // The deck from card 0 at the bottom to 23 on top, then the rows as laid.
@@ -183,10 +183,10 @@ private slots:
         QCOMPARE(g.outside.reseeds, reseeds);
         const double w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
-            QCOMPARE(g.card(i)->Left(), float(std::floor(w * r[2 * i])));
-            QCOMPARE(g.card(i)->Top(), float(std::floor(h * r[2 * i + 1])));
+            QCOMPARE(g.card(i)->left(), float(std::floor(w * r[2 * i])));
+            QCOMPARE(g.card(i)->top(), float(std::floor(h * r[2 * i + 1])));
         }
-        QCOMPARE(g.card(51)->Left(), float(w - 1));
+        QCOMPARE(g.card(51)->left(), float(w - 1));
         COMPARE_STATE(before, TableState::of(g, TableState::LeavePlaces));
         QVERIFY(g.outside.messages.isEmpty());
     }
@@ -213,16 +213,16 @@ private slots:
         const float w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
             CardsLib::Cards *c = g.card(i);
-            QCOMPARE(c->Left(), float(std::floor(double(w) * r)));
-            QCOMPARE(c->Top(), float(std::floor(double(h) * r)));
-            QVERIFY(c->Left() >= 0 && c->Left() < w && c->Top() >= 0 && c->Top() < h);
+            QCOMPARE(c->left(), float(std::floor(double(w) * r)));
+            QCOMPARE(c->top(), float(std::floor(double(h) * r)));
+            QVERIFY(c->left() >= 0 && c->left() < w && c->top() >= 0 && c->top() < h);
             // No wrap-around on the way to the widget either.
             QVERIFY(c->geometry().left() >= 0 && c->geometry().left() <= g.form.table()->width());
             QVERIFY(c->geometry().top() >= 0 && c->geometry().top() <= g.form.table()->height());
         }
         if (r == JustBelowOne) {
-            QCOMPARE(g.card(0)->Left(), w - 1);
-            QCOMPARE(g.card(0)->Top(), h - 1);
+            QCOMPARE(g.card(0)->left(), w - 1);
+            QCOMPARE(g.card(0)->top(), h - 1);
         }
     }
 

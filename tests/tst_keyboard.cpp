@@ -161,7 +161,7 @@ static QPointF resolve(const TestGame &g, QPointF p, const QPointF &grab)
     if (p == QPointF(1, 0))
         return QPointF(g.form.slotLeft(0), Places::DeckTop) + grab;
     if (p == QPointF(2, 0))
-        return QPointF(g.form.label()->Left() + 300 - 1080, g.form.label()->Top() + 300 - 1440) + grab;
+        return QPointF(g.form.label()->left() + 300 - 1080, g.form.label()->top() + 300 - 1440) + grab;
     return p;
 }
 
@@ -174,7 +174,7 @@ void Keyboard::keysMakeTheMouseGestures()
         keys(byKeys, step.keys);
         Gesture m = step.mouse;
         const Cards *card = byMouse.card(m.card(byMouse));
-        const QPointF grab = m.points.first() - QPointF(card->Left(), card->Top());
+        const QPointF grab = m.points.first() - QPointF(card->left(), card->top());
         for (QPointF &p : m.points)
             p = resolve(byMouse, p, grab);
         play(byMouse, m);
@@ -251,11 +251,11 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     const int i = focused(g);
     Cards *card = g.card(i);
     QCOMPARE(f.keyPlay()->carriedCard(), i);
-    QVERIFY(card->Value() != 0);
+    QVERIFY(card->face() != 0);
     const QString name = cardAccessibleName(*card);
 
     struct Expect { QString keys; float left, top; QString said; bool red; };
-    const float labelLeft = f.label()->Left() + 300 - 1080, labelTop = f.label()->Top() + 300 - 1440;
+    const float labelLeft = f.label()->left() + 300 - 1080, labelTop = f.label()->top() + 300 - 1440;
     const QList<Expect> way = {
         {"Right", f.slotLeft(3), 240, "over the Diamonds slot", false},
         {"Right", f.slotLeft(2), 240, "over the Clubs slot", false},
@@ -282,8 +282,8 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     };
     for (const Expect &e : way) {
         keys(g, e.keys);
-        QCOMPARE(card->Left(), e.left);
-        QCOMPARE(card->Top(), e.top);
+        QCOMPARE(card->left(), e.left);
+        QCOMPARE(card->top(), e.top);
         QCOMPARE(spoken(card), e.said);
         QCOMPARE(f.label()->BackColor() == Red, e.red);
         QCOMPARE(f.game().drag().dragging, true);
@@ -294,8 +294,8 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     // Back where it was picked up, let go there: on top of the deck, face up.
     keys(g, "Escape");
     QCOMPARE(f.keyPlay()->carriedCard(), -1);
-    QCOMPARE(card->Left(), 480);
-    QCOMPARE(card->Top(), 240);
+    QCOMPARE(card->left(), 480);
+    QCOMPARE(card->top(), 240);
     QCOMPARE(caption(card), QStringLiteral("Golly"));
     QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(g.topOfDeck(), i);
@@ -306,7 +306,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     // Let go on the label, it goes under the deck, and the keys stay on the
     // deck's top card, which is what can be seen there.
     keys(g, "Space Right Right Right Right Down Space");
-    QCOMPARE(card->Value(), short(0));
+    QCOMPARE(card->face(), short(0));
     QCOMPARE(caption(card), QStringLiteral("Golly"));
     QCOMPARE(f.label()->BackColor(), f.labelColour());
     QVERIFY(focused(g) != i);
@@ -324,18 +324,18 @@ void Keyboard::escapePutsARowBack()
     keys(g, "6 Up S-Space");
     QCOMPARE(f.keyPlay()->carriedCard(), 26);
     QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row6"));
-    const float top24 = g.card(24)->Top(), top26 = g.card(26)->Top();
+    const float top24 = g.card(24)->top(), top26 = g.card(26)->top();
     keys(g, "Right");
     // Both move, row 7's last card at 2170 once 24 left it: 26 lies 300 below.
-    QCOMPARE(g.card(26)->Left(), 7680);
-    QCOMPARE(g.card(26)->Top(), 2470);
-    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(g.card(26)->left(), 7680);
+    QCOMPARE(g.card(26)->top(), 2470);
+    QCOMPARE(g.card(24)->top() - g.card(26)->top(), top24 - top26);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("over row 7"));
     keys(g, "Escape");
-    QCOMPARE(g.card(26)->Left(), 6480);
-    QCOMPARE(g.card(26)->Top(), top26);
-    QCOMPARE(g.card(24)->Left(), 6480);
-    QCOMPARE(g.card(24)->Top(), top24);
+    QCOMPARE(g.card(26)->left(), 6480);
+    QCOMPARE(g.card(26)->top(), top26);
+    QCOMPARE(g.card(24)->left(), 6480);
+    QCOMPARE(g.card(24)->top(), top24);
     QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
     QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
@@ -344,12 +344,12 @@ void Keyboard::escapePutsARowBack()
     // row 7's end at 2170 + 300, and the front card as far below that as before.
     keys(g, "6 S-Space Right");
     QCOMPARE(f.keyPlay()->carriedCard(), 24);
-    QCOMPARE(g.card(26)->Top(), 2470);
-    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(g.card(26)->top(), 2470);
+    QCOMPARE(g.card(24)->top() - g.card(26)->top(), top24 - top26);
     keys(g, "Space");
     for (int i : {24, 26}) {
         QCOMPARE(caption(g.card(i)), QStringLiteral("row7"));
-        QCOMPARE(g.card(i)->Left(), 7680);
+        QCOMPARE(g.card(i)->left(), 7680);
     }
 }
 
@@ -357,12 +357,12 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 {
     TestGame g;
     keys(g, "1 Space Right");
-    QCOMPARE(g.card(51)->Left(), 1680);
+    QCOMPARE(g.card(51)->left(), 1680);
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(g.form.table(), &out);
     QTRY_COMPARE(g.form.keyPlay()->carriedCard(), -1);
-    QCOMPARE(g.card(51)->Left(), 480);
-    QCOMPARE(g.card(51)->Top(), 1920);
+    QCOMPARE(g.card(51)->left(), 480);
+    QCOMPARE(g.card(51)->top(), 1920);
     QCOMPARE(caption(g.card(51)), QStringLiteral("row1"));
     QCOMPARE(g.form.game().drag().dragging, false);
 }

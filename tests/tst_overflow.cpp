@@ -14,7 +14,7 @@ using mouse::send;
 void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
 {
     const double gx = 500, gy = 700;
-    send(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
+    send(c, QEvent::MouseButtonPress, button, button, c->left() + gx, c->top() + gy);
     send(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.game().drag().grabX, top + g.form.game().drag().grabY);
     send(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.game().drag().grabX, top + g.form.game().drag().grabY);
 }
@@ -22,13 +22,13 @@ void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, 
 // Press and release where the card lies.
 void click(CardsLib::Cards *c)
 {
-    send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->Left() + 500, c->Top() + 700);
-    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->Left() + 500, c->Top() + 700);
+    send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->left() + 500, c->top() + 700);
+    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->left() + 500, c->top() + 700);
 }
 
 void doubleClick(CardsLib::Cards *c)
 {
-    const double x = c->Left() + 500, y = c->Top() + 700;
+    const double x = c->left() + 500, y = c->top() + 700;
     send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
     send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
     send(c, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
@@ -52,8 +52,8 @@ private slots:
     {
         TestGame g;
         CardsLib::Cards *seven = g.card(24), *six = g.card(26);
-        drag(g, seven, Qt::RightButton, seven->Left(), 40000);
-        QCOMPARE(seven->Top(), 40000.f);
+        drag(g, seven, Qt::RightButton, seven->left(), 40000);
+        QCOMPARE(seven->top(), 40000.f);
         QCOMPARE(caption(seven), QStringLiteral("row7"));
         QCOMPARE(g.form.game().lowestTop(), 40000);
 
@@ -62,7 +62,7 @@ private slots:
         drag(g, six, Qt::LeftButton, 7680, 2400);
         QCOMPARE(caption(six), QStringLiteral("row7"));
         QVERIFY(g.form.stackPosition(six) > g.form.stackPosition(seven));
-        send(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->Left() + 500, six->Top() + 700);
+        send(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->left() + 500, six->top() + 700);
         QVERIFY(g.form.stackPosition(seven) > g.form.stackPosition(six));
 
         // The row moves together and lands in row 1, both cards at their heights.
@@ -70,8 +70,8 @@ private slots:
         send(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.game().drag().grabX, 2400 + g.form.game().drag().grabY);
         QCOMPARE(caption(six), QStringLiteral("row1"));
         QCOMPARE(caption(seven), QStringLiteral("row1"));
-        QCOMPARE(seven->Left(), 480.f);
-        QCOMPARE(seven->Top(), 40000.f);
+        QCOMPARE(seven->left(), 480.f);
+        QCOMPARE(seven->top(), 40000.f);
         QCOMPARE(g.form.game().lowestTop(), 40000);
     }
 
@@ -81,10 +81,10 @@ private slots:
     {
         TestGame g;
         CardsLib::Cards *seven = g.card(24);
-        drag(g, seven, Qt::RightButton, seven->Left(), 3e9);
-        QCOMPARE(seven->Top(), 3e9f);
+        drag(g, seven, Qt::RightButton, seven->left(), 3e9);
+        QCOMPARE(seven->top(), 3e9f);
         QCOMPARE(g.form.game().lowestTop(), INT32_MAX);
-        send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
+        send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->left() + 500, seven->top() + 700);
         QCOMPARE(g.form.game().drag().dragging, true);
         QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row7"));
         QCOMPARE(g.form.stackPosition(seven), g.stacking().size() - 1);
@@ -122,11 +122,11 @@ private slots:
             CardsLib::Cards *c = g.card(i);
             const double x = std::floor(double(width) * ((i + 0.5f) / 52));
             const double y = std::floor(double(height) * ((51.5f - i) / 52));
-            QCOMPARE(double(c->Left()), x);
-            QCOMPARE(double(c->Top()), y);
+            QCOMPARE(double(c->left()), x);
+            QCOMPARE(double(c->top()), y);
             // The widget lies there too: nothing on the way to Qt cut the place short.
             QCOMPARE(c->pos(), QPoint(int(x) / 15, int(y) / 15));
-            widest = std::max(widest, c->Left());
+            widest = std::max(widest, c->left());
         }
         if (width > 32767)
             QVERIFY(widest > 32767);
@@ -141,7 +141,7 @@ private slots:
         g.trigger(QStringLiteral("MnuHeAce"));
         CardsLib::Cards *heart = g.card(0);
         drag(g, heart, Qt::LeftButton, g.form.slotLeft(0), 240);
-        QCOMPARE(heart->Suit(), short(1));
+        QCOMPARE(heart->suit(), short(1));
         QCOMPARE(caption(heart), QStringLiteral("stacked"));
         QCOMPARE(g.form.game().slotCount(0), 1);
         for (int i = 0; i < 40000; ++i)

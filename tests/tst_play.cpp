@@ -59,7 +59,7 @@ QList<QWidget *> thresholdLoop(QList<QWidget *> order, const TestGame &g, const 
     unsigned long long clock = 0;
     for (long long off = 1900; off <= lowestTop; off += 250)
         for (int i : group)
-            if (double(g.card(i)->Top()) > double(off))
+            if (double(g.card(i)->top()) > double(off))
                 lastRaise[i] = ++clock;
     std::vector<int> raised;
     for (int i : group)
@@ -207,9 +207,9 @@ void Play::releaseZones()
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
 
     QCOMPARE(::caption(card), caption);
-    QCOMPARE(card->Left(), float(sw + endLeft));
-    QCOMPARE(card->Top(), float(endTop));
-    QVERIFY(card->Value() != 0);
+    QCOMPARE(card->left(), float(sw + endLeft));
+    QCOMPARE(card->top(), float(endTop));
+    QVERIFY(card->face() != 0);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
     // A landing on a slot skips the rest of the release, which leaves the drag on.
@@ -274,25 +274,25 @@ void Play::releaseWithoutDrag()
     TestGame g;
     Cards *faceDown = g.card(50);
     QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
-    const float top = faceDown->Top();
+    const float top = faceDown->top();
     auto middleClick = [&] {
         mouse::press(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
         mouse::release(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
     };
-    g.place(faceDown, 1700, faceDown->Top());
+    g.place(faceDown, 1700, faceDown->top());
     middleClick();
     QCOMPARE(g.form.game().drag().rightPress, true);
     QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
-    QCOMPARE(faceDown->Left(), 1700.0f);
+    QCOMPARE(faceDown->left(), 1700.0f);
 
     mouse::drag(g.card(0), Qt::LeftButton, g.form.tableWidth() - 1500, 240);
     QCOMPARE(::caption(g.card(0)), QStringLiteral("stacked"));
     QCOMPARE(g.form.game().drag().dragging, true);
     middleClick();
     QCOMPARE(::caption(faceDown), QStringLiteral("row2"));
-    QCOMPARE(faceDown->Left(), 1680.0f);
-    QCOMPARE(faceDown->Top(), top);
-    QCOMPARE(faceDown->Value(), short(0));
+    QCOMPARE(faceDown->left(), 1680.0f);
+    QCOMPARE(faceDown->top(), top);
+    QCOMPARE(faceDown->face(), short(0));
     QCOMPARE(tag(faceDown), QStringLiteral("0"));
     QCOMPARE(g.form.game().drag().dragging, false);
 }
@@ -305,13 +305,13 @@ void Play::restackExample()
     mouse::drag(g.card(23), Qt::LeftButton, 7700, 2400);
     mouse::drag(g.card(22), Qt::LeftButton, 7700, 2600);
     QCOMPARE(captioned(g, "row7"), QList<int>({22, 23, 24}));
-    QCOMPARE(g.card(23)->Top(), 2400.0f);
+    QCOMPARE(g.card(23)->top(), 2400.0f);
     QCOMPARE(g.form.game().lowestTop(), 2600);
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 23, 24}));
 
     g.outside.pointers.clear();
     Cards *pressed = g.card(24);
-    mouse::press(pressed, Qt::RightButton, pressed->Left() + 500, pressed->Top() + 100);
+    mouse::press(pressed, Qt::RightButton, pressed->left() + 500, pressed->top() + 100);
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 24, 23}));
     // The three are in front of everything else.
     const QList<QWidget *> stack = g.stacking();
@@ -376,7 +376,7 @@ void Play::restackMatchesThresholdLoop()
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row7", lowestTop);
 
     Cards *pressed = g.card(24);
-    mouse::press(pressed, Qt::RightButton, pressed->Left() + 200, pressed->Top() + 200);
+    mouse::press(pressed, Qt::RightButton, pressed->left() + 200, pressed->top() + 200);
     QCOMPARE(g.form.game().drag().dragging, true);
     QCOMPARE(g.stacking(), expected);
 }
@@ -423,19 +423,19 @@ void Play::lowestTop()
     }
     // Far down a float has no room for twips; the pointer's place rounds.
     if (top < 1e7)
-        QCOMPARE(g.card(0)->Top(), float(top));
+        QCOMPARE(g.card(0)->top(), float(top));
     else
-        QVERIFY(std::abs(g.card(0)->Top() / top - 1) < 1e-6);
+        QVERIFY(std::abs(g.card(0)->top() / top - 1) < 1e-6);
     QCOMPARE(::caption(g.card(0)), QStringLiteral("row4"));
     QCOMPARE(g.form.game().lowestTop(), lowestTop);
 
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.game().lowestTop());
     Cards *far = g.card(0);
-    mouse::press(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
+    mouse::press(far, Qt::RightButton, far->left() + 100, far->top() + 100);
     QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row4"));
     QCOMPARE(g.stacking(), expected);
-    mouse::move(far, Qt::RightButton, far->Left() + 100, far->Top() - 900);
-    mouse::release(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
+    mouse::move(far, Qt::RightButton, far->left() + 100, far->top() - 900);
+    mouse::release(far, Qt::RightButton, far->left() + 100, far->top() + 100);
     QCOMPARE(g.form.game().drag().dragging, false);
 }
 
@@ -457,13 +457,13 @@ void Play::doubleClickCounts()
     const int reseeds = g.outside.reseeds;
     mouse::doubleClick(card);
 
-    QVERIFY(card->Value() > 0);
-    QCOMPARE(card->Value(), short(tag(card).toInt()));
+    QVERIFY(card->face() > 0);
+    QCOMPARE(card->face(), short(tag(card).toInt()));
     QCOMPARE(g.outside.reseeds, reseeds + (index == 51 ? 0 : 1));
-    const int slot = slotOfSuit(card->Suit());
+    const int slot = slotOfSuit(card->suit());
     QCOMPARE(::caption(card), QStringLiteral("stacked"));
-    QCOMPARE(card->Left(), g.form.slotLeft(slot));
-    QCOMPARE(card->Top(), 240.0f);
+    QCOMPARE(card->left(), g.form.slotLeft(slot));
+    QCOMPARE(card->top(), 240.0f);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
     QCOMPARE(g.stacking().last(), card);
@@ -489,14 +489,14 @@ void Play::doubleClickAfterAnotherButton()
     const auto b = Qt::MouseButton(button);
     TestGame g;
     Cards *card = g.card(51);
-    const double x = card->Left() + 300, y = card->Top() + 300;
+    const double x = card->left() + 300, y = card->top() + 300;
     mouse::press(card, b, x, y);
     mouse::release(card, b, x, y);
     mouse::send(card, QEvent::MouseButtonDblClick, b, b, x, y);
     mouse::release(card, b, x, y);
     QCOMPARE(::caption(card), QStringLiteral("row1"));
-    QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(card->Top(), 1920.0f);
+    QCOMPARE(card->left(), 480.0f);
+    QCOMPARE(card->top(), 1920.0f);
     QCOMPARE(countSum(g.form), 0);
 }
 
@@ -540,11 +540,11 @@ void Play::leftDragLightsLabelAndClamps()
     const double sh = fromRight ? g.form.tableHeight() : 0;
     Cards *card = g.card(0);
     const QString dragRowBefore = Labels::of(g.form.game().drag().row);
-    mouse::press(card, Qt::LeftButton, card->Left() + mouse::GrabX, card->Top() + mouse::GrabY);
+    mouse::press(card, Qt::LeftButton, card->left() + mouse::GrabX, card->top() + mouse::GrabY);
     QCOMPARE(Labels::of(g.form.game().drag().row), dragRowBefore);
     mouse::move(card, Qt::LeftButton, sw + left + mouse::GrabX, sh + top + mouse::GrabY);
-    QCOMPARE(card->Left(), float(sw + endLeft));
-    QCOMPARE(card->Top(), float(sh + endTop));
+    QCOMPARE(card->left(), float(sw + endLeft));
+    QCOMPARE(card->top(), float(sh + endTop));
     QCOMPARE(g.form.label()->BackColor(), lit ? Red : g.form.labelColour());
     QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("nothing"));
     QCOMPARE(::caption(card), QStringLiteral("Golly"));
@@ -570,27 +570,27 @@ void Play::labelFollowsTheCard()
     mouse::move(card, Qt::NoButton, 5000, 5000);
     mouse::move(card, Qt::LeftButton | Qt::RightButton, 5000, 5000);
     QCOMPARE(f.label()->BackColor(), Red);
-    QCOMPARE(card->Left(), float(sw - 200 - 300));
+    QCOMPARE(card->left(), float(sw - 200 - 300));
 
     mouse::move(card, Qt::LeftButton, -2000, -2000);
     QCOMPARE(f.label()->BackColor(), f.labelColour());
-    QCOMPARE(card->Left(), 0.0f);
-    QCOMPARE(card->Top(), 0.0f);
+    QCOMPARE(card->left(), 0.0f);
+    QCOMPARE(card->top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 200, 300);
-    QCOMPARE(card->Left(), 0.0f);
-    QCOMPARE(card->Top(), 0.0f);
+    QCOMPARE(card->left(), 0.0f);
+    QCOMPARE(card->top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 450, 500);
-    QCOMPARE(card->Left(), 150.0f);
-    QCOMPARE(card->Top(), 100.0f);
+    QCOMPARE(card->left(), 150.0f);
+    QCOMPARE(card->top(), 100.0f);
     // The pointer is back on the grab point.
     mouse::move(card, Qt::LeftButton, 1450, 2900);
-    QCOMPARE(card->Left(), 1150.0f);
-    QCOMPARE(card->Top(), 2500.0f);
+    QCOMPARE(card->left(), 1150.0f);
+    QCOMPARE(card->top(), 2500.0f);
     mouse::release(card, Qt::LeftButton, 1450, 2900);
     QCOMPARE(::caption(card), QStringLiteral("row2"));
     // With no drag under way, a move does nothing.
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
-    QCOMPARE(card->Left(), 1680.0f);
+    QCOMPARE(card->left(), 1680.0f);
     QCOMPARE(f.label()->BackColor(), f.labelColour());
 }
 
@@ -601,7 +601,7 @@ void Play::dropOnLabel()
     Cards *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     const QString rankText = tag(card);
-    const short suit = card->Suit();
+    const short suit = card->suit();
     const int rank = rankText.toInt();
     QVERIFY(rank >= 1 && rank <= 13);
     const int reseeds = g.outside.reseeds;
@@ -610,11 +610,11 @@ void Play::dropOnLabel()
     QCOMPARE(f.label()->BackColor(), Red);
     mouse::release(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
 
-    QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(card->Top(), 240.0f);
-    QCOMPARE(card->Value(), short(0));
+    QCOMPARE(card->left(), 480.0f);
+    QCOMPARE(card->top(), 240.0f);
+    QCOMPARE(card->face(), short(0));
     QCOMPARE(tag(card), rankText);
-    QCOMPARE(card->Suit(), suit);
+    QCOMPARE(card->suit(), suit);
     QCOMPARE(f.game().drawn(rank, suit), true);
     QCOMPARE(::caption(card), QStringLiteral("Golly"));
     QCOMPARE(g.stacking().first(), card);
@@ -623,8 +623,8 @@ void Play::dropOnLabel()
 
     // Turned up again, it shows the same face and nothing is drawn.
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    QCOMPARE(card->Value(), short(rank));
-    QCOMPARE(card->Suit(), suit);
+    QCOMPARE(card->face(), short(rank));
+    QCOMPARE(card->suit(), suit);
     QCOMPARE(tag(card), rankText);
     QCOMPARE(g.outside.reseeds, reseeds);
     QCOMPARE(g.outside.draws, draws);
@@ -636,7 +636,7 @@ void Play::dropOnLabel()
     g.arrange([](Game &m) { GameSetup::drag(m).row = Lie{Lie::Stacked}; });
     mouse::press(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
     mouse::release(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
-    QCOMPARE(card->Left(), 480.0f);
+    QCOMPARE(card->left(), 480.0f);
     QCOMPARE(::caption(card), QStringLiteral("golly"));
     QCOMPARE(f.game().drag().dragging, true);
 }
@@ -652,7 +652,7 @@ void Play::rowDragIntoAnotherRow()
     QCOMPARE(faceDown.size(), 6);
     QList<QPointF> faceDownPlaces;
     for (int i : faceDown)
-        faceDownPlaces << QPointF(g.card(i)->Left(), g.card(i)->Top());
+        faceDownPlaces << QPointF(g.card(i)->left(), g.card(i)->top());
 
     Cards *pressed = g.card(24);
     const double x = 7680 + 500, y = 2220 + 300;
@@ -661,23 +661,23 @@ void Play::rowDragIntoAnotherRow()
     const double dx[] = {-700, -1500, -3600}, dy[] = {50, 400, 100};
     for (int s = 0; s < 3; ++s) {
         mouse::move(pressed, Qt::RightButton, x + dx[s], y + dy[s]);
-        QCOMPARE(pressed->Left(), float(7680 + dx[s]));
-        QCOMPARE(pressed->Top(), float(2220 + dy[s]));
-        QCOMPARE(g.card(23)->Left(), float(7680 + dx[s]));
-        QCOMPARE(g.card(23)->Top(), float(2500 + dy[s]));
+        QCOMPARE(pressed->left(), float(7680 + dx[s]));
+        QCOMPARE(pressed->top(), float(2220 + dy[s]));
+        QCOMPARE(g.card(23)->left(), float(7680 + dx[s]));
+        QCOMPARE(g.card(23)->top(), float(2500 + dy[s]));
     }
     QCOMPARE(g.form.label()->BackColor(), g.form.labelColour());
     mouse::release(pressed, Qt::RightButton, x - 3600, y + 100);
 
     QCOMPARE(captioned(g, "row4"), QList<int>({23, 24, 33}));
-    QCOMPARE(pressed->Left(), 4080.0f);
-    QCOMPARE(pressed->Top(), 2320.0f);
-    QCOMPARE(g.card(23)->Left(), 4080.0f);
-    QCOMPARE(g.card(23)->Top(), 2600.0f);
+    QCOMPARE(pressed->left(), 4080.0f);
+    QCOMPARE(pressed->top(), 2320.0f);
+    QCOMPARE(g.card(23)->left(), 4080.0f);
+    QCOMPARE(g.card(23)->top(), 2600.0f);
     QVERIFY(captioned(g, "row7").isEmpty());
     QCOMPARE(captioned(g, "row 7"), faceDown);
     for (int n = 0; n < faceDown.size(); ++n)
-        QCOMPARE(QPointF(g.card(faceDown[n])->Left(), g.card(faceDown[n])->Top()), faceDownPlaces[n]);
+        QCOMPARE(QPointF(g.card(faceDown[n])->left(), g.card(faceDown[n])->top()), faceDownPlaces[n]);
     QCOMPARE(g.form.game().drag().dragging, false);
     QCOMPARE(g.form.game().lowestTop(), 2600);
     // Measured afresh at every release, so it also comes back up.
@@ -700,19 +700,19 @@ void Play::rowDragOfLooseCardsTakesTheDeck()
     mouse::press(loose, Qt::RightButton, 1080 + 300, 2500 + 300);
     QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("Golly"));
     mouse::move(loose, Qt::RightButton, 2880 + 300, 2600 + 300);
-    QCOMPARE(loose->Left(), 2880.0f);
-    QCOMPARE(g.card(0)->Left(), 480.0f);
+    QCOMPARE(loose->left(), 2880.0f);
+    QCOMPARE(g.card(0)->left(), 480.0f);
     mouse::release(loose, Qt::RightButton, 2880 + 300, 2600 + 300);
 
     QCOMPARE(captioned(g, "row3"), QList<int>(deck) << 38);
     for (int i : deck) {
         if (i == 23)
             continue;
-        QCOMPARE(g.card(i)->Left(), 2880.0f);
-        QCOMPARE(g.card(i)->Top(), 240.0f);
+        QCOMPARE(g.card(i)->left(), 2880.0f);
+        QCOMPARE(g.card(i)->top(), 240.0f);
         QCOMPARE(tag(g.card(i)), QStringLiteral("0"));
     }
-    QCOMPARE(loose->Top(), 2600.0f);
+    QCOMPARE(loose->top(), 2600.0f);
 }
 
 void Play::pressTakesGrantedWish()
@@ -739,8 +739,8 @@ void Play::pressTakesGrantedWish()
     Cards *card = g.card(5);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     QCOMPARE(tag(card), QString::number(rank));
-    QCOMPARE(card->Value(), short(rank));
-    QCOMPARE(card->Suit(), short(suit));
+    QCOMPARE(card->face(), short(rank));
+    QCOMPARE(card->suit(), short(suit));
     QCOMPARE(f.game().wishGranted(), false);
     QCOMPARE(f.game().drawn(rank, suit), true);
     QCOMPARE(g.outside.reseeds, reseeds);
@@ -759,7 +759,7 @@ void Play::moveRepaintsOnlyTheCard()
     Cards *card = g.card(0);
     // Bare felt right of the row area, below the slots and above the label.
     mouse::drag(card, Qt::LeftButton, 9015, 3000);
-    QCOMPARE(card->Left(), 9015.0f);
+    QCOMPARE(card->left(), 9015.0f);
     QTest::qWait(50);
 
     QHash<QWidget *, QRect> before;
@@ -804,7 +804,7 @@ void Play::wholeGame()
         const QList<QWidget *> stack = g.stacking();
         Cards *top = nullptr;
         for (QWidget *w : stack)
-            if (auto *c = qobject_cast<Cards *>(w); c && c->Left() == 480 && c->Top() == 240)
+            if (auto *c = qobject_cast<Cards *>(w); c && c->left() == 480 && c->top() == 240)
                 top = c;
         QVERIFY(top);
         mouse::drag(top, Qt::LeftButton, Places::RowLeft(k) + 40, 3000 + 100 * k);
@@ -824,7 +824,7 @@ void Play::wholeGame()
         mouse::doubleClick(front);
         ++counted;
         QCOMPARE(::caption(front), QStringLiteral("stacked"));
-        QCOMPARE(front->Left(), f.slotLeft(slotOfSuit(front->Suit())));
+        QCOMPARE(front->left(), f.slotLeft(slotOfSuit(front->suit())));
         QCOMPARE(countSum(f), counted);
         QVERIFY(counted <= 52);
     }
@@ -832,7 +832,7 @@ void Play::wholeGame()
     QCOMPARE(g.outside.messages, QStringList{"YouWon!"});
     QSet<int> identities;
     for (int i = 0; i <= 51; ++i)
-        identities << g.card(i)->Suit() * 100 + g.card(i)->Value();
+        identities << g.card(i)->suit() * 100 + g.card(i)->face();
     QCOMPARE(identities.size(), 52);
 }
 

@@ -253,8 +253,8 @@ private slots:
         for (int i = 0; i < 52; ++i) {
             const Cards *c = g.card(i);
             const Card &m = g.model(i);
-            QVERIFY2(c->Left() == m.left && c->Top() == m.top && c->Value() == m.face
-                             && (m.face == 0 || c->Suit() == m.suit),
+            QVERIFY2(c->left() == m.left && c->top() == m.top && c->face() == m.face
+                             && (m.face == 0 || c->suit() == m.suit),
                      qPrintable(QStringLiteral("card %1").arg(i)));
         }
         const QStringList &want = expected(s.name);

@@ -51,12 +51,12 @@ private slots:
 
         g.form.doubleClickCard(45);
 
-        QCOMPARE(card->Left(), g.form.tableWidth() - 1260 - 1080 * slot);
-        QCOMPARE(card->Top(), 240.0f);
+        QCOMPARE(card->left(), g.form.tableWidth() - 1260 - 1080 * slot);
+        QCOMPARE(card->top(), 240.0f);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(g.stacking().last(), card);
-        QCOMPARE(card->Suit(), suit);
-        QCOMPARE(card->Value(), 6);
+        QCOMPARE(card->suit(), suit);
+        QCOMPARE(card->face(), 6);
         // The release that follows counts it, not the double-click.
         QCOMPARE(g.form.game().slotCount(0) + g.form.game().slotCount(1) + g.form.game().slotCount(2) + g.form.game().slotCount(3), 10);
         QCOMPARE(g.form.game().slotCount(0), 4);
@@ -126,7 +126,7 @@ private slots:
         setCounts(g, spades, hearts, clubs, diamonds);
         // A double-click on a card already on its slot changes nothing but checks.
         CardsLib::Cards *card = g.card(51);
-        g.place(card, g.form.slotLeft(Places::slotOfSuit(card->Suit())), 240);
+        g.place(card, g.form.slotLeft(Places::slotOfSuit(card->suit())), 240);
         g.setLie(card, Lie{Lie::Stacked});
         g.raise(card);
         const TableState before = TableState::of(g);
@@ -154,7 +154,7 @@ private slots:
         g.form.moveCard(51, LeftButton, g.form.slotLeft(2) - 480 + 300, 240 - 1920 + 400);
         g.form.releaseCard(51, LeftButton, 300, 400);
 
-        QCOMPARE(card->Left(), g.form.slotLeft(2));
+        QCOMPARE(card->left(), g.form.slotLeft(2));
         QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(g.stacking().last(), card);
         QCOMPARE(g.game().slotCount(2), sum);

@@ -123,7 +123,7 @@ std::vector<std::pair<float, float>> places(const MainWindow &f)
 {
     std::vector<std::pair<float, float>> out;
     for (const CardsLib::Cards *c : f.cardWidgets())
-        out.emplace_back(c->Left(), c->Top());
+        out.emplace_back(c->left(), c->top());
     return out;
 }
 
@@ -168,7 +168,7 @@ void TableTest::gameRecordAfterStartUp()
 
     // The last reveal of the deal is card 24's.
     QCOMPARE(f.game().pickRank(), std::int16_t(tag(g.card(24)).toInt()));
-    QCOMPARE(f.game().pickSuit(), g.card(24)->Suit());
+    QCOMPARE(f.game().pickSuit(), g.card(24)->suit());
     QCOMPARE(f.game().drag().grabX, 0.0f);
     QCOMPARE(f.game().drag().grabY, 0.0f);
     QCOMPARE(f.game().wishGranted(), false);
@@ -188,7 +188,7 @@ void TableTest::gameRecordAfterStartUp()
     std::set<std::pair<int, int>> faceUp;
     for (const auto &row : DealtRows) {
         const CardsLib::Cards *c = g.card(row.back());
-        faceUp.emplace(tag(c).toInt(), c->Suit());
+        faceUp.emplace(tag(c).toInt(), c->suit());
     }
     QCOMPARE(int(faceUp.size()), 7);
     for (int rank = 0; rank <= 13; ++rank)
@@ -250,10 +250,10 @@ void TableTest::controlsAtCreation()
     };
     for (const Row &r : rows) {
         QWidget *w = r.widget;
-        QCOMPARE(r.control->Left(), r.left);
-        QCOMPARE(r.control->Top(), r.top);
-        QCOMPARE(r.control->Width(), r.width);
-        QCOMPARE(r.control->Height(), r.height);
+        QCOMPARE(r.control->left(), r.left);
+        QCOMPARE(r.control->top(), r.top);
+        QCOMPARE(r.control->widthTwips(), r.width);
+        QCOMPARE(r.control->heightTwips(), r.height);
         QCOMPARE(w->geometry(), r.pixels);
         if (auto *frame = qobject_cast<QGroupBox *>(w))
             QCOMPARE(frame->title(), r.text);
@@ -265,10 +265,10 @@ void TableTest::controlsAtCreation()
 
     for (int i : {0, 1}) {
         const CardsLib::Cards *c = f.cardWidget(i);
-        QCOMPARE(c->Left(), 480.0f);
-        QCOMPARE(c->Top(), 240.0f);
-        QCOMPARE(c->Width(), 1080.0f);
-        QCOMPARE(c->Height(), 1440.0f);
+        QCOMPARE(c->left(), 480.0f);
+        QCOMPARE(c->top(), 240.0f);
+        QCOMPARE(c->widthTwips(), 1080.0f);
+        QCOMPARE(c->heightTwips(), 1440.0f);
         QCOMPARE(tag(c), QStringLiteral("0"));
         QCOMPARE(caption(c), QStringLiteral("Golly"));
     }
@@ -302,12 +302,12 @@ void TableTest::controlsAfterStartUp()
     };
     for (const Row &r : rows) {
         const QString name = r.widget->objectName();
-        QVERIFY2(r.control->Left() == r.left && r.control->Top() == r.top, qPrintable(name));
-        QVERIFY2(r.control->Width() == r.width && r.control->Height() == r.height, qPrintable(name));
+        QVERIFY2(r.control->left() == r.left && r.control->top() == r.top, qPrintable(name));
+        QVERIFY2(r.control->widthTwips() == r.width && r.control->heightTwips() == r.height, qPrintable(name));
         QCOMPARE(r.widget->geometry(), r.pixels);
     }
     // The rightmost slot ends 180 twips before the right edge.
-    QCOMPARE(f.slotFrame(0)->Left() + f.slotFrame(0)->Width(), sw - 180);
+    QCOMPARE(f.slotFrame(0)->left() + f.slotFrame(0)->widthTwips(), sw - 180);
     QCOMPARE(names(g.stacking().mid(0, 6)), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1"));
 }
 
@@ -329,8 +329,8 @@ void TableTest::firstResizeInsideShowing()
         int cards = 0;
         for (const CardsLib::Cards *c : f.cardWidgets())
             cards += c != nullptr;
-        seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->Left(), f.slotFrame(3)->Left(),
-                        f.label()->Left(), f.label()->Top(), f.cardWidget(1)->Left(), f.cardWidget(1)->Top()});
+        seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->left(), f.slotFrame(3)->left(),
+                        f.label()->left(), f.label()->top(), f.cardWidget(1)->left(), f.cardWidget(1)->top()});
     });
     f.Load();
 
@@ -389,24 +389,24 @@ void TableTest::deal()
         g.form.deal();
     }
     const CardsLib::Cards *c = g.card(index);
-    QCOMPARE(c->Left(), left);
-    QCOMPARE(c->Top(), top);
-    QCOMPARE(c->Width(), 1080.0f);
-    QCOMPARE(c->Height(), 1440.0f);
+    QCOMPARE(c->left(), left);
+    QCOMPARE(c->top(), top);
+    QCOMPARE(c->widthTwips(), 1080.0f);
+    QCOMPARE(c->heightTwips(), 1440.0f);
     // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131.
     QCOMPARE(c->geometry(), QRect(int(left) / 15, int(top) / 15, 72, 96));
     QCOMPARE(::caption(c), caption);
-    QVERIFY(c->Visible());
+    QVERIFY(c->shown());
     if (faceUp) {
         const int rank = tag(c).toInt();
         QVERIFY2(rank >= 1 && rank <= 13, qPrintable(tag(c)));
         QCOMPARE(tag(c), QString::number(rank));
-        QCOMPARE(int(c->Value()), rank);
-        QVERIFY(c->Suit() >= 0 && c->Suit() <= 3);
-        QCOMPARE(g.form.game().drawn(rank, c->Suit()), true);
+        QCOMPARE(int(c->face()), rank);
+        QVERIFY(c->suit() >= 0 && c->suit() <= 3);
+        QCOMPARE(g.form.game().drawn(rank, c->suit()), true);
     } else {
         QCOMPARE(tag(c), QStringLiteral("0"));
-        QCOMPARE(c->Value(), short(0));
+        QCOMPARE(c->face(), short(0));
     }
     QCOMPARE(markedCount(g.form), 7);
     QVERIFY(rankZeroClear(g.form));
@@ -420,7 +420,7 @@ void TableTest::dealStacking()
     auto dealtOrder = [&g] {
         QStringList out;
         for (QWidget *w : g.stacking().mid(6 + 24))
-            out << QString::number(static_cast<CardsLib::Cards *>(w)->Index());
+            out << QString::number(static_cast<CardsLib::Cards *>(w)->index());
         return out.join(QLatin1Char(' '));
     };
     QStringList expected;
@@ -432,7 +432,7 @@ void TableTest::dealStacking()
         QList<int> out;
         for (QWidget *w : g.stacking().mid(6, 24)) {
             auto *c = qobject_cast<CardsLib::Cards *>(w);
-            out << (c ? c->Index() : -1);
+            out << (c ? c->index() : -1);
         }
         return out;
     };
@@ -485,8 +485,8 @@ void TableTest::restoreMovesStackedCardsBySuit()
     QCOMPARE(f.table()->mapToGlobal(QPoint(0, 0)), QPoint(1620 / 15, 1980 / 15));
 
     for (int k = 0; k < 4; ++k) {
-        QCOMPARE(g.card(stacked[k])->Left(), restoredLeft[k]);
-        QCOMPARE(g.card(stacked[k])->Top(), 240.0f);
+        QCOMPARE(g.card(stacked[k])->left(), restoredLeft[k]);
+        QCOMPARE(g.card(stacked[k])->top(), 240.0f);
         QCOMPARE(caption(g.card(stacked[k])), QStringLiteral("stacked"));
     }
     const auto after = places(f);
@@ -497,19 +497,19 @@ void TableTest::restoreMovesStackedCardsBySuit()
     QCOMPARE(f.game().slotCount(0), 4);
     QCOMPARE(f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
-    QCOMPARE(f.slotFrame(0)->Left(), 7200.0f);
-    QCOMPARE(f.slotFrame(1)->Left(), 6120.0f);
-    QCOMPARE(f.slotFrame(2)->Left(), 5040.0f);
-    QCOMPARE(f.slotFrame(3)->Left(), 3960.0f);
-    QCOMPARE(f.label()->Left(), 8460.0f - 735);
-    QCOMPARE(f.label()->Top(), 5805.0f - 615);
-    QCOMPARE(f.rowArea()->Height(), 5805.0f - 1950);
+    QCOMPARE(f.slotFrame(0)->left(), 7200.0f);
+    QCOMPARE(f.slotFrame(1)->left(), 6120.0f);
+    QCOMPARE(f.slotFrame(2)->left(), 5040.0f);
+    QCOMPARE(f.slotFrame(3)->left(), 3960.0f);
+    QCOMPARE(f.label()->left(), 8460.0f - 735);
+    QCOMPARE(f.label()->top(), 5805.0f - 615);
+    QCOMPARE(f.rowArea()->heightTwips(), 5805.0f - 1950);
 
     // Maximised again, everything follows the right edge back.
     f.showMaximized();
     QTRY_VERIFY(f.tableWidth() > 8460);
-    QCOMPARE(g.card(44)->Left(), f.slotLeft(1));
-    QCOMPARE(f.slotFrame(3)->Left(), f.slotLeft(3));
+    QCOMPARE(g.card(44)->left(), f.slotLeft(1));
+    QCOMPARE(f.slotFrame(3)->left(), f.slotLeft(3));
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -536,11 +536,11 @@ void TableTest::lowClientAreaKeepsRowFrame()
         resizeClientArea(f, 564, step.heightPx);
         const float sh = f.tableHeight();
         QCOMPARE(sh, float(step.heightPx * 15));
-        QCOMPARE(f.rowArea()->Height(), step.frame5);
-        QCOMPARE(f.label()->Top(), sh - 615);
-        QCOMPARE(f.label()->Left(), 8460.0f - 735);
-        QCOMPARE(f.slotFrame(2)->Left(), 5040.0f);
-        QCOMPARE(g.card(24)->Left(), 5040.0f);
+        QCOMPARE(f.rowArea()->heightTwips(), step.frame5);
+        QCOMPARE(f.label()->top(), sh - 615);
+        QCOMPARE(f.label()->left(), 8460.0f - 735);
+        QCOMPARE(f.slotFrame(2)->left(), 5040.0f);
+        QCOMPARE(g.card(24)->left(), 5040.0f);
     }
     QVERIFY(g.outside.messages.isEmpty());
 }

@@ -42,7 +42,7 @@ Identity freeIdentity(const TestGame &g, int n = 0)
 
 Identity identityOf(const TestGame &g, int card)
 {
-    return {tag(g.card(card)).toInt(), g.card(card)->Suit()};
+    return {tag(g.card(card)).toInt(), g.card(card)->suit()};
 }
 
 QString ticks(const TestGame &g)
@@ -214,7 +214,7 @@ private slots:
         const int faceUp[7] = {51, 44, 38, 33, 29, 26, 24};
         for (int k = 0; k < 7; ++k) {
             QCOMPARE(tag(g.card(faceUp[k])), QString::number(dealt[k].rank));
-            QCOMPARE(g.card(faceUp[k])->Suit(), dealt[k].suit);
+            QCOMPARE(g.card(faceUp[k])->suit(), dealt[k].suit);
         }
         QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), false);
     }
