@@ -3,7 +3,8 @@
 #include "app/undoplay.h"
 
 #include "app/cardaccessible.h"
-#include "app/form1.h"
+#include "app/cardplace.h"
+#include "app/mainwindow.h"
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "cardwidget/cards.h"
@@ -12,7 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-UndoPlay::UndoPlay(Form1 &form) : QObject(&form), m_form(form)
+UndoPlay::UndoPlay(MainWindow &form) : QObject(&form), m_form(form)
 {
     m_form.table()->installEventFilter(this);
 }
@@ -126,7 +127,7 @@ bool UndoPlay::takeStep(bool back)
     tell(QStringLiteral("Redone: "), QStringLiteral(" to "), move);
     // The move itself said so.
     if (move.won)
-        m_form.CheckWin();
+        m_form.checkWin();
     return true;
 }
 
@@ -165,10 +166,11 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
 {
     QString text;
     if (info.kind == MoveInfo::Gesture && info.card >= 0) {
-        CardsLib::Cards *card = m_form.Cards1[info.card];
         if (KeyPlay *keys = m_form.keyPlay())
             keys->focusCard(info.card);
-        text = done + cardAccessibleName(*card) + where + placeAfterTo(m_form.placeOf(*card));
+        const Game &game = m_form.game();
+        text = done + cardAccessibleName(*m_form.cardWidget(info.card)) + where
+                + placeAfterTo(Places::placeOf(game.card(info.card), game.tableWidth()));
     } else {
         text = done + commandWords(info.kind);
     }

@@ -9,10 +9,10 @@
 
 #include <memory>
 
-class Form1;
+class MainWindow;
 
-// Watches the game's handlers to tell where one move ends and the next
-// begins, as a player counts them: everything from a press on a card to the
+// Watches the window's gestures and commands to tell where one move ends
+// and the next begins, as a player counts them: everything from a press on a card to the
 // release that lets go of the last button (a double-click's two clicks as
 // one), and each menu command. A gesture that changes nothing but the drag
 // it started is no move.
@@ -22,13 +22,13 @@ class UndoPlay : public QObject
 public:
     enum Phase { Press, Drag, Release, DoubleClick, Command };
 
-    explicit UndoPlay(Form1 &form);
+    explicit UndoPlay(MainWindow &form);
     ~UndoPlay() override;
 
     // Once the table is dealt: the run starts here.
     void start();
 
-    // Held around each handler that can change the game.
+    // Held around each gesture and command that can change the game.
     class Step
     {
     public:
@@ -64,7 +64,7 @@ private:
     void close(Phase phase, int card);
     void tell(const QString &done, const QString &where, MoveInfo info);
 
-    Form1 &m_form;
+    MainWindow &m_form;
     std::unique_ptr<History> m_history;
 
     // The move under way.

@@ -37,8 +37,8 @@ enum LabelCode : std::int8_t {
 // that two snapshots of the same game are the same bytes.
 struct GameSnapshot
 {
-    // The controls of the table back to front, as a number each: the cards
-    // 0..51 and then the table's own controls. Unused places hold 0xff.
+    // The cards back to front, then how many of them lie behind the table's
+    // outlines and label. Unused places hold 0xff.
     static constexpr int StackSize = 64;
 
     CardSnapshot cards[52];

@@ -13,40 +13,40 @@ using CardsLib::Cards;
 
 namespace {
 
-void undoKey(Game &g)
+void undoKey(TestGame &g)
 {
     QTest::keyClick(g.form.table(), Qt::Key_Z, Qt::ControlModifier);
 }
 
-void redoKey(Game &g)
+void redoKey(TestGame &g)
 {
     QTest::keyClick(g.form.table(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
-std::size_t moves(const Game &g)
+std::size_t moves(const TestGame &g)
 {
     return g.form.undoPlay()->history().moveCount();
 }
 
-bool canUndo(const Game &g)
+bool canUndo(const TestGame &g)
 {
     return g.form.undoPlay()->history().canUndo();
 }
 
 // Row 1's card, face up from the deal, to row 3.
-void rowOneToRowThree(Game &g)
+void rowOneToRowThree(TestGame &g)
 {
     mouse::drag(g.card(51), Qt::LeftButton, 2880, 3000);
 }
 
-QString said(const Game &g)
+QString said(const TestGame &g)
 {
     return g.form.table()->accessibleDescription();
 }
 
-QString identity(const Cards *c)
+QString identity(const Card &c)
 {
-    return QStringLiteral("%1 of %2").arg(Places::rankWord(c->Tag().toInt()), Places::suitWord(c->Suit()));
+    return QStringLiteral("%1 of %2").arg(Places::rankWord(c.rank), Places::suitWord(c.suit));
 }
 
 } // namespace
@@ -60,58 +60,58 @@ private slots:
     // table it left.
     void oneMoveEach_data()
     {
-        QTest::addColumn<std::function<void(Game &)>>("move");
+        QTest::addColumn<std::function<void(TestGame &)>>("move");
         QTest::addColumn<int>("redoKey");
-        QTest::newRow("drag to another row") << std::function<void(Game &)>(rowOneToRowThree) << int(Qt::Key_Z);
-        QTest::newRow("row dragged onto another row") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("drag to another row") << std::function<void(TestGame &)>(rowOneToRowThree) << int(Qt::Key_Z);
+        QTest::newRow("row dragged onto another row") << std::function<void(TestGame &)>([](TestGame &g) {
             mouse::drag(g.card(24), Qt::RightButton, Places::RowLeft(6), 2600);
         }) << int(Qt::Key_Y);
-        QTest::newRow("double-click onto the slot") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("double-click onto the slot") << std::function<void(TestGame &)>([](TestGame &g) {
             mouse::doubleClick(g.card(38));
         }) << int(Qt::Key_Z);
-        QTest::newRow("put under the deck") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("put under the deck") << std::function<void(TestGame &)>([](TestGame &g) {
             Cards *c = g.card(33);
-            mouse::press(c, Qt::LeftButton, c->Left() + 300, c->Top() + 300);
-            mouse::move(c, Qt::LeftButton, g.form.ScaleWidth() - 200, g.form.ScaleHeight() - 200);
-            QCOMPARE(g.form.Label1->BackColor(), 0xffff0000);
-            mouse::release(c, Qt::LeftButton, g.form.ScaleWidth() - 200, g.form.ScaleHeight() - 200);
-            QCOMPARE(c->Caption(), Labels::Golly);
+            mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
+            mouse::move(c, Qt::LeftButton, g.form.tableWidth() - 200, g.form.tableHeight() - 200);
+            QCOMPARE(g.form.label()->BackColor(), 0xffff0000);
+            mouse::release(c, Qt::LeftButton, g.form.tableWidth() - 200, g.form.tableHeight() - 200);
+            QCOMPARE(g.model(c).lie, Lie{Lie::Deck});
         }) << int(Qt::Key_Z);
-        QTest::newRow("by keys: row 7's card carried to row 2") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("by keys: row 7's card carried to row 2") << std::function<void(TestGame &)>([](TestGame &g) {
             for (Qt::Key k : {Qt::Key_7, Qt::Key_Space, Qt::Key_2, Qt::Key_Space})
                 QTest::keyClick(g.form.table(), k);
         }) << int(Qt::Key_Z);
-        QTest::newRow("by keys: Return sends row 5's card up") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("by keys: Return sends row 5's card up") << std::function<void(TestGame &)>([](TestGame &g) {
             QTest::keyClick(g.form.table(), Qt::Key_5);
             QTest::keyClick(g.form.table(), Qt::Key_Return);
         }) << int(Qt::Key_Y);
-        QTest::newRow("Kick Table Over") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("Kick Table Over") << std::function<void(TestGame &)>([](TestGame &g) {
             g.trigger(QStringLiteral("MnuKick"));
         }) << int(Qt::Key_Z);
-        QTest::newRow("Deal") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("Deal") << std::function<void(TestGame &)>([](TestGame &g) {
             g.trigger(QStringLiteral("MnuDeal"));
         }) << int(Qt::Key_Y);
-        QTest::newRow("granted wish") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("granted wish") << std::function<void(TestGame &)>([](TestGame &g) {
             g.trigger(QStringLiteral("MnuHeQueen"));
-            QCOMPARE(g.form.WishGranted, True);
+            QCOMPARE(g.game().wishGranted(), true);
         }) << int(Qt::Key_Z);
-        QTest::newRow("refused wish") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("refused wish") << std::function<void(TestGame &)>([](TestGame &g) {
             g.outside.scripted.push_back(0.99f);
             g.trigger(QStringLiteral("MnuFact3"));
             g.trigger(QStringLiteral("MnuHeQueen"));
-            QCOMPARE(g.form.WishGranted, False);
+            QCOMPARE(g.game().wishGranted(), false);
         }) << int(Qt::Key_Y);
-        QTest::newRow("Wish% to 30%") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("Wish% to 30%") << std::function<void(TestGame &)>([](TestGame &g) {
             g.trigger(QStringLiteral("MnuFact3"));
         }) << int(Qt::Key_Z);
     }
     void oneMoveEach()
     {
-        QFETCH(std::function<void(Game &)>, move);
+        QFETCH(std::function<void(TestGame &)>, move);
         QFETCH(int, redoKey);
-        Game g(5);
+        TestGame g(5);
         // A release first, so that LowestTop has been measured.
-        mouse::drag(g.card(24), Qt::LeftButton, g.card(24)->Left(), g.card(24)->Top());
+        mouse::drag(g.card(24), Qt::LeftButton, g.card(24)->left(), g.card(24)->top());
         const TableState before = TableState::of(g);
         const std::size_t movesBefore = moves(g);
 
@@ -136,37 +136,37 @@ private slots:
     // them takes back the move before.
     void noMove_data()
     {
-        QTest::addColumn<std::function<void(Game &)>>("click");
-        QTest::newRow("the front card pressed and let go") << std::function<void(Game &)>([](Game &g) {
+        QTest::addColumn<std::function<void(TestGame &)>>("click");
+        QTest::newRow("the front card pressed and let go") << std::function<void(TestGame &)>([](TestGame &g) {
             Cards *c = g.card(51);
-            mouse::press(c, Qt::LeftButton, c->Left() + 300, c->Top() + 300);
-            mouse::release(c, Qt::LeftButton, c->Left() + 300, c->Top() + 300);
+            mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
+            mouse::release(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
         });
-        QTest::newRow("middle click") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("middle click") << std::function<void(TestGame &)>([](TestGame &g) {
             Cards *c = g.card(40);
-            mouse::press(c, Qt::MiddleButton, c->Left() + 300, c->Top() + 10);
-            mouse::release(c, Qt::MiddleButton, c->Left() + 300, c->Top() + 10);
+            mouse::press(c, Qt::MiddleButton, c->left() + 300, c->top() + 10);
+            mouse::release(c, Qt::MiddleButton, c->left() + 300, c->top() + 10);
         });
-        QTest::newRow("right click on a face-down card") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("right click on a face-down card") << std::function<void(TestGame &)>([](TestGame &g) {
             Cards *c = g.card(46);
-            mouse::press(c, Qt::RightButton, c->Left() + 300, c->Top() + 10);
-            mouse::release(c, Qt::RightButton, c->Left() + 300, c->Top() + 10);
+            mouse::press(c, Qt::RightButton, c->left() + 300, c->top() + 10);
+            mouse::release(c, Qt::RightButton, c->left() + 300, c->top() + 10);
         });
-        QTest::newRow("the ticked Wish% chosen again") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("the ticked Wish% chosen again") << std::function<void(TestGame &)>([](TestGame &g) {
             g.trigger(QStringLiteral("MnuFact10"));
         });
-        QTest::newRow("Manual Win") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("Manual Win") << std::function<void(TestGame &)>([](TestGame &g) {
             g.trigger(QStringLiteral("MnuWin"));
         });
-        QTest::newRow("a card picked up by keys and put back") << std::function<void(Game &)>([](Game &g) {
+        QTest::newRow("a card picked up by keys and put back") << std::function<void(TestGame &)>([](TestGame &g) {
             for (Qt::Key k : {Qt::Key_3, Qt::Key_Space, Qt::Key_5, Qt::Key_Escape})
                 QTest::keyClick(g.form.table(), k);
         });
     }
     void noMove()
     {
-        QFETCH(std::function<void(Game &)>, click);
-        Game g(6);
+        QFETCH(std::function<void(TestGame &)>, click);
+        TestGame g(6);
         const TableState start = TableState::of(g);
         rowOneToRowThree(g);
         const std::size_t made = moves(g);
@@ -192,51 +192,51 @@ private slots:
     void identityStays()
     {
         QFETCH(QString, how);
-        Game g(8);
+        TestGame g(8);
         QString wished;
         if (how == QLatin1String("wish")) {
             // The first identity the deal left free, by its Wish item.
             const char *letters[4] = {"Di", "He", "Cl", "Sp"};
             for (int rank = 13; rank >= 1 && wished.isEmpty(); --rank)
                 for (int suit = 0; suit <= 3 && wished.isEmpty(); ++suit)
-                    if (g.form.Drawn[rank][suit] == 0) {
+                    if (!g.game().drawn(rank, suit)) {
                         g.trigger(QStringLiteral("Mnu%1%2").arg(letters[suit], Places::rankWord(rank)));
                         wished = QStringLiteral("%1 of %2").arg(Places::rankWord(rank), Places::suitWord(suit));
                     }
-            QCOMPARE(g.form.WishGranted, True);
+            QCOMPARE(g.game().wishGranted(), true);
         }
         const int top = g.topOfDeck();
         Cards *c = g.card(how == QLatin1String("row") ? 45 : top);
-        const float left = c->Left(), atTop = c->Top();
-        const QString caption = c->Caption();
+        const float left = g.model(c).left, atTop = g.model(c).top;
+        const Lie lie = g.model(c).lie;
         if (how == QLatin1String("row"))
             mouse::doubleClick(c);
         else
             mouse::drag(c, Qt::LeftButton, Places::RowLeft(2), 3400);
-        const QString face = identity(c);
+        const QString face = identity(g.model(c));
         if (how == QLatin1String("wish"))
             QCOMPARE(face, wished);
-        const int rank = c->Tag().toInt(), suit = c->Suit();
+        const int rank = g.model(c).rank, suit = g.model(c).suit;
 
         undoKey(g);
-        QCOMPARE(c->Value(), short(0));
-        QCOMPARE(c->Left(), left);
-        QCOMPARE(c->Top(), atTop);
-        QCOMPARE(c->Caption(), caption);
+        QCOMPARE(g.model(c).face, std::int16_t(0));
+        QCOMPARE(g.model(c).left, left);
+        QCOMPARE(g.model(c).top, atTop);
+        QVERIFY(g.model(c).lie == lie);
         if (how != QLatin1String("row"))
             QCOMPARE(g.topOfDeck(), top);
-        QCOMPARE(g.form.Drawn[rank][suit], std::int16_t(-1));
+        QVERIFY(g.game().drawn(rank, suit));
         // A wish spent on this card does not wait again: no other card may
         // take the face.
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.game().wishGranted(), false);
 
         // Another card first: it cannot come up with the kept face.
         Cards *other = g.card(39);
         mouse::drag(other, Qt::LeftButton, Places::RowLeft(5), 4000);
-        QVERIFY(identity(other) != face);
+        QVERIFY(identity(g.model(other)) != face);
         mouse::drag(c, Qt::LeftButton, Places::RowLeft(3), 4000);
-        QCOMPARE(identity(c), face);
-        QCOMPARE(c->Value(), short(rank));
+        QCOMPARE(identity(g.model(c)), face);
+        QCOMPARE(g.model(c).face, std::int16_t(rank));
     }
 
     // Undoing a Deal brings back the game before it, the identities its
@@ -244,7 +244,7 @@ private slots:
     // been drawn in it since.
     void dealUndoneWhole()
     {
-        Game g(9);
+        TestGame g(9);
         for (int i = 0; i < 5; ++i)
             mouse::drag(g.card(g.topOfDeck()), Qt::LeftButton, Places::RowLeft(1 + i), 3400);
         mouse::doubleClick(g.card(44));
@@ -254,14 +254,14 @@ private slots:
         const int top = g.topOfDeck();
         mouse::drag(g.card(top), Qt::LeftButton, Places::RowLeft(2), 3400);
         const TableState played = TableState::of(g);
-        const QString face = identity(g.card(top));
+        const QString face = identity(g.model(top));
         undoKey(g);
         undoKey(g);
         COMPARE_STATE(game, TableState::of(g));
         redoKey(g);
         QCOMPARE(g.topOfDeck(), top);
-        QCOMPARE(g.card(top)->Value(), short(0));
-        QCOMPARE(identity(g.card(top)), face);
+        QCOMPARE(g.model(top).face, std::int16_t(0));
+        QCOMPARE(identity(g.model(top)), face);
         redoKey(g);
         COMPARE_STATE(played, TableState::of(g));
     }
@@ -271,7 +271,7 @@ private slots:
     // kick scatters anew.
     void kickUndone()
     {
-        Game g(10);
+        TestGame g(10);
         rowOneToRowThree(g);
         const TableState before = TableState::of(g);
         g.trigger(QStringLiteral("MnuKick"));
@@ -294,7 +294,7 @@ private slots:
     void notMidGesture()
     {
         QFETCH(bool, byKeys);
-        Game g(11);
+        TestGame g(11);
         rowOneToRowThree(g);
         undoKey(g);
         Cards *c = g.card(33);
@@ -303,7 +303,7 @@ private slots:
                 QTest::keyClick(g.form.table(), k);
             QCOMPARE(g.form.keyPlay()->carriedCard(), 33);
         } else {
-            mouse::press(c, Qt::LeftButton, c->Left() + 300, c->Top() + 300);
+            mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
             mouse::move(c, Qt::LeftButton, 6000, 3300);
         }
         const TableState held = TableState::of(g);
@@ -315,11 +315,11 @@ private slots:
             QTest::keyClick(g.form.table(), Qt::Key_Space);
         else
             mouse::release(c, Qt::LeftButton, 6000, 3300);
-        QCOMPARE(c->Caption(), Labels::row(5));
+        QVERIFY(g.model(c).lie == Lie::inRow(5));
         // The move let go dropped the redo of row 1's move.
         QVERIFY(!g.form.undoPlay()->history().canRedo());
         undoKey(g);
-        QCOMPARE(c->Caption(), Labels::row(4));
+        QVERIFY(g.model(c).lie == Lie::inRow(4));
         QVERIFY(!canUndo(g));
     }
 
@@ -327,7 +327,7 @@ private slots:
     // it again, its undo says nothing.
     void winByRedo()
     {
-        Game g(12);
+        TestGame g(12);
         for (int i = 0; i < 52; ++i)
             mouse::doubleClick(g.card(i));
         QCOMPARE(g.outside.messages, QStringList{QStringLiteral("YouWon!")});
@@ -345,9 +345,9 @@ private slots:
     // that moved.
     void heard()
     {
-        Game g(13);
+        TestGame g(13);
         Cards *c = g.card(33);
-        const QString face = identity(c);
+        const QString face = identity(g.model(c));
         mouse::drag(c, Qt::LeftButton, Places::RowLeft(5), 3800);
         g.trigger(QStringLiteral("MnuKick"));
         g.form.keyPlay()->focusCard(0);
@@ -377,7 +377,7 @@ private slots:
     void memory()
     {
         QFETCH(QString, kind);
-        Game g(14);
+        TestGame g(14);
         for (int i = 0; i < 10000; ++i) {
             if (kind == QLatin1String("drag"))
                 mouse::drag(g.card(i % 52), Qt::LeftButton, Places::RowLeft(1 + i % 7), 2000 + i % 4000);
