@@ -43,8 +43,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::GameOutside::showMessage(const QString &text)
 {
-    if (text == QLatin1String("YouWon!"))
-        ++m_view.m_winsShown;
+    if (text == QLatin1String("YouWon!") && m_view.m_undo)
+        m_view.m_undo->saidYouWon();
     m_view.show(m_view.m_game.takeChanges());
     m_outside.showMessage(text);
 }
@@ -72,7 +72,10 @@ void MainWindow::createControls()
                                    std::bind(&MainWindow::moveCard, this, _1, _2, _3, _4),
                                    std::bind(&MainWindow::releaseCard, this, _1, _2, _3, _4),
                                    std::bind(&MainWindow::doubleClickCard, this, _1)});
-    m_undo = new UndoPlay(*this);
+    m_undo = new UndoPlay(this, {m_table, &m_game, &m_cards, m_keyPlay,
+                                 [this](const GameSnapshot &s) { restore(s); },
+                                 [this](int i) { m_keyPlay->focusCard(i); },
+                                 [this] { m_game.checkWin(); }});
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
         card->place(DeckLeft, DeckTop);
@@ -235,11 +238,6 @@ void MainWindow::withRepaintHeld(const std::function<void()> &change)
 GameSnapshot MainWindow::snapshot() const
 {
     return m_game.snapshot();
-}
-
-void MainWindow::checkWin()
-{
-    m_game.checkWin();
 }
 
 void MainWindow::restore(const GameSnapshot &s)

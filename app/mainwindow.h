@@ -92,10 +92,6 @@ public:
     // The game as plain numbers, and the game laid out again from them.
     GameSnapshot snapshot() const;
     void restore(const GameSnapshot &s);
-    // Says "YouWon!" when the slots hold all 52 cards, as a move onto them does.
-    void checkWin();
-    // How often the game has said "YouWon!".
-    int winsShown() const { return m_winsShown; }
 
 private:
     // The outside world as the game sees it: before a message box stands
@@ -142,5 +138,4 @@ private:
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
     UndoPlay *m_undo = nullptr;
-    int m_winsShown = 0;
 };

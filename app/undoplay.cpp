@@ -4,25 +4,22 @@
 
 #include "app/cardaccessible.h"
 #include "app/cardplace.h"
-#include "app/mainwindow.h"
 #include "app/keyplay.h"
-#include "app/table.h"
-#include "cardwidget/cards.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
-UndoPlay::UndoPlay(MainWindow &form) : QObject(&form), m_form(form)
+UndoPlay::UndoPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view))
 {
-    m_form.table()->installEventFilter(this);
+    m_view.table->installEventFilter(this);
 }
 
 UndoPlay::~UndoPlay() = default;
 
 void UndoPlay::start()
 {
-    m_history = std::make_unique<History>(m_form.snapshot());
+    m_history = std::make_unique<History>(m_view.game->snapshot());
 }
 
 // ---- where a move begins and ends ----------------------------------------
@@ -72,17 +69,14 @@ void UndoPlay::open(int card, MoveInfo::Kind kind)
     m_open = true;
     m_continues = false;
     m_move = MoveInfo{kind, std::int8_t(card), false};
-    m_wins = m_form.winsShown();
-    m_before = m_form.snapshot();
+    m_before = m_view.game->snapshot();
 }
 
 void UndoPlay::close(Phase phase, int card)
 {
     m_open = false;
     m_held = 0;
-    if (m_form.winsShown() != m_wins)
-        m_move.won = true;
-    const GameSnapshot after = m_form.snapshot();
+    const GameSnapshot after = m_view.game->snapshot();
     bool recorded = true;
     if (m_continues)
         m_history->amendLast(after, m_move);
@@ -96,8 +90,14 @@ void UndoPlay::close(Phase phase, int card)
 
 bool UndoPlay::midGesture() const
 {
-    const KeyPlay *keys = m_form.keyPlay();
-    return m_open || QApplication::mouseButtons() != Qt::NoButton || (keys && keys->carriedCard() >= 0);
+    return m_open || QApplication::mouseButtons() != Qt::NoButton
+            || (m_view.keys && m_view.keys->carriedCard() >= 0);
+}
+
+void UndoPlay::saidYouWon()
+{
+    if (m_open)
+        m_move.won = true;
 }
 
 // ---- taking back and making again ------------------------------------------
@@ -117,8 +117,8 @@ bool UndoPlay::takeStep(bool back)
     if (!m_history || midGesture() || !(back ? m_history->canUndo() : m_history->canRedo()))
         return false;
     const MoveInfo move = back ? m_history->undoable() : m_history->redoable();
-    const GameSnapshot live = m_form.snapshot();
-    m_form.restore(back ? m_history->undo(live) : m_history->redo(live));
+    const GameSnapshot live = m_view.game->snapshot();
+    m_view.restore(back ? m_history->undo(live) : m_history->redo(live));
     m_releasedCard = -1;
     if (back) {
         tell(QStringLiteral("Undone: "), QStringLiteral(" back to "), move);
@@ -127,7 +127,7 @@ bool UndoPlay::takeStep(bool back)
     tell(QStringLiteral("Redone: "), QStringLiteral(" to "), move);
     // The move itself said so.
     if (move.won)
-        m_form.checkWin();
+        m_view.checkWin();
     return true;
 }
 
@@ -166,15 +166,14 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
 {
     QString text;
     if (info.kind == MoveInfo::Gesture && info.card >= 0) {
-        if (KeyPlay *keys = m_form.keyPlay())
-            keys->focusCard(info.card);
-        const Game &game = m_form.game();
-        text = done + cardAccessibleName(*m_form.cardWidget(info.card)) + where
+        m_view.focusCard(info.card);
+        const Game &game = *m_view.game;
+        text = done + cardAccessibleName(*(*m_view.cards)[std::size_t(info.card)]) + where
                 + placeAfterTo(Places::placeOf(game.card(info.card), game.tableWidth()));
     } else {
         text = done + commandWords(info.kind);
     }
-    QWidget *table = m_form.table();
+    QWidget *table = m_view.table;
     table->setAccessibleDescription(text);
     QAccessibleEvent event(table, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
