@@ -69,6 +69,10 @@ private slots:
         QTest::newRow("double-click onto the slot") << std::function<void(TestGame &)>([](TestGame &g) {
             mouse::doubleClick(g.card(38));
         }) << int(Qt::Key_Z);
+        // Its first click changes nothing: the double-click alone is the move.
+        QTest::newRow("double-click of the front card") << std::function<void(TestGame &)>([](TestGame &g) {
+            mouse::doubleClick(g.card(24));
+        }) << int(Qt::Key_Y);
         QTest::newRow("put under the deck") << std::function<void(TestGame &)>([](TestGame &g) {
             Cards *c = g.card(33);
             mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
@@ -118,9 +122,9 @@ private slots:
         move(g);
         const TableState after = TableState::of(g);
         QVERIFY(TableState::difference(before, after) != QString());
-        // The refused wish is two: Wish% and then the wish.
-        QVERIFY(moves(g) > movesBefore);
+        // One move each, but the refused wish: Wish% and then the wish.
         const int made = int(moves(g) - movesBefore);
+        QCOMPARE(made, QTest::currentDataTag() == QLatin1String("refused wish") ? 2 : 1);
 
         for (int i = 0; i < made; ++i)
             undoKey(g);
