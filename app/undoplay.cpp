@@ -6,7 +6,6 @@
 #include "app/cardplace.h"
 #include "app/keyplay.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -173,10 +172,8 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
     } else {
         text = done + commandWords(info.kind);
     }
-    QWidget *table = m_view.table;
-    table->setAccessibleDescription(text);
-    QAccessibleEvent event(table, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    // Qt tells assistive technology of the new description itself.
+    m_view.table->setAccessibleDescription(text);
 }
 
 // ---- the keys ----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/undoplay.h"
 
 #include <QAccessible>
+#include <QScopeGuard>
 
 using CardsLib::Cards;
 
@@ -39,9 +40,25 @@ void rowOneToRowThree(TestGame &g)
     mouse::drag(g.card(51), Qt::LeftButton, 2880, 3000);
 }
 
+// The table's description as assistive technology was last told it; only
+// where an accessibility bus listens (tst_undo_atspi) is it told at all.
+QString toldOfTable;
+
+void listen(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::DescriptionChanged && event->object()
+        && event->object()->objectName() == QLatin1String("Table")) {
+        const QAccessibleInterface *table = event->accessibleInterface();
+        toldOfTable = table ? table->text(QAccessible::Description) : QString();
+    }
+}
+
 QString said(const TestGame &g)
 {
-    return g.form.table()->accessibleDescription();
+    const QString description = g.form.table()->accessibleDescription();
+    if (QAccessible::isActive() && toldOfTable != description)
+        return QStringLiteral("(never told) ") + description;
+    return description;
 }
 
 QString identity(const Card &c)
@@ -349,6 +366,12 @@ private slots:
     // that moved.
     void heard()
     {
+        QAccessible::installUpdateHandler(listen);
+        QAccessible::setActive(true);
+        const auto stopListening = qScopeGuard([] {
+            QAccessible::setActive(false);
+            QAccessible::installUpdateHandler(nullptr);
+        });
         TestGame g(13);
         Cards *c = g.card(33);
         const QString face = identity(g.model(c));
