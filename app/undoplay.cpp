@@ -172,7 +172,8 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
     } else {
         text = done + commandWords(info.kind);
     }
-    // Qt tells assistive technology of the new description itself.
+    // Qt tells assistive technology of the description itself, each time
+    // it is set: two kicks undone in a row are said twice.
     m_view.table->setAccessibleDescription(text);
 }
 

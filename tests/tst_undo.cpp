@@ -377,7 +377,12 @@ private slots:
         const QString face = identity(g.model(c));
         mouse::drag(c, Qt::LeftButton, Places::RowLeft(5), 3800);
         g.trigger(QStringLiteral("MnuKick"));
+        g.trigger(QStringLiteral("MnuKick"));
         g.form.keyPlay()->focusCard(0);
+        undoKey(g);
+        QCOMPARE(said(g), QStringLiteral("Undone: Kick Table Over"));
+        // Said again when the same words come again.
+        toldOfTable.clear();
         undoKey(g);
         QCOMPARE(said(g), QStringLiteral("Undone: Kick Table Over"));
         undoKey(g);
