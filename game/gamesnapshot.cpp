@@ -5,33 +5,15 @@
 
 namespace {
 
-std::int8_t codeOf(Lie lie)
+// A Lie in one byte: its kind, and its row in the low three bits.
+std::int8_t packed(Lie lie)
 {
-    switch (lie.kind) {
-    case Lie::NoRow: return NoLabel;
-    case Lie::Single: return NothingLabel;
-    case Lie::Deck: return GollyLabel;
-    case Lie::PutUnder: return PutUnderLabel;
-    case Lie::Stacked: return StackedLabel;
-    case Lie::Row: return std::int8_t(FirstRowLabel + lie.row - 1);
-    case Lie::DealtRow: return std::int8_t(FirstDealtRowLabel + lie.row - 1);
-    }
-    return NoLabel;
+    return std::int8_t(lie.kind << 3 | lie.row);
 }
 
-Lie lieOf(int code)
+Lie unpacked(std::int8_t code)
 {
-    if (code >= FirstRowLabel && code < FirstDealtRowLabel)
-        return Lie::inRow(code - FirstRowLabel + 1);
-    if (code >= FirstDealtRowLabel && code < LabelCodeCount)
-        return Lie::dealt(code - FirstDealtRowLabel + 1);
-    switch (code) {
-    case NothingLabel: return {Lie::Single};
-    case GollyLabel: return {Lie::Deck};
-    case PutUnderLabel: return {Lie::PutUnder};
-    case StackedLabel: return {Lie::Stacked};
-    default: return {Lie::NoRow};
-    }
+    return {Lie::Kind(code >> 3), std::int8_t(code & 7)};
 }
 
 } // namespace
@@ -47,7 +29,7 @@ GameSnapshot Game::snapshot() const
         cs.rank = std::int8_t(c.rank);
         cs.suit = std::int8_t(c.suit);
         cs.value = std::int8_t(c.face);
-        cs.label = codeOf(c.lie);
+        cs.lie = packed(c.lie);
     }
     for (int k = 0; k < CardCount; ++k)
         s.stacking[k] = std::uint8_t(m_order[std::size_t(k)]);
@@ -64,7 +46,7 @@ GameSnapshot Game::snapshot() const
     s.pickRank = std::int8_t(m_pickRank);
     s.pickSuit = std::int8_t(m_pickSuit);
     s.wishPercent = std::int8_t(m_wishPercent);
-    s.dragRow = codeOf(m_drag.row);
+    s.dragRow = packed(m_drag.row);
     s.wishGranted = m_wishGranted;
     s.dragging = m_drag.dragging;
     s.rightPress = m_drag.rightPress;
@@ -82,7 +64,7 @@ void Game::restore(const GameSnapshot &s)
         c.rank = cs.rank;
         c.suit = cs.suit;
         c.face = cs.value;
-        c.lie = lieOf(cs.label);
+        c.lie = unpacked(cs.lie);
     }
     for (int k = 0; k < CardCount; ++k)
         m_order[std::size_t(k)] = std::int8_t(s.stacking[k]);
@@ -98,7 +80,7 @@ void Game::restore(const GameSnapshot &s)
     m_pickRank = s.pickRank;
     m_pickSuit = s.pickSuit;
     m_wishPercent = s.wishPercent;
-    m_drag.row = lieOf(s.dragRow);
+    m_drag.row = unpacked(s.dragRow);
     m_wishGranted = s.wishGranted;
     m_drag.dragging = s.dragging;
     m_drag.rightPress = s.rightPress;

@@ -18,19 +18,7 @@ struct CardSnapshot
     std::int8_t rank;  // 1..13; 0 while it has no identity
     std::int8_t suit;  // 0..3, kept from before while it has none
     std::int8_t value; // the rank while face up, 0 face down
-    std::int8_t label; // a LabelCode
-};
-
-// The location labels the game gives, each one number.
-enum LabelCode : std::int8_t {
-    NoLabel = 0, // the empty dragged row before the first right press
-    GollyLabel,
-    PutUnderLabel,
-    StackedLabel,
-    NothingLabel,
-    FirstRowLabel,                  // "row1".."row7"
-    FirstDealtRowLabel = FirstRowLabel + 7, // "row 1".."row 7"
-    LabelCodeCount = FirstDealtRowLabel + 7,
+    std::int8_t lie;   // where it lies, in the game's own code
 };
 
 // The table and the record at one moment. Plain bytes with no padding, so
@@ -54,7 +42,7 @@ struct GameSnapshot
     std::int8_t pickRank;
     std::int8_t pickSuit;
     std::int8_t wishPercent;
-    std::int8_t dragRow; // a LabelCode
+    std::int8_t dragRow; // what a row drag takes along, coded as a card's lie
     bool wishGranted;
     bool dragging;
     bool rightPress;
