@@ -28,7 +28,7 @@ GameSnapshot Game::snapshot() const
         cs.top = c.top;
         cs.rank = std::int8_t(c.rank);
         cs.suit = std::int8_t(c.suit);
-        cs.value = std::int8_t(c.face);
+        cs.face = std::int8_t(c.face);
         cs.lie = packed(c.lie);
     }
     for (int k = 0; k < CardCount; ++k)
@@ -39,7 +39,7 @@ GameSnapshot Game::snapshot() const
     s.lowestTop = m_lowestTop;
     s.grabX = m_drag.grabX;
     s.grabY = m_drag.grabY;
-    s.scaleWidth = m_width;
+    s.tableWidth = m_width;
     for (int rank = 1; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit)
             s.setDrawn(rank, suit, m_drawn[rank][suit]);
@@ -63,7 +63,7 @@ void Game::restore(const GameSnapshot &s)
         c.top = cs.top;
         c.rank = cs.rank;
         c.suit = cs.suit;
-        c.face = cs.value;
+        c.face = cs.face;
         c.lie = unpacked(cs.lie);
     }
     for (int k = 0; k < CardCount; ++k)
@@ -87,7 +87,7 @@ void Game::restore(const GameSnapshot &s)
     m_labelLit = s.labelLit;
     // Stacked cards lie on the slots of the width they were left at; at
     // this width a resize would have put them on their suits' slots.
-    if (s.scaleWidth != m_width)
+    if (s.tableWidth != m_width)
         resize(m_width, m_height);
     m_changes = Changes();
 }

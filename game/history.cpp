@@ -214,7 +214,7 @@ void keepIdentities(GameSnapshot &target, const GameSnapshot &live)
             continue;
         then.rank = now.rank;
         then.suit = now.suit;
-        then.value = 0;
+        then.face = 0;
         target.setDrawn(now.rank, now.suit, true);
     }
     // A wish waiting for an identity that a card keeps was spent on that

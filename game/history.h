@@ -17,7 +17,7 @@ struct CardSnapshot
     float top;
     std::int8_t rank;  // 1..13; 0 while it has no identity
     std::int8_t suit;  // 0..3, kept from before while it has none
-    std::int8_t value; // the rank while face up, 0 face down
+    std::int8_t face;  // the rank while face up, 0 face down
     std::int8_t lie;   // where it lies, in the game's own code
 };
 
@@ -37,7 +37,7 @@ struct GameSnapshot
     float grabY;
     // The width the table had, since a resize puts stacked cards on their
     // own suit's slot and a snapshot of another width did not see it.
-    float scaleWidth;
+    float tableWidth;
     std::uint8_t drawn[8]; // bit rank * 4 + suit: handed out in this deal
     std::int8_t pickRank;
     std::int8_t pickSuit;
