@@ -328,12 +328,12 @@ void KeyPlay::doubleClick()
     if (i < 0)
         return;
     QPointF p = pointerInCard(i, aim);
-    play([&](Game &g) { return g.press(i, LeftButton, float(p.x()), float(p.y())); });
+    m_view.press(i, LeftButton, float(p.x()), float(p.y()));
     p = pointerInCard(i, aim);
-    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
-    play([&](Game &g) { return g.doubleClick(i); });
+    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    m_view.doubleClick(i);
     p = pointerInCard(i, aim);
-    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
+    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
     refocusIfHidden();
 }
 
@@ -345,11 +345,11 @@ void KeyPlay::pickUp(Button button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    const Changes pressed = play([&](Game &g) { return g.press(i, button, x, y); });
+    const Changes pressed = m_view.press(i, button, x, y);
     // A right press on a card it cannot take grabs nothing, and the player
     // lets go at once: a right click.
     if (button == RightButton && !pressed.grabbed) {
-        play([&](Game &g) { return g.release(i, RightButton, x, y); });
+        m_view.release(i, RightButton, x, y);
         return;
     }
     m_carry = Carry();
@@ -484,7 +484,7 @@ void KeyPlay::movePointerTo(QPoint to)
         const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
                         from.y() + qRound(double(way.y()) * s / steps));
         const QPointF p = pointerInCard(m_carry.index, at);
-        play([&](Game &g) { return g.move(m_carry.index, held, float(p.x()), float(p.y())); });
+        m_view.move(m_carry.index, held, float(p.x()), float(p.y()));
     }
     m_carry.pointer = to;
 }
@@ -500,7 +500,7 @@ void KeyPlay::letGo()
     CardsLib::Cards *card = this->card(carry.index);
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
-    play([&](Game &g) { return g.release(carry.index, carry.button, float(p.x()), float(p.y())); });
+    m_view.release(carry.index, carry.button, float(p.x()), float(p.y()));
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();

@@ -27,15 +27,19 @@ class KeyPlay : public QObject
 public:
     enum class Direction { Left, Right, Up, Down };
 
-    // What the keys play on: the game, the widgets that show it, and the way
-    // to run one of the game's operations and show what it changed.
+    // What the keys play on: the game, the widgets that show it, and the
+    // mouse's own gestures on a card, which run the game's operation and show
+    // what it changed.
     struct View
     {
         QWidget *table;
         const Game *game;
         const std::array<CardsLib::Cards *, Game::CardCount> *cards;
         const TableLabel *label;
-        std::function<Changes(const std::function<Changes(Game &)> &)> play;
+        std::function<Changes(int, Button, float, float)> press;
+        std::function<Changes(int, Buttons, float, float)> move;
+        std::function<Changes(int, Button, float, float)> release;
+        std::function<Changes(int)> doubleClick;
     };
 
     KeyPlay(QObject *owner, View view);
@@ -125,7 +129,6 @@ private:
 
     const Game &game() const { return *m_view.game; }
     CardsLib::Cards *card(int i) const { return (*m_view.cards)[std::size_t(i)]; }
-    Changes play(const std::function<Changes(Game &)> &operation) { return m_view.play(operation); }
 
     View m_view;
     int m_focus = -1;

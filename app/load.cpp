@@ -6,6 +6,7 @@
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
+#include "app/undoplay.h"
 #include "cardwidget/cards.h"
 
 #include <QCoreApplication>
@@ -50,6 +51,7 @@ void MainWindow::Load()
 
     // The keys belong to the table from the start.
     m_keyPlay->start();
+    m_undo->start();
 }
 
 void MainWindow::loadBackPictures()

@@ -95,3 +95,44 @@ e2e_shot() {
 e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# e2e_rgb FILE RAW: the screenshot FILE as raw RGB bytes in RAW, for e2e_rgb_at.
+e2e_rgb() {
+  convert "$1" -depth 8 "rgb:$2"
+}
+
+# e2e_rgb_at RAW SCREEN_WIDTH X Y: the pixel as "R G B" (0..255).
+e2e_rgb_at() {
+  od -An -tu1 -j $((($4 * $2 + $3) * 3)) -N3 "$1" | xargs
+}
+
+# The felt is a lit green with a grain, about (2..20, 98..125, 49..65).
+e2e_is_felt() {
+  set -- $1
+  [ "$1" -le 30 ] && [ "$2" -ge 90 ] && [ "$2" -le 135 ] && [ "$3" -ge 40 ] && [ "$3" -le 75 ]
+}
+
+# e2e_table WIN SHOT: prints "x y w" of the table in screen pixels, once the
+# window is maximised and the deck is drawn: the table starts where the felt
+# does, below the menu bar. Leaves the last screenshot in SHOT.
+e2e_table() {
+  local win=$1 shot=$2 raw="$2.rgb" screen_w wx wy ww y i
+  screen_w=$(xwininfo -root | awk '/^  Width:/ {print $2}')
+  for i in $(seq 300); do
+    read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
+        /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} END {print x, y, w}')
+    if [ "$ww" -ge $((screen_w - 2)) ]; then
+      e2e_shot "$shot"
+      e2e_rgb "$shot" "$raw"
+      for ((y = wy; y < wy + 60; y++)); do
+        if e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 5)) "$y")"; then
+          e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 68)) $((y + 64)))" && break
+          echo "$wx $y $ww"
+          return 0
+        fi
+      done
+    fi
+    sleep 0.1
+  done
+  return 1
+}
