@@ -2,15 +2,106 @@
 // cardaccessible.cpp: the cards as accessible objects, named by what they show and where they lie.
 #include "app/cardaccessible.h"
 
+#include "app/announcer.h"
 #include "cardwidget/cards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 
+#include <vector>
+
 namespace {
 
 using PlaceOf = std::function<Places::Place(const CardsLib::Cards &)>;
+
+const QString FaceDown = QStringLiteral("Face-down card");
+
+QString cardCount(int n)
+{
+    return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n);
+}
+
+struct PlacedCard
+{
+    const CardsLib::Cards *card;
+    Places::Place place;
+};
+
+// Every card on the table with its place, back to front.
+std::vector<PlacedCard> placesOnTable(const QWidget *table, const PlaceOf &placeOf)
+{
+    std::vector<PlacedCard> all;
+    all.reserve(52);
+    for (const QObject *child : table->children())
+        if (const auto *c = qobject_cast<const CardsLib::Cards *>(child))
+            all.push_back({c, placeOf(*c)});
+    return all;
+}
+
+// The place with where in it the card lies, so that no two cards of a row
+// read alike: "row 7, 3 of 7" counts from the row's top card, face-down ones
+// included; "deck, 24 cards"; "on the Clubs slot, 4 cards".
+QString placeSaid(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
+{
+    const QString words = placeWords(place);
+    if (place.kind == Places::Place::Loose)
+        return words;
+    int count = 0, above = 0;
+    bool behind = true; // all is in stacking order: those before the card lie behind it
+    for (const PlacedCard &p : all) {
+        if (p.card == &card) {
+            behind = false;
+            ++count;
+            continue;
+        }
+        if (p.place != place)
+            continue;
+        ++count;
+        if (p.card->Top() < card.Top() || (p.card->Top() == card.Top() && behind))
+            ++above;
+    }
+    if (place.kind == Places::Place::Row)
+        return QStringLiteral("%1, %2 of %3").arg(words).arg(above + 1).arg(count);
+    return QStringLiteral("%1, %2").arg(words, cardCount(count));
+}
+
+class CardAnnouncer;
+
+// One look at every card once the handler that changed some has finished:
+// a card joining a row changes what every card of the row says.
+class CardSweep : public QObject
+{
+public:
+    explicit CardSweep(QWidget *table) : QObject(table), m_table(table) { setObjectName(QStringLiteral("CardSweep")); }
+
+    static CardSweep *of(QWidget *table)
+    {
+        auto *sweep = table->findChild<CardSweep *>(QStringLiteral("CardSweep"), Qt::FindDirectChildrenOnly);
+        return sweep ? sweep : new CardSweep(table);
+    }
+
+    void schedule()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, &CardSweep::sweepIfPending, Qt::QueuedConnection);
+    }
+    void sweepIfPending()
+    {
+        if (!m_pending)
+            return;
+        m_pending = false;
+        sweep();
+    }
+
+private:
+    void sweep();
+
+    QWidget *m_table;
+    bool m_pending = false;
+};
 
 // Tells assistive technology what changed about one card, once the handler
 // that changed it has finished: a reveal sets the rank and then the suit, and
@@ -20,15 +111,33 @@ class CardAnnouncer : public QObject
 {
 public:
     CardAnnouncer(CardsLib::Cards *card, PlaceOf placeOf)
-        : QObject(card), m_card(card), m_placeOf(std::move(placeOf)),
-          m_name(cardAccessibleName(*card)), m_place(description())
+        : QObject(card), m_card(card), m_placeOf(std::move(placeOf)), m_name(cardAccessibleName(*card))
     {
+        m_place = description();
         connect(card, &CardsLib::Cards::faceChanged, this, &CardAnnouncer::changed);
         // A move can change the place too: off the deck, or off a slot.
         card->installEventFilter(this);
     }
 
-    QString description() const { return m_over.isEmpty() ? placeWords(m_placeOf(*m_card)) : m_over; }
+    QString description() const
+    {
+        if (!m_over.isEmpty())
+            return m_over;
+        const QWidget *table = m_card->parentWidget();
+        if (!table)
+            return placeWords(m_placeOf(*m_card));
+        return description(placesOnTable(table, m_placeOf));
+    }
+    QString description(const std::vector<PlacedCard> &all) const
+    {
+        if (!m_over.isEmpty())
+            return m_over;
+        for (const PlacedCard &p : all)
+            if (p.card == m_card)
+                return placeSaid(*m_card, p.place, all);
+        return placeWords(m_placeOf(*m_card));
+    }
+    const PlaceOf &placeOf() const { return m_placeOf; }
 
     void setOver(const QString &over)
     {
@@ -36,6 +145,24 @@ public:
             return;
         m_over = over;
         changed();
+    }
+
+    void announce(const std::vector<PlacedCard> &all)
+    {
+        const QString name = cardAccessibleName(*m_card);
+        const QString place = description(all);
+        if (name != m_name) {
+            // What a sighted player sees happen: the card turning up.
+            if (m_name == FaceDown && name != FaceDown)
+                if (Announcer *announcer = Announcer::of(m_card))
+                    announcer->mention(QStringLiteral("Turned up the ") + name);
+            m_name = name;
+            send(QAccessible::NameChanged);
+        }
+        if (place != m_place) {
+            m_place = place;
+            send(QAccessible::DescriptionChanged);
+        }
     }
 
 protected:
@@ -49,25 +176,8 @@ protected:
 private:
     void changed()
     {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(this, &CardAnnouncer::announce, Qt::QueuedConnection);
-    }
-
-    void announce()
-    {
-        m_pending = false;
-        const QString name = cardAccessibleName(*m_card);
-        const QString place = description();
-        if (name != m_name) {
-            m_name = name;
-            send(QAccessible::NameChanged);
-        }
-        if (place != m_place) {
-            m_place = place;
-            send(QAccessible::DescriptionChanged);
-        }
+        if (QWidget *table = m_card->parentWidget())
+            CardSweep::of(table)->schedule();
     }
 
     void send(QAccessible::Event kind)
@@ -78,10 +188,9 @@ private:
 
     CardsLib::Cards *m_card;
     PlaceOf m_placeOf;
-    QString m_over; // before m_place, which the constructor reads it for
+    QString m_over;
     QString m_name;
     QString m_place;
-    bool m_pending = false;
 };
 
 CardAnnouncer *announcerOf(const CardsLib::Cards &card)
@@ -90,6 +199,20 @@ CardAnnouncer *announcerOf(const CardsLib::Cards &card)
         if (auto *announcer = dynamic_cast<CardAnnouncer *>(child))
             return announcer;
     return nullptr;
+}
+
+void CardSweep::sweep()
+{
+    std::vector<CardAnnouncer *> announcers;
+    for (QObject *child : m_table->children())
+        if (auto *card = qobject_cast<CardsLib::Cards *>(child))
+            if (CardAnnouncer *announcer = announcerOf(*card))
+                announcers.push_back(announcer);
+    if (announcers.empty())
+        return;
+    const std::vector<PlacedCard> all = placesOnTable(m_table, announcers.front()->placeOf());
+    for (CardAnnouncer *announcer : announcers)
+        announcer->announce(all);
 }
 
 class CardAccessible : public QAccessibleWidget
@@ -163,7 +286,7 @@ QString cardAccessibleName(const CardsLib::Cards &card)
     const int rank = card.Value();
     const int suit = card.Suit();
     if (rank == 0)
-        return QStringLiteral("Face-down card");
+        return FaceDown;
     if (rank < 1 || rank > 13 || suit < 0 || suit > 3)
         return QStringLiteral("Card");
     return QLatin1String(Places::rankWord(rank)) + QLatin1String(" of ") + QLatin1String(Places::suitWord(suit));
@@ -194,6 +317,18 @@ void makeCardAccessible(CardsLib::Cards *card, PlaceOf placeOf)
     Q_UNUSED(installed);
 
     new CardAnnouncer(card, std::move(placeOf));
+}
+
+QString cardPlaceSaid(const CardsLib::Cards &card)
+{
+    if (const CardAnnouncer *announcer = announcerOf(card))
+        return announcer->description();
+    return placeWords(Places::Place());
+}
+
+void sweepCardAnnouncements(QWidget *table)
+{
+    CardSweep::of(table)->sweepIfPending();
 }
 
 void announceCardFocus(CardsLib::Cards *card)

@@ -2,6 +2,7 @@
 // form1.cpp: the window and the controls of the table.
 #include "app/form1.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
 #include "app/keyplay.h"
 #include "app/table.h"
@@ -56,6 +57,8 @@ void Form1::createControls()
     setCentralWidget(m_table);
     connect(m_table, &Table::resized, this, &Form1::Resize);
     m_keyPlay = new KeyPlay(*this);
+    auto *announcer = new Announcer(this);
+    announcer->setBeforeSpeaking([table = m_table] { sweepCardAnnouncements(table); });
 
     using namespace Places;
     Frame5 = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);

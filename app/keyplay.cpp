@@ -2,6 +2,7 @@
 // keyplay.cpp: keys on the table turned into the mouse gestures they stand for.
 #include "app/keyplay.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
 #include "app/form1.h"
 #include "app/places.h"
@@ -159,8 +160,32 @@ void KeyPlay::keyUsed()
 
 void KeyPlay::focusCard(int index)
 {
-    if (carriedCard() < 0 && index >= 0 && index < 52)
-        setFocus(index);
+    if (carriedCard() >= 0 || index < 0 || index >= 52)
+        return;
+    // The screen reader hears nothing of a focus that stays where it was.
+    if (index == m_focus && m_ring)
+        tell(cardAccessibleName(*m_form.Cards1[index]) + QStringLiteral(", ") + cardPlaceSaid(*m_form.Cards1[index]));
+    setFocus(index);
+}
+
+void KeyPlay::tell(const QString &message)
+{
+    if (Announcer *announcer = Announcer::of(m_form.table()))
+        announcer->say(message);
+}
+
+// Where a card let go has come to lie, as the player sees it.
+void KeyPlay::tellLanded(int index, const QString &to)
+{
+    const CardsLib::Cards *card = m_form.Cards1[index];
+    const Places::Place place = m_form.placeOf(*card);
+    const QString where = cardPlaceSaid(*card);
+    if (place.kind == Places::Place::Deck && card->Value() == 0)
+        tell(QStringLiteral("to the bottom of the ") + where);
+    else if (place.kind == Places::Place::Row)
+        tell(cardAccessibleName(*card) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
+    else
+        tell(cardAccessibleName(*card) + QLatin1Char(' ') + where);
 }
 
 // The card in front of all those that pass the test, or -1.
@@ -181,19 +206,29 @@ int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test)
 
 void KeyPlay::focusDeck()
 {
-    const int top = frontMost([](const CardsLib::Cards &c) {
-        return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop);
+    const int top = frontMost([this](const CardsLib::Cards &c) {
+        return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop) && seen(c.Index());
     });
     if (top >= 0)
         focusCard(top);
+    else
+        tell(QStringLiteral("The deck is empty"));
 }
 
 // Of the cards labelled for the row, face-down ones of the deal included.
 void KeyPlay::focusRow(int k)
 {
-    const int front = frontMost([k](const CardsLib::Cards &c) { return Labels::rowNamed(c.Caption()) == k; });
+    bool any = false;
+    const int front = frontMost([this, k, &any](const CardsLib::Cards &c) {
+        if (Labels::rowNamed(c.Caption()) != k)
+            return false;
+        any = true;
+        return seen(c.Index());
+    });
     if (front >= 0)
         focusCard(front);
+    else
+        tell(any ? QStringLiteral("row %1 is out of sight").arg(k) : QStringLiteral("row %1 is empty").arg(k));
 }
 
 void KeyPlay::focusTowards(Direction d)
@@ -335,6 +370,7 @@ void KeyPlay::doubleClick()
     m_form.Cards1_DblClick(i);
     p = pointerInCard(i, aim);
     m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
+    tellLanded(i, QStringLiteral("to"));
     refocusIfHidden();
 }
 
@@ -346,8 +382,10 @@ void KeyPlay::pickUp(int button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    m_form.Cards1_MouseDown(i, button, 0, x, y);
     CardsLib::Cards *card = m_form.Cards1[i];
+    // A card turning up tells of itself.
+    const bool faceUp = card->Value() != 0;
+    m_form.Cards1_MouseDown(i, button, 0, x, y);
     if (button == 2) {
         // A right press on a card it cannot take grabs nothing, and the
         // player lets go at once: a right click.
@@ -371,6 +409,10 @@ void KeyPlay::pickUp(int button)
     } else {
         m_carry.cards.push_back(i);
     }
+    if (m_carry.cards.size() > 1)
+        tell(QStringLiteral("Picked up %1 cards of %2").arg(m_carry.cards.size()).arg(placeWords(m_form.placeOf(*card))));
+    else if (faceUp)
+        tell(QStringLiteral("Picked up the ") + cardAccessibleName(*card));
 }
 
 // In this order: the deck, slots 0 to 3, rows 1 to 7, the label.
@@ -380,9 +422,15 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
     // A row is carried with its highest card below the row's end: the
     // pressed card lies this much lower than that one.
-    float belowHighest = 0;
-    for (int i : m_carry.cards)
+    float belowHighest = 0, aboveLowest = 0;
+    for (int i : m_carry.cards) {
         belowHighest = std::max(belowHighest, card->Top() - m_form.Cards1[i]->Top());
+        aboveLowest = std::max(aboveLowest, m_form.Cards1[i]->Top() - card->Top());
+    }
+    // A row's end below the window's bottom is brought up into sight, as far
+    // as the row line allows: below it the card still joins the row.
+    const float lowestInSight = m_form.ScaleHeight() - card->Height() - aboveLowest;
+    const float highestInRow = Places::RowLine + CardsLib::TwipsPerPixel;
     places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
     for (int j = 0; j < 4; ++j)
         places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
@@ -400,7 +448,8 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
             lowest = std::max(lowest, c->Top());
         }
         // An empty row is started where the deal starts it.
-        const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
+        float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
+        top = std::max(std::min(top, lowestInSight), highestInRow);
         places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
@@ -433,7 +482,7 @@ void KeyPlay::carryTowards(Direction d)
     const DropPlace *best = nullptr;
     double bestDistance = 0;
     for (const DropPlace &p : places) {
-        if (p.said == m_carry.over || p.onTop != (along ? top : !top))
+        if (p.said == m_carry.over || p.onTop != (along ? top : !top) || !inSight(p))
             continue;
         const double dx = p.cardAt.x() - x;
         if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
@@ -447,10 +496,22 @@ void KeyPlay::carryTowards(Direction d)
         carryTo(*best);
 }
 
+// A place where the carried card would lie wholly beyond the window's right
+// or bottom edge cannot be seen, and the keys do not go there.
+bool KeyPlay::inSight(const DropPlace &place) const
+{
+    return place.cardAt.x() < m_form.ScaleWidth() && place.cardAt.y() < m_form.ScaleHeight();
+}
+
 void KeyPlay::carryToRow(int k)
 {
-    if (carriedCard() >= 0)
-        carryTo(dropPlaces()[FirstRowPlace + k - 1]);
+    if (carriedCard() < 0)
+        return;
+    const DropPlace place = dropPlaces()[FirstRowPlace + k - 1];
+    if (inSight(place))
+        carryTo(place);
+    else
+        tell(QStringLiteral("row %1 is out of sight").arg(k));
 }
 
 void KeyPlay::carryToDeck()
@@ -466,6 +527,7 @@ void KeyPlay::carryTo(const DropPlace &place)
         m_carry.over = place.said;
         setCardCarriedOver(m_form.Cards1[m_carry.index], place.said);
     }
+    tell(place.said);
 }
 
 // The moves a hand on the mouse would make on the way, in short steps, so
@@ -487,6 +549,11 @@ void KeyPlay::movePointerTo(QPoint to)
 
 void KeyPlay::letGo()
 {
+    letGo(QStringLiteral("to"));
+}
+
+void KeyPlay::letGo(const QString &to)
+{
     if (carriedCard() < 0)
         return;
     // Cleared first: the release may show "YouWon!", and the table loses the
@@ -497,6 +564,7 @@ void KeyPlay::letGo()
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
     m_form.Cards1_MouseUp(carry.index, carry.button, 0, float(p.x()), float(p.y()));
+    tellLanded(carry.index, to);
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();
@@ -529,7 +597,7 @@ void KeyPlay::putBack()
     if (carriedCard() < 0)
         return;
     movePointerTo(m_carry.origin);
-    letGo();
+    letGo(QStringLiteral("back to"));
 }
 
 // ---- events ------------------------------------------------------------

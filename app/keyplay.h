@@ -87,6 +87,7 @@ private:
 
     std::vector<DropPlace> dropPlaces() const;
     void carryTo(const DropPlace &place);
+    bool inSight(const DropPlace &place) const;
     void movePointerTo(QPoint to);
     QPointF pointerInCard(int index, QPoint pointer) const;
     int cardAt(QPoint pointer) const;
@@ -95,6 +96,9 @@ private:
     bool seen(int index) const;
     int frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const;
     void keyUsed();
+    void tell(const QString &message);
+    void tellLanded(int index, const QString &to);
+    void letGo(const QString &to);
     void setFocus(int index);
     void showRing();
     void announceFocus();

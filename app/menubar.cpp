@@ -2,8 +2,12 @@
 // menubar.cpp: the menu bar of the window, built from one table.
 #include "app/form1.h"
 
+#include "app/announcer.h"
+#include "app/table.h"
+
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -73,7 +77,9 @@ void Form1::createMenuBar()
     for (const Item &item : menuItems)
         command(mnu, item.name, item.caption, item.handler);
 
-    command(bar, "MnuDeal", "&Deal", &Form1::MnuDeal_Click);
+    QAction *deal = command(bar, "MnuDeal", "&Deal", &Form1::MnuDeal_Click);
+    // After the command itself: what the player then sees, in one sentence.
+    connect(deal, &QAction::triggered, this, [this] { Announcer::of(this)->summarise(dealSummary(*this)); });
 
     QMenu *wish = addMenu(bar, "MnuWish", "&Wish");
     for (const WishSuit &s : wishSuits) {
@@ -102,6 +108,18 @@ void Form1::createMenuBar()
         MnuFact[i] = action;
     }
 
-    command(bar, "MnuKick", "&Kick Table Over", &Form1::MnuKick_Click);
+    QAction *kick = command(bar, "MnuKick", "&Kick Table Over", &Form1::MnuKick_Click);
+    connect(kick, &QAction::triggered, this, [this] { Announcer::of(this)->summarise(kickSummary(*this)); });
     command(bar, "MnuWin", "M&anual  Win", &Form1::MnuWin_Click);
+
+    // However a menu is closed, by Escape, a click elsewhere or Alt, the keys
+    // go back to the table: the menu bar would otherwise keep them after
+    // Escape, its title lit, until a second Escape.
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QMetaObject::invokeMethod(this, [this] {
+                if (!QApplication::activePopupWidget() && menuBar()->hasFocus())
+                    m_table->setFocus(Qt::PopupFocusReason);
+            }, Qt::QueuedConnection);
+        });
 }
