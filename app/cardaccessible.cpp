@@ -147,7 +147,9 @@ public:
         changed();
     }
 
-    void announce(const std::vector<PlacedCard> &all)
+    // What changed since the last look; the card's turning up is told at
+    // once, the events are left to the sweep.
+    bool look(const std::vector<PlacedCard> &all)
     {
         const QString name = cardAccessibleName(*m_card);
         const QString place = description(all);
@@ -157,13 +159,25 @@ public:
                 if (Announcer *announcer = Announcer::of(m_card))
                     announcer->mention(QStringLiteral("Turned up the ") + name);
             m_name = name;
-            send(QAccessible::NameChanged);
+            m_nameChanged = true;
         }
         if (place != m_place) {
             m_place = place;
-            send(QAccessible::DescriptionChanged);
+            m_placeChanged = true;
         }
+        return m_nameChanged || m_placeChanged;
     }
+
+    void tell(bool withEvents)
+    {
+        if (withEvents && m_nameChanged)
+            send(QAccessible::NameChanged);
+        if (withEvents && m_placeChanged)
+            send(QAccessible::DescriptionChanged);
+        m_nameChanged = m_placeChanged = false;
+    }
+
+    bool focused() const { return m_card->hasKeyFocus(); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -191,6 +205,8 @@ private:
     QString m_over;
     QString m_name;
     QString m_place;
+    bool m_nameChanged = false;
+    bool m_placeChanged = false;
 };
 
 CardAnnouncer *announcerOf(const CardsLib::Cards &card)
@@ -201,8 +217,14 @@ CardAnnouncer *announcerOf(const CardsLib::Cards &card)
     return nullptr;
 }
 
+// Orca asks a card for its name and place whenever it speaks of it and
+// speaks a change only of the card it is on; it drops every event, the
+// command's own announcement among them, once more than fifty wait in its
+// queue, as after Deal or Kick Table Over. The focused card's changes are
+// sent always, the others' only while few change at once.
 void CardSweep::sweep()
 {
+    constexpr int FewEnough = 16;
     std::vector<CardAnnouncer *> announcers;
     for (QObject *child : m_table->children())
         if (auto *card = qobject_cast<CardsLib::Cards *>(child))
@@ -211,8 +233,13 @@ void CardSweep::sweep()
     if (announcers.empty())
         return;
     const std::vector<PlacedCard> all = placesOnTable(m_table, announcers.front()->placeOf());
+    std::vector<CardAnnouncer *> changed;
     for (CardAnnouncer *announcer : announcers)
-        announcer->announce(all);
+        if (announcer->look(all))
+            changed.push_back(announcer);
+    const bool few = int(changed.size()) <= FewEnough;
+    for (CardAnnouncer *announcer : changed)
+        announcer->tell(few || announcer->focused());
 }
 
 class CardAccessible : public QAccessibleWidget

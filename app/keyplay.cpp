@@ -162,9 +162,13 @@ void KeyPlay::focusCard(int index)
 {
     if (carriedCard() >= 0 || index < 0 || index >= 52)
         return;
-    // The screen reader hears nothing of a focus that stays where it was.
-    if (index == m_focus && m_ring)
-        tell(cardAccessibleName(*m_form.Cards1[index]) + QStringLiteral(", ") + cardPlaceSaid(*m_form.Cards1[index]));
+    // The screen reader hears nothing of a focus that stays where it was, nor
+    // of one that moves to a card looking the same in the same place, as
+    // from one card of the deck to the next: it takes them for one.
+    const CardsLib::Cards *card = m_form.Cards1[index];
+    const CardsLib::Cards *was = m_focus >= 0 ? m_form.Cards1[m_focus] : nullptr;
+    if (m_ring && was && was->geometry() == card->geometry() && cardAccessibleName(*was) == cardAccessibleName(*card))
+        tell(cardAccessibleName(*card) + QStringLiteral(", ") + cardPlaceSaid(*card));
     setFocus(index);
 }
 
@@ -184,6 +188,8 @@ void KeyPlay::tellLanded(int index, const QString &to)
         tell(QStringLiteral("to the bottom of the ") + where);
     else if (place.kind == Places::Place::Row)
         tell(cardAccessibleName(*card) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
+    else if (place.kind == Places::Place::Deck)
+        tell(cardAccessibleName(*card) + QLatin1Char(' ') + to + QStringLiteral(" the ") + where);
     else
         tell(cardAccessibleName(*card) + QLatin1Char(' ') + where);
 }

@@ -2,6 +2,7 @@
 // load.cpp: start-up, the card-back picture and the resizing of the table.
 #include "app/form1.h"
 
+#include "app/announcer.h"
 #include "app/backpicture.h"
 #include "app/keyplay.h"
 #include "app/table.h"
@@ -55,6 +56,7 @@ void Form1::Load()
 
     // The keys belong to the table from the start.
     m_keyPlay->start();
+    Announcer::of(this)->summarise(dealSummary(*this));
 }
 
 void Form1::loadBackPictures()

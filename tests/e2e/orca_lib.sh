@@ -22,7 +22,7 @@ orca_start() {
   mkdir -p "$dir/home" "$dir/speechd/modules" "$dir/speechd/log" "$dir/orca" "$dir/cache" "$dir/config" "$dir/data"
   export HOME="$dir/home"
   export XDG_CONFIG_HOME="$dir/config" XDG_CACHE_HOME="$dir/cache" XDG_DATA_HOME="$dir/data"
-  export GSETTINGS_BACKEND=memory
+  export GSETTINGS_BACKEND=memory PYTHONDONTWRITEBYTECODE=1
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
   ORCA_SPOKEN="$dir/spoken.txt"
   : >"$ORCA_SPOKEN"
