@@ -299,7 +299,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     QCOMPARE(card->Caption(), QStringLiteral("Golly"));
     QCOMPARE(f.Dragging, False);
     QCOMPARE(g.topOfDeck(), i);
-    QCOMPARE(spoken(card), QStringLiteral("deck"));
+    QCOMPARE(spoken(card), QStringLiteral("deck, 24 cards"));
     QCOMPARE(cardAccessibleName(*card), name);
     QCOMPARE(f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
 
@@ -338,7 +338,7 @@ void Keyboard::escapePutsARowBack()
     QCOMPARE(g.card(24)->Top(), top24);
     QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
     QCOMPARE(f.Dragging, False);
-    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
+    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6, 6 of 7"));
 
     // Taken by its front card, the row goes with its highest card, 26, below
     // row 7's end at 2170 + 300, and the front card as far below that as before.
