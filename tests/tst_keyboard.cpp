@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tst_keyboard.cpp: the table played with keys, beside the same game played with the mouse.
 #include "harness.h"
+#include "keys.h"
 #include "mouse.h"
 #include "tablestate.h"
 
@@ -16,23 +17,6 @@ using CardsLib::Cards;
 namespace {
 
 constexpr QRgb Red = 0xffff0000;
-
-// Keys as words: "Home Space Down S-Space Return Escape 4".
-void keys(Game &g, const QString &words)
-{
-    static const QHash<QString, Qt::Key> named = {
-        {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
-        {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
-        {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
-    };
-    for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const bool shift = w.startsWith(QLatin1String("S-"));
-        const QString name = shift ? w.mid(2) : w;
-        const Qt::Key key = name.size() == 1 ? Qt::Key(Qt::Key_0 + name.toInt()) : named.value(name);
-        QVERIFY2(key, qPrintable(w));
-        QTest::keyClick(g.form.table(), key, shift ? Qt::ShiftModifier : Qt::NoModifier);
-    }
-}
 
 int focused(const Game &g)
 {
