@@ -215,10 +215,12 @@ void KeyPlay::focusDeck()
     const int top = frontMost([this](const CardsLib::Cards &c) {
         return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop) && seen(c.Index());
     });
-    if (top >= 0)
+    if (top >= 0) {
         focusCard(top);
-    else
-        tell(QStringLiteral("The deck is empty"));
+        return;
+    }
+    tell(QStringLiteral("The deck is empty"));
+    bringFocusIntoSight();
 }
 
 // Of the cards labelled for the row, face-down ones of the deal included.
@@ -231,10 +233,12 @@ void KeyPlay::focusRow(int k)
         any = true;
         return seen(c.Index());
     });
-    if (front >= 0)
+    if (front >= 0) {
         focusCard(front);
-    else
-        tell(any ? QStringLiteral("row %1 is out of sight").arg(k) : QStringLiteral("row %1 is empty").arg(k));
+        return;
+    }
+    tell(any ? QStringLiteral("row %1 is out of sight").arg(k) : QStringLiteral("row %1 is empty").arg(k));
+    bringFocusIntoSight();
 }
 
 void KeyPlay::focusTowards(Direction d)
@@ -257,6 +261,31 @@ void KeyPlay::focusTowards(Direction d)
     const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
+    else
+        bringFocusIntoSight();
+}
+
+// A focus left on a card out of sight, by a kick or a smaller window, goes
+// to the nearest card that can be seen when a key finds none better.
+void KeyPlay::bringFocusIntoSight()
+{
+    if (m_focus < 0 || seen(m_focus))
+        return;
+    const CardsLib::Cards *from = m_form.Cards1[m_focus];
+    int nearest = -1;
+    double nearestDistance = 0;
+    for (int i = 0; i < 52; ++i) {
+        if (i == m_focus || !seen(i))
+            continue;
+        const CardsLib::Cards *c = m_form.Cards1[i];
+        const double distance = std::hypot(c->Left() - from->Left(), c->Top() - from->Top());
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest >= 0)
+        focusCard(nearest);
 }
 
 void KeyPlay::setFocus(int index)

@@ -93,6 +93,7 @@ private:
     int cardAt(QPoint pointer) const;
     int aimGesture(QPoint &aim);
     void refocusIfHidden();
+    void bringFocusIntoSight();
     bool seen(int index) const;
     int frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const;
     void keyUsed();
