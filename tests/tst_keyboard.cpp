@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFocusEvent>
+#include <QMenuBar>
 
 using CardsLib::Cards;
 
@@ -81,6 +82,8 @@ private slots:
     void carriedAcrossEveryKindOfDropPlace();
     void escapePutsARowBack();
     void aMenuTakingTheKeysPutsTheCardBack();
+    void aMenuClosedGivesTheKeysBack_data();
+    void aMenuClosedGivesTheKeysBack();
     void ringOnlyOnceAKeyIsUsed();
     void ringIsSharp();
     void cardsOfferPressAndDoubleClick();
@@ -349,6 +352,36 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
     QCOMPARE(g.card(51)->Top(), 1920);
     QCOMPARE(g.card(51)->Caption(), QStringLiteral("row1"));
     QCOMPARE(g.form.Dragging, False);
+}
+
+void Keyboard::aMenuClosedGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("Alt+M") << false;
+    QTest::newRow("a click on Menu") << true;
+}
+
+// Qt's menu bar keeps the keys after Escape, its title lit, until a second
+// Escape; the table must have them back at once.
+void Keyboard::aMenuClosedGivesTheKeysBack()
+{
+    QFETCH(bool, clicked);
+    Game g;
+    QMenuBar *bar = g.form.menuBar();
+    QAction *menu = g.form.menuItem(QStringLiteral("MnuMnu"));
+    QVERIFY(menu);
+    if (clicked)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+    else
+        QTest::keyClick(&g.form, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The offscreen platform leaves no window active once the popup is
+    // gone: the window's own focus tells where the keys go.
+    QTRY_COMPARE(g.form.focusWidget(), g.form.table());
+    keys(g, "3");
+    QCOMPARE(focused(g), 38);
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()
