@@ -410,18 +410,22 @@ void Keyboard::ringOnlyOnceAKeyIsUsed()
 void Keyboard::ringIsSharp()
 {
     Game g;
-    const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
+    const QRgb yellow = qRgb(255, 214, 10), black = qRgb(0, 0, 0);
     Cards *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
-    const int band = qMax(3, qRound(3 * dpr)), line = qMax(1, qRound(dpr));
+    // The card is 72 pixels wide at ratio 1: its bands are 2, 2 and 1 pixel
+    // wide, and grow with the device pixels of the card.
+    const QMap<qreal, QPair<int, int>> widths = {{1, {2, 1}}, {1.5, {3, 1}}, {2, {4, 2}}};
+    QVERIFY2(widths.contains(dpr), qPrintable(QString::number(dpr)));
+    const int band = widths[dpr].first, line = widths[dpr].second;
     const QImage before = g.form.table()->grab().toImage();
     keys(g, "2");
     const QImage shot = g.form.table()->grab().toImage();
     QCOMPARE(shot.devicePixelRatio(), dpr);
 
     // From outside the card inwards along the middle of each edge: felt or
-    // the card before, then `band` pixels of blue, `line` of white, then not
-    // blue again.
+    // the card before, then `band` pixels of yellow, `band` of black, `line`
+    // of yellow, then the card.
     const QRectF r(QPointF(card->geometry().topLeft()) * dpr, QSizeF(card->size()) * dpr);
     const int midX = int(r.center().x()), midY = int(r.center().y());
     struct Edge { QPoint from; QPoint step; };
@@ -434,20 +438,22 @@ void Keyboard::ringIsSharp()
     for (const Edge &e : edges) {
         QPoint at = e.from;
         int guard = 0;
-        while (shot.pixel(at) != blue && ++guard < 8) {
+        while (shot.pixel(at) != yellow && ++guard < 8) {
             QVERIFY2(shot.pixel(at) == before.pixel(at), "a pixel outside the ring changed");
             at += e.step;
         }
         for (int d = 0; d < band; ++d, at += e.step)
-            QCOMPARE(shot.pixel(at), blue);
+            QCOMPARE(shot.pixel(at), yellow);
+        for (int d = 0; d < band; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), black);
         for (int d = 0; d < line; ++d, at += e.step)
-            QCOMPARE(shot.pixel(at), white);
-        QVERIFY(shot.pixel(at) != blue);
+            QCOMPARE(shot.pixel(at), yellow);
+        QCOMPARE(shot.pixel(at), before.pixel(at));
     }
     // Moving the focus on takes the ring along.
     keys(g, "3");
     const QImage after = g.form.table()->grab().toImage();
-    QVERIFY(after.pixel(int(r.left()) + 1, midY) != blue);
+    QVERIFY(after.pixel(int(r.left()) + 1, midY) != yellow);
 }
 
 void Keyboard::cardsOfferPressAndDoubleClick()
