@@ -22,11 +22,14 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 transcript="$out/transcript.txt"
 : >"$transcript"
+rm -f "$out/failed.txt" "$out/orca-failed.png"
 
 fail() {
-  echo "FAIL: $*" >&2
-  echo "--- the last that Orca said:" >&2
-  tail -n 25 "${ORCA_SPOKEN:-/dev/null}" >&2 || true
+  {
+    echo "FAIL: $*"
+    echo "--- the last that Orca said:"
+    tail -n 25 "${ORCA_SPOKEN:-/dev/null}" || true
+  } | tee "$out/failed.txt" >&2
   e2e_shot "$out/orca-failed.png" 2>/dev/null || true
   exit 1
 }

@@ -52,21 +52,24 @@ EOF
 
   # What a desktop session does when its screen reader is switched on: the
   # accessibility bus, marked enabled, which toolkits look for at start.
-  local launcher=/usr/libexec/at-spi-bus-launcher
-  [ -x "$launcher" ] || { echo "orca_lib.sh: $launcher missing (Debian: at-spi2-core)" >&2; return 2; }
-  "$launcher" --launch-immediately >"$dir/at-spi.log" 2>&1 &
-  E2E_PIDS+=($!)
-  for i in $(seq 300); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  e2e_atspi_bus "$dir/at-spi.log" || return 2
   for p in IsEnabled ScreenReaderEnabled; do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
       string:org.a11y.Status string:$p variant:boolean:true >/dev/null
   done
 
-  /usr/bin/orca --replace -u "$dir/orca" --debug-file "$dir/orca-debug.txt" >"$dir/orca.log" 2>&1 &
+  # Orca refuses to start beside any other Orca of the same user, and
+  # --replace would kill them all: another test run's, or a player's own.
+  # In a process namespace of its own it sees none of them. Where no
+  # namespace can be made, it waits its turn.
+  local launch=()
+  if unshare --pid --fork --mount-proc --kill-child true 2>/dev/null; then
+    launch=(unshare --pid --fork --mount-proc --kill-child)
+  else
+    for i in $(seq 600); do pgrep -u "$(id -u)" -x orca >/dev/null || break; sleep 0.5; done
+    pgrep -u "$(id -u)" -x orca >/dev/null && { echo "another Orca runs, and no process namespace can be made" >&2; return 1; }
+  fi
+  "${launch[@]}" /usr/bin/orca -u "$dir/orca" --debug-file "$dir/orca-debug.txt" >"$dir/orca.log" 2>&1 &
   ORCA_PID=$!
   E2E_PIDS+=("$ORCA_PID")
   # Orca says so once it is up; on a loaded machine that takes a while.
