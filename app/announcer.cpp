@@ -3,8 +3,8 @@
 #include "app/announcer.h"
 
 #include "app/cardaccessible.h"
-#include "app/form1.h"
-#include "app/places.h"
+#include "app/cardplace.h"
+#include "app/mainwindow.h"
 #include "cardwidget/cards.h"
 
 #include <QAccessible>
@@ -137,16 +137,18 @@ void Announcer::speak()
 
 // ---- summaries of the commands --------------------------------------------
 
-QString dealSummary(const Form1 &form)
+QString dealSummary(const MainWindow &window)
 {
+    const Game &game = window.game();
     QStringList shown;
     int onDeck = 0;
     for (int k = 1; k <= Places::RowCount; ++k)
-        for (const CardsLib::Cards *c : form.Cards1)
-            if (c->Value() != 0 && form.placeOf(*c) == Places::Place{Places::Place::Row, k})
-                shown << cardAccessibleName(*c);
-    for (const CardsLib::Cards *c : form.Cards1)
-        if (form.placeOf(*c).kind == Places::Place::Deck)
+        for (int i = 0; i < Game::CardCount; ++i)
+            if (game.card(i).face != 0
+                    && Places::placeOf(game.card(i), window.tableWidth()) == Places::Place{Places::Place::Row, k})
+                shown << cardAccessibleName(*window.cardWidget(i));
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (Places::placeOf(game.card(i), window.tableWidth()).kind == Places::Place::Deck)
             ++onDeck;
     QString faces = shown.join(QStringLiteral(", "));
     const int last = faces.lastIndexOf(QStringLiteral(", "));
@@ -155,11 +157,11 @@ QString dealSummary(const Form1 &form)
     return QStringLiteral("New deal: the rows show %1; %2 cards on the deck").arg(faces).arg(onDeck);
 }
 
-QString kickSummary(const Form1 &form)
+QString kickSummary(const MainWindow &window)
 {
     int faceUp = 0;
-    for (const CardsLib::Cards *c : form.Cards1)
-        if (c->Value() != 0)
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (window.game().card(i).face != 0)
             ++faceUp;
     return QStringLiteral("Table kicked over: all 52 cards lie scattered, %1 of them face up").arg(faceUp);
 }

@@ -57,7 +57,7 @@ private:
     std::function<void()> m_beforeSpeaking;
 };
 
-class Form1;
+class MainWindow;
 // What a player's eyes take in after Deal and after Kick Table Over.
-QString dealSummary(const Form1 &form);
-QString kickSummary(const Form1 &form);
+QString dealSummary(const MainWindow &window);
+QString kickSummary(const MainWindow &window);

@@ -58,7 +58,7 @@ QString placeSaid(const CardsLib::Cards &card, Places::Place place, const std::v
         if (p.place != place)
             continue;
         ++count;
-        if (p.card->Top() < card.Top() || (p.card->Top() == card.Top() && behind))
+        if (p.card->top() < card.top() || (p.card->top() == card.top() && behind))
             ++above;
     }
     if (place.kind == Places::Place::Row)
@@ -68,7 +68,7 @@ QString placeSaid(const CardsLib::Cards &card, Places::Place place, const std::v
 
 class CardAnnouncer;
 
-// One look at every card once the handler that changed some has finished:
+// One look at every card once the operation that changed some has finished:
 // a card joining a row changes what every card of the row says.
 class CardSweep : public QObject
 {
@@ -103,7 +103,7 @@ private:
     bool m_pending = false;
 };
 
-// Tells assistive technology what changed about one card, once the handler
+// Tells assistive technology what changed about one card, once the operation
 // that changed it has finished: a reveal sets the rank and then the suit, and
 // the name in between would be another card's. It also keeps the way to the
 // card's place, for the card's accessible object.
@@ -310,11 +310,11 @@ QString cardAccessibleName(const CardsLib::Cards &card)
 {
     // Value, not Tag: a card turned face down keeps its identity in Tag, and
     // telling it would give away the card put on the bottom of the deck.
-    const int rank = card.Value();
-    const int suit = card.Suit();
+    const int rank = card.face();
+    const int suit = card.suit();
     if (rank == 0)
         return FaceDown;
-    if (rank < 1 || rank > 13 || suit < 0 || suit > 3)
+    if (rank < 1 || rank > 13 || !CardIdentity::isSuit(suit))
         return QStringLiteral("Card");
     return QLatin1String(Places::rankWord(rank)) + QLatin1String(" of ") + QLatin1String(Places::suitWord(suit));
 }

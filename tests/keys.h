@@ -7,7 +7,7 @@
 #include <QHash>
 
 // Keys as words: "Home Space Down S-Space Return Escape 4".
-inline void keys(Game &g, const QString &words)
+inline void keys(TestGame &g, const QString &words)
 {
     static const QHash<QString, Qt::Key> named = {
         {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},

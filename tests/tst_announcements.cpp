@@ -23,7 +23,7 @@ void settle()
 }
 
 // What the announcer speaks while the keys are typed, one entry each time.
-QStringList spokenAfter(Game &g, const QString &words)
+QStringList spokenAfter(TestGame &g, const QString &words)
 {
     QSignalSpy spy(Announcer::of(g.form.table()), &Announcer::spokenAloud);
     keys(g, words);
@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, key);
         QFETCH(QString, heard);
-        Game g;
+        TestGame g;
         keys(g, before);
         settle();
         const QStringList spoken = spokenAfter(g, key);
@@ -81,11 +81,11 @@ private slots:
     // it afterwards may give it away.
     void aCardPutUnderTheDeckIsNotNamed()
     {
-        Game g;
+        TestGame g;
         const QString face = cardFace(g, 24);
         keys(g, "7 Space Right Space");
         settle();
-        QCOMPARE(g.card(24)->Value(), short(0));
+        QCOMPARE(g.card(24)->face(), short(0));
         const QStringList spoken = spokenAfter(g, "Home Home Left Right Up Down Home");
         for (const QString &s : spoken)
             QVERIFY2(!s.contains(face), qPrintable(s));
@@ -94,7 +94,7 @@ private slots:
     // Going up a row, no two cards read alike.
     void upARowEveryCardReadsDifferently()
     {
-        Game g;
+        TestGame g;
         keys(g, "7");
         QStringList places;
         for (int n = 0; n < 7; ++n) {
@@ -109,7 +109,7 @@ private slots:
     // A command is summed up in one sentence, not told card by card.
     void commandsAreSummedUp()
     {
-        Game g;
+        TestGame g;
         settle();
         QSignalSpy spy(Announcer::of(g.form.table()), &Announcer::spokenAloud);
         g.trigger(QStringLiteral("MnuDeal"));
@@ -129,13 +129,13 @@ private slots:
     }
 
 private:
-    static QString cardFace(const Game &g, int i)
+    static QString cardFace(const TestGame &g, int i)
     {
         const CardsLib::Cards *c = g.card(i);
-        return QLatin1String(Places::rankWord(c->Value())) + QLatin1String(" of ")
-                + QLatin1String(Places::suitWord(c->Suit()));
+        return QLatin1String(Places::rankWord(c->face())) + QLatin1String(" of ")
+                + QLatin1String(Places::suitWord(c->suit()));
     }
-    static int focusedCard(const Game &g)
+    static int focusedCard(const TestGame &g)
     {
         for (int i = 0; i < 52; ++i)
             if (g.card(i)->hasKeyFocus())

@@ -7,7 +7,7 @@
 
 namespace {
 
-void shrink(Game &g, int width, int height)
+void shrink(TestGame &g, int width, int height)
 {
     g.form.showNormal();
     g.form.resize(width, height);
@@ -15,20 +15,20 @@ void shrink(Game &g, int width, int height)
 }
 
 // Some of it can be seen: a pointer could be aimed at it.
-bool seen(const Game &g, int i)
+bool seen(const TestGame &g, int i)
 {
     return !g.form.keyPlay()->aimAt(g.card(i)).isNull();
 }
 
-bool wholly(const Game &g, int i)
+bool wholly(const TestGame &g, int i)
 {
     return g.form.table()->rect().contains(g.card(i)->geometry());
 }
 
-bool anySeen(const Game &g, const std::function<bool(const CardsLib::Cards &)> &test)
+bool anySeen(const TestGame &g, const std::function<bool(const Card &)> &test)
 {
     for (int i = 0; i < 52; ++i)
-        if (test(*g.card(i)) && seen(g, i))
+        if (test(g.model(i)) && seen(g, i))
             return true;
     return false;
 }
@@ -43,15 +43,15 @@ private slots:
     // the card carried there stays wholly in the window, and still joins the row.
     void aRowEndBelowTheWindowIsBroughtUp()
     {
-        Game g;
+        TestGame g;
         shrink(g, 700, 500);
         for (int n = 0; n < 16; ++n) {
             keys(g, "Home Space 7");
             const int i = g.form.keyPlay()->carriedCard();
             QVERIFY(i >= 0);
-            QVERIFY2(wholly(g, i), qPrintable(QStringLiteral("card %1 of row 7 at top %2").arg(n).arg(g.card(i)->Top())));
+            QVERIFY2(wholly(g, i), qPrintable(QStringLiteral("card %1 of row 7 at top %2").arg(n).arg(g.card(i)->top())));
             keys(g, "Space");
-            QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
+            QVERIFY(g.model(i).lie == Lie::inRow(7));
         }
         // The card the digit goes to can be seen.
         keys(g, "1 7");
@@ -62,19 +62,19 @@ private slots:
     // drop place: the card stays where it was, and the arrows pass it by.
     void aRowBeyondTheRightEdgeIsPassedBy()
     {
-        Game g;
+        TestGame g;
         shrink(g, 450, 500);
-        QVERIFY(Places::RowLeft(7) > g.form.ScaleWidth());
+        QVERIFY(Places::RowLeft(7) > g.form.tableWidth());
         keys(g, "Home Space 6");
         const int i = g.form.keyPlay()->carriedCard();
-        const float left = g.card(i)->Left(), top = g.card(i)->Top();
+        const float left = g.card(i)->left(), top = g.card(i)->top();
         keys(g, "7");
-        QCOMPARE(g.card(i)->Left(), left);
-        QCOMPARE(g.card(i)->Top(), top);
+        QCOMPARE(g.card(i)->left(), left);
+        QCOMPARE(g.card(i)->top(), top);
         keys(g, "Right");
-        QCOMPARE(g.card(i)->Left(), left);
+        QCOMPARE(g.card(i)->left(), left);
         keys(g, "Space");
-        QCOMPARE(g.card(i)->Caption(), QStringLiteral("row6"));
+        QVERIFY(g.model(i).lie == Lie::inRow(6));
     }
 
     // Kicked over in a large window and then shrunk, many cards lie beyond the
@@ -90,7 +90,7 @@ private slots:
     void afterKickTheFocusStaysInSight()
     {
         QFETCH(QString, walk);
-        Game g;
+        TestGame g;
         g.form.showNormal();
         g.form.resize(1920, 1080);
         QTRY_COMPARE(g.form.width(), 1920);
@@ -107,10 +107,10 @@ private slots:
             bool couldSee = true;
             if (key.size() == 1) {
                 const int k = key.toInt();
-                couldSee = anySeen(g, [k](const CardsLib::Cards &c) { return Labels::rowNamed(c.Caption()) == k; });
+                couldSee = anySeen(g, [k](const Card &c) { return c.lie.rowNumber() == k; });
             } else if (key == QLatin1String("Home")) {
-                couldSee = anySeen(g, [](const CardsLib::Cards &c) {
-                    return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop);
+                couldSee = anySeen(g, [](const Card &c) {
+                    return Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop);
                 });
             }
             if (couldSee)
