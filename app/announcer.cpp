@@ -28,7 +28,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
-        setGeometry(0, 0, 1, 1);
+        setGeometry(0, 0, 0, 0);
         hide();
     }
 

@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -81,8 +82,12 @@ public:
         return sweep ? sweep : new CardSweep(table);
     }
 
-    void schedule()
+    // A card that tells something its place and face do not show, a face
+    // turned or a carried card's drop place, is looked at in any case.
+    void schedule(int card = -1, bool force = false)
     {
+        if (force && card >= 0 && card < 64)
+            m_forced |= std::uint64_t(1) << card;
         if (m_pending)
             return;
         m_pending = true;
@@ -99,8 +104,23 @@ public:
 private:
     void sweep();
 
+    // What a card's words depend on, as the last sweep found it.
+    struct Looked
+    {
+        Places::Place place;
+        float top = 0;
+        short face = 0;
+        int stacked = -1; // its position from the back; -1 before the first sweep
+        bool operator==(const Looked &o) const
+        {
+            return place == o.place && top == o.top && face == o.face && stacked == o.stacked;
+        }
+    };
+
     QWidget *m_table;
     bool m_pending = false;
+    std::uint64_t m_forced = 0;
+    std::vector<Looked> m_looked;
 };
 
 // Tells assistive technology what changed about one card, once the operation
@@ -114,7 +134,7 @@ public:
         : QObject(card), m_card(card), m_placeOf(std::move(placeOf)), m_name(cardAccessibleName(*card))
     {
         m_place = description();
-        connect(card, &CardsLib::Cards::faceChanged, this, &CardAnnouncer::changed);
+        connect(card, &CardsLib::Cards::faceChanged, this, [this] { changed(true); });
         // A move can change the place too: off the deck, or off a slot.
         card->installEventFilter(this);
     }
@@ -144,7 +164,7 @@ public:
         if (over == m_over)
             return;
         m_over = over;
-        changed();
+        changed(true);
     }
 
     // What changed since the last look; the card's turning up is told at
@@ -178,6 +198,7 @@ public:
     }
 
     bool focused() const { return m_card->hasKeyFocus(); }
+    int index() const { return m_card->index(); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -188,10 +209,10 @@ protected:
     }
 
 private:
-    void changed()
+    void changed(bool force = false)
     {
         if (QWidget *table = m_card->parentWidget())
-            CardSweep::of(table)->schedule();
+            CardSweep::of(table)->schedule(m_card->index(), force);
     }
 
     void send(QAccessible::Event kind)
@@ -233,10 +254,42 @@ void CardSweep::sweep()
     if (announcers.empty())
         return;
     const std::vector<PlacedCard> all = placesOnTable(m_table, announcers.front()->placeOf());
+
+    // Only the cards whose place, height, face or stacking changed, and
+    // those of every place one of them left or joined, can read otherwise:
+    // a step of a drag looks at the one card dragged.
+    std::vector<Looked> now(m_looked.size());
+    std::uint64_t changedCards = m_forced;
+    std::uint32_t changedPlaces = 0;
+    auto placeBit = [](Places::Place p) { return std::uint32_t(1) << (p.kind * 8 + p.number); };
+    for (int at = 0; at < int(all.size()); ++at) {
+        const int i = all[at].card->index();
+        if (i < 0 || i >= 64)
+            continue;
+        if (std::size_t(i) >= now.size())
+            now.resize(std::size_t(i) + 1);
+        Looked &n = now[std::size_t(i)];
+        n = {all[at].place, all[at].card->top(), all[at].card->face(), at};
+        const Looked was = std::size_t(i) < m_looked.size() ? m_looked[std::size_t(i)] : Looked();
+        if (!(n == was) || (changedCards >> i & 1)) {
+            changedCards |= std::uint64_t(1) << i;
+            changedPlaces |= placeBit(n.place);
+            if (was.stacked >= 0)
+                changedPlaces |= placeBit(was.place);
+        }
+    }
+    changedPlaces &= ~placeBit(Places::Place()); // loose cards read alike wherever they lie
+    m_looked = std::move(now);
+    m_forced = 0;
+
     std::vector<CardAnnouncer *> changed;
-    for (CardAnnouncer *announcer : announcers)
-        if (announcer->look(all))
+    for (CardAnnouncer *announcer : announcers) {
+        const int i = announcer->index();
+        const bool look = i < 0 || i >= 64 || (changedCards >> i & 1)
+                || (std::size_t(i) < m_looked.size() && (changedPlaces & placeBit(m_looked[std::size_t(i)].place)));
+        if (look && announcer->look(all))
             changed.push_back(announcer);
+    }
     const bool few = int(changed.size()) <= FewEnough;
     for (CardAnnouncer *announcer : changed)
         announcer->tell(few || announcer->focused());
