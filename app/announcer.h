@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -49,7 +50,9 @@ private:
     void schedule();
     void speak();
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QWidget *m_notice = nullptr;
+#endif
     QStringList m_said;
     QStringList m_mentioned;
     QString m_summary;
