@@ -172,6 +172,9 @@ done
 $won || fail "every place is empty and no \"YouWon!\" was heard"
 press Return "Pavinto frame|on the (Diamonds|Hearts|Clubs|Spades) slot, 13 cards"
 hold alt k "Table kicked over: all 52 cards lie scattered, 52 of them face up"
+# Manual Win's box is read by Orca itself.
+hold alt a "You Win!!"
+press Return "Pavinto frame"
 hold alt d "New deal: the rows show $FACE"
 
 xdotool windowactivate --sync "$win" 2>/dev/null || true
