@@ -223,14 +223,18 @@ int KeyPlay::frontMost(const std::function<bool(int, const Card &)> &test) const
 // Of the cards that can be seen: a key never takes the focus out of sight.
 void KeyPlay::focusDeck()
 {
-    const int top = frontMost([this](int i, const Card &c) {
-        return Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop) && seen(i);
+    bool any = false;
+    const int top = frontMost([this, &any](int i, const Card &c) {
+        if (!Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop))
+            return false;
+        any = true;
+        return seen(i);
     });
     if (top >= 0) {
         focusCard(top);
         return;
     }
-    tell(QStringLiteral("The deck is empty"));
+    tell(any ? QStringLiteral("The deck is out of sight") : QStringLiteral("The deck is empty"));
     bringFocusIntoSight();
 }
 
