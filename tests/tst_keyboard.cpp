@@ -357,8 +357,10 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 void Keyboard::aMenuClosedGivesTheKeysBack_data()
 {
     QTest::addColumn<bool>("clicked");
-    QTest::newRow("Alt+M") << false;
-    QTest::newRow("a click on Menu") << true;
+    QTest::addColumn<int>("closedBy");
+    QTest::newRow("Alt+M, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("a click on Menu, Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("Alt+M, Alt") << false << int(Qt::Key_Alt);
 }
 
 // Qt's menu bar keeps the keys after Escape, its title lit, until a second
@@ -366,6 +368,7 @@ void Keyboard::aMenuClosedGivesTheKeysBack_data()
 void Keyboard::aMenuClosedGivesTheKeysBack()
 {
     QFETCH(bool, clicked);
+    QFETCH(int, closedBy);
     TestGame g;
     QMenuBar *bar = g.form.menuBar();
     QAction *menu = g.form.menuItem(QStringLiteral("MnuMnu"));
@@ -375,7 +378,7 @@ void Keyboard::aMenuClosedGivesTheKeysBack()
     else
         QTest::keyClick(&g.form, Qt::Key_M, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(closedBy));
     QTRY_VERIFY(!QApplication::activePopupWidget());
     // The offscreen platform leaves no window active once the popup is
     // gone: the window's own focus tells where the keys go.
