@@ -361,6 +361,7 @@ void Keyboard::aMenuClosedGivesTheKeysBack_data()
     QTest::newRow("Alt+M, Escape") << false << int(Qt::Key_Escape);
     QTest::newRow("a click on Menu, Escape") << true << int(Qt::Key_Escape);
     QTest::newRow("Alt+M, Alt") << false << int(Qt::Key_Alt);
+    QTest::newRow("Alt+M, a click on the felt") << false << 0;
 }
 
 // Qt's menu bar keeps the keys after Escape, its title lit, until a second
@@ -378,7 +379,11 @@ void Keyboard::aMenuClosedGivesTheKeysBack()
     else
         QTest::keyClick(&g.form, Qt::Key_M, Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(closedBy));
+    if (closedBy)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(closedBy));
+    else
+        QTest::mouseClick(QApplication::activePopupWidget(), Qt::LeftButton, {},
+                          QApplication::activePopupWidget()->mapFromGlobal(g.form.table()->mapToGlobal(QPoint(600, 400))));
     QTRY_VERIFY(!QApplication::activePopupWidget());
     // The offscreen platform leaves no window active once the popup is
     // gone: the window's own focus tells where the keys go.
