@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,28 +44,43 @@ std::vector<PlacedCard> placesOnTable(const QWidget *table, const PlaceOf &place
 // The place with where in it the card lies, so that no two cards of a row
 // read alike: "row 7, 3 of 7" counts from the row's top card, face-down ones
 // included; "deck, 24 cards"; "on the Clubs slot, 4 cards".
+struct Position
+{
+    int above = 0; // the cards of the place higher up than it
+    int count = 0; // the cards of the place, it among them
+    bool operator==(const Position &o) const { return above == o.above && count == o.count; }
+};
+
+Position positionIn(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
+{
+    Position at;
+    if (place.kind == Places::Place::Loose)
+        return at;
+    bool behind = true; // all is in stacking order: those before the card lie behind it
+    for (const PlacedCard &p : all) {
+        if (p.card == &card) {
+            behind = false;
+            ++at.count;
+            continue;
+        }
+        if (p.place != place)
+            continue;
+        ++at.count;
+        if (p.card->top() < card.top() || (p.card->top() == card.top() && behind))
+            ++at.above;
+    }
+    return at;
+}
+
 QString placeSaid(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
 {
     const QString words = placeWords(place);
     if (place.kind == Places::Place::Loose)
         return words;
-    int count = 0, above = 0;
-    bool behind = true; // all is in stacking order: those before the card lie behind it
-    for (const PlacedCard &p : all) {
-        if (p.card == &card) {
-            behind = false;
-            ++count;
-            continue;
-        }
-        if (p.place != place)
-            continue;
-        ++count;
-        if (p.card->top() < card.top() || (p.card->top() == card.top() && behind))
-            ++above;
-    }
+    const Position at = positionIn(card, place, all);
     if (place.kind == Places::Place::Row)
-        return QStringLiteral("%1, %2 of %3").arg(words).arg(above + 1).arg(count);
-    return QStringLiteral("%1, %2").arg(words, cardCount(count));
+        return QStringLiteral("%1, %2 of %3").arg(words).arg(at.above + 1).arg(at.count);
+    return QStringLiteral("%1, %2").arg(words, cardCount(at.count));
 }
 
 class CardAnnouncer;
@@ -131,9 +147,11 @@ class CardAnnouncer : public QObject
 {
 public:
     CardAnnouncer(CardsLib::Cards *card, PlaceOf placeOf)
-        : QObject(card), m_card(card), m_placeOf(std::move(placeOf)), m_name(cardAccessibleName(*card))
+        : QObject(card), m_card(card), m_placeOf(std::move(placeOf))
     {
-        m_place = description();
+        if (const QWidget *table = card->parentWidget())
+            look(placesOnTable(table, m_placeOf));
+        m_nameChanged = m_placeChanged = false;
         connect(card, &CardsLib::Cards::faceChanged, this, [this] { changed(true); });
         // A move can change the place too: off the deck, or off a slot.
         card->installEventFilter(this);
@@ -167,22 +185,29 @@ public:
         changed(true);
     }
 
-    // What changed since the last look; the card's turning up is told at
-    // once, the events are left to the sweep.
+    // What changed since the last look, worked out from the card's face and
+    // its place's numbers: the words are made only when a screen reader asks
+    // for them. The card's turning up is told at once, the events are left
+    // to the sweep.
     bool look(const std::vector<PlacedCard> &all)
     {
-        const QString name = cardAccessibleName(*m_card);
-        const QString place = description(all);
-        if (name != m_name) {
+        const short face = m_card->face(), suit = m_card->suit();
+        if (face != m_face || suit != m_suit) {
             // What a sighted player sees happen: the card turning up.
-            if (m_name == FaceDown && name != FaceDown)
+            if (m_face == 0 && face != 0)
                 if (Announcer *announcer = Announcer::of(m_card))
-                    announcer->mention(QStringLiteral("Turned up the ") + name);
-            m_name = name;
+                    announcer->mention(QStringLiteral("Turned up the ") + cardAccessibleName(*m_card));
+            m_face = face;
+            m_suit = suit;
             m_nameChanged = true;
         }
-        if (place != m_place) {
+        const auto self = std::find_if(all.begin(), all.end(), [this](const PlacedCard &p) { return p.card == m_card; });
+        const Places::Place place = self != all.end() ? self->place : m_placeOf(*m_card);
+        const Position position = positionIn(*m_card, place, all);
+        if (place != m_place || !(position == m_position) || m_over != m_overTold) {
             m_place = place;
+            m_position = position;
+            m_overTold = m_over;
             m_placeChanged = true;
         }
         return m_nameChanged || m_placeChanged;
@@ -224,8 +249,12 @@ private:
     CardsLib::Cards *m_card;
     PlaceOf m_placeOf;
     QString m_over;
-    QString m_name;
-    QString m_place;
+    // What the screen reader was last told of, as numbers.
+    short m_face = -1;
+    short m_suit = -1;
+    Places::Place m_place;
+    Position m_position;
+    QString m_overTold;
     bool m_nameChanged = false;
     bool m_placeChanged = false;
 };
