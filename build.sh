@@ -19,6 +19,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi weston valgrind
+  orca speech-dispatcher
 )
 
 JOBS=$(nproc 2>/dev/null || echo 2)

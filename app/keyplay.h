@@ -115,14 +115,21 @@ private:
 
     std::vector<DropPlace> dropPlaces() const;
     void carryTo(const DropPlace &place);
+    bool inSight(const DropPlace &place) const;
     void movePointerTo(QPoint to);
     QPointF pointerInCard(int index, QPoint pointer) const;
     int cardAt(QPoint pointer) const;
     int aimGesture(QPoint &aim);
     void refocusIfHidden();
+    void bringFocusIntoSight();
     bool seen(int index) const;
-    int frontMost(const std::function<bool(const Card &)> &test) const;
+    int frontMost(const std::function<bool(int, const Card &)> &test) const;
     void keyUsed();
+    void tell(const QString &message);
+    void tellLanded(int index, const QString &to);
+    void letGo(const QString &to);
+    float tableWidth() const;
+    float tableHeight() const;
     void setFocus(int index);
     void showRing();
     void announceFocus();

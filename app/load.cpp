@@ -2,6 +2,7 @@
 // load.cpp: start-up, the card-back picture and the resizing of the table.
 #include "app/mainwindow.h"
 
+#include "app/announcer.h"
 #include "app/backpicture.h"
 #include "app/keyplay.h"
 #include "app/table.h"
@@ -52,6 +53,7 @@ void MainWindow::Load()
     // The keys belong to the table from the start.
     m_keyPlay->start();
     m_undo->start();
+    Announcer::of(this)->summarise(dealSummary(*this));
 }
 
 void MainWindow::loadBackPictures()

@@ -2,6 +2,7 @@
 // mainwindow.cpp: the window, the controls of the table and the game shown on them.
 #include "app/mainwindow.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
 #include "app/keyplay.h"
 #include "app/table.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QPointer>
 
 MainWindow::MainWindow(Outside &outside, QWidget *parent)
     : QMainWindow(parent), m_outside(*this, outside), m_game(m_outside)
@@ -76,6 +78,11 @@ void MainWindow::createControls()
                                  [this](const GameSnapshot &s) { restore(s); },
                                  [this](int i) { m_keyPlay->focusCard(i); },
                                  [this] { m_game.checkWin(); }});
+    auto *announcer = new Announcer(this);
+    announcer->setBeforeSpeaking([table = QPointer<QWidget>(m_table)] {
+        if (table)
+            sweepCardAnnouncements(table);
+    });
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
         card->place(DeckLeft, DeckTop);
@@ -279,6 +286,8 @@ void MainWindow::deal()
 {
     const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Deal);
     play([](Game &g) { return g.deal(); });
+    // What the player then sees, in one sentence.
+    Announcer::of(this)->summarise(dealSummary(*this));
 }
 
 // Every card lands somewhere else: the table is repainted whole, once,
@@ -287,6 +296,7 @@ void MainWindow::kick()
 {
     const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Kick);
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
+    Announcer::of(this)->summarise(kickSummary(*this));
 }
 
 void MainWindow::wish(int suit, int rank)

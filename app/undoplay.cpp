@@ -2,6 +2,7 @@
 // undoplay.cpp: where a move begins and ends, and the keys that take it back.
 #include "app/undoplay.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
 #include "app/cardplace.h"
 #include "app/keyplay.h"
@@ -172,9 +173,11 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
     } else {
         text = done + commandWords(info.kind);
     }
-    // Qt tells assistive technology of the description itself, each time
-    // it is set: two kicks undone in a row are said twice.
+    // The table's description keeps the last one for a reader that asks;
+    // the announcer is what a screen reader speaks.
     m_view.table->setAccessibleDescription(text);
+    if (Announcer *announcer = Announcer::of(m_view.table))
+        announcer->summarise(text);
 }
 
 // ---- the keys ----------------------------------------------------------------

@@ -51,10 +51,11 @@ keys 7 shift+space Left space
 keys Home space Right space
 sleep 0.3
 snap keys-2-carried.png
-# A menu opened and closed with the keys gives them back to the table.
+# A menu opened and closed with the keys gives them back to the table at
+# once: one Escape, and the next key is the table's.
 keys alt+m
 sleep 0.3
-keys Escape Escape
+keys Escape
 sleep 0.3
 
 # The 22 left on the deck, then row by row: 2 cards in row 1, 2, 3, 4, 5,

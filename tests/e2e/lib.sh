@@ -4,6 +4,7 @@
 #
 #   source tests/e2e/lib.sh
 #   e2e_start                  # Xvfb (1920x1080, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
+#   e2e_atspi_bus LOG          # the accessibility bus, inside dbus-run-session, as a desktop session has it
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
 #   e2e_wait_maximised WIN     # waits until the window spans the screen's width, then lets it settle
 #   e2e_wait_exit PID [s]      # succeeds once the process PID has ended
@@ -48,6 +49,20 @@ e2e_start() {
     cat "$E2E_TMP/openbox.log" >&2
     kill "$!" 2>/dev/null || true
   done
+  return 1
+}
+
+e2e_atspi_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] || { echo "$launcher missing (Debian: at-spi2-core)" >&2; return 2; }
+  "$launcher" --launch-immediately >"$1" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 300); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "the accessibility bus did not come up" >&2
   return 1
 }
 
