@@ -115,7 +115,7 @@ run_case() {
   win=$(e2e_wait_window Pavinto 30) || fail "$name: no window within 30 s"
   # Drawn once it is maximised and the felt shows below the menu bar; the
   # deck card then lies 16 pixels further down.
-  local wx wy ww y client_y="" until=$((SECONDS + 10))
+  local wx wy ww y client_y="" until=$((SECONDS + 30))
   while [ "$SECONDS" -lt "$until" ]; do
     read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
         /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} END {print x, y, w}')

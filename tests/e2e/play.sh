@@ -126,7 +126,6 @@ await on_a_slot || fail "the double-clicked card is on no slot"
 keep_shot play-3-on-slot.png
 echo "the double-clicked card lies on slot $slot"
 
-xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-e2e_wait_exit "$pid" || fail "still running after its window was closed"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "1 passed, 0 failed"
