@@ -56,6 +56,9 @@ install_missing() {
     echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
     exit 1
   }
+  # Kept, so that they can be removed again.
+  mkdir -p build
+  printf '%s\n' "${missing[@]}" >>build/packages-installed.txt
 }
 
 # build DIR [cmake options...] [-- build options...]
