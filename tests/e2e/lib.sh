@@ -8,8 +8,10 @@
 #   e2e_wait_maximised WIN     # waits until the window spans the screen's width, then lets it settle
 #   e2e_wait_exit PID [s]      # succeeds once the process PID has ended
 #   e2e_focus WIN              # gives WIN the keyboard focus and waits until the X server says it has it
-#   e2e_menu PID KEYS...       # opens a menu with the first key, waits for it to show, types the rest
+#   e2e_menu PID OPENER [KEYS...]  # opens a menu with OPENER, waits for it to show, types KEYS
 #   e2e_close WIN PID          # closes WIN through the window manager and waits for PID to end
+#   e2e_shot FILE              # screenshot of the whole screen
+#   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
 #
 # Input is sent with XTEST, as a keyboard would send it, and only once the
 # window that should take it is known to have the focus: "xdotool key
@@ -17,8 +19,6 @@
 # falls back to a synthetic event sent straight to W whenever the focus is
 # anywhere else, and such an event never reaches the window manager's key
 # bindings. That is how an alt+F4 used to go missing on a busy machine.
-#   e2e_shot FILE              # screenshot of the whole screen
-#   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
 
 E2E_PIDS=()
 
