@@ -171,7 +171,9 @@ echo "backbmp: good: the picture on the deck and on the rows' face-down cards"
 
 # The sanitizers' allocator keeps what is freed for a while: memory is
 # measured without them.
-if ldd "$program" | grep -q 'libasan'; then
+# (Not "ldd | grep -q": grep stops reading at the first match, and ldd,
+# cut off, fails the whole pipeline now and then.)
+if [[ "$(ldd "$program")" == *libasan* ]]; then
   echo "backbmp: memory not measured in a sanitized build"
   exit 0
 fi
