@@ -51,14 +51,31 @@ keys 7 shift+space Left space
 keys Home space Right space
 sleep 0.3
 snap keys-2-carried.png
-# A menu opened and closed with the keys gives them back to the table.
-e2e_menu "$pid" alt+m Escape Escape || fail "the menu did not open"
+# A menu opened and closed with the keys gives them back to the table: the
+# first Escape closes the menu, the second leaves the menu bar. The second
+# waits for the menu to be gone, since while it holds the keyboard a key
+# goes to its window, and is lost with it when it closes.
+e2e_menu "$pid" alt+m Escape || fail "the menu did not open"
 for _ in $(seq 150); do [ "$(e2e_shown "$pid")" -le 1 ] && break; sleep 0.1; done
 [ "$(e2e_shown "$pid")" -le 1 ] || fail "the menu did not close with Escape"
+sleep 0.3
+keys Escape
+sleep 0.3
+
+# The deck's place, well inside its card wherever the menu bar ends, once
+# the deck is sent off: felt, green well above red and blue.
+deck_bare() {
+  snap keys-deck-sent-off.png
+  set -- $(e2e_pixel "$shot" $((wx + 68)) $((wy + 89)))
+  [ "$2" -ge $(($1 + 40)) ] && [ "$2" -ge $(($3 + 20)) ]
+}
 
 # The 22 left on the deck, then row by row: 2 cards in row 1, 2, 3, 4, 5,
 # 7 in row 6 and the 6 face-down ones left in row 7.
 send_off Home 22
+bare=no
+for _ in $(seq 100); do deck_bare && { bare=yes; break; }; sleep 0.3; done
+[ "$bare" = yes ] || fail "a card is left on the deck after 22 of Home and Return"
 for row_count in 1:2 2:2 3:3 4:4 5:5 6:7; do send_off "${row_count%%:*}" "${row_count##*:}"; done
 send_off 7 5
 sleep 0.5
