@@ -103,7 +103,7 @@ pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 60) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+e2e_focus "$win" || fail "the window never got the keys"
 # The keys start on the deck's top card, which Orca reads once the window is up.
 orca_wait_said 0 'Face-down card image' 60 || fail "Orca never read the card the keys start on"
 settle
@@ -177,8 +177,6 @@ hold alt a "You Win!!"
 press Return "Pavinto frame"
 hold alt d "New deal: the rows show $FACE"
 
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-orca_hold alt F4
-e2e_wait_exit "$pid" || fail "still running after its window was closed"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "orca: a whole game to \"YouWon!\" with the keys alone, $(wc -l <"$transcript") keys, each heard as it should be; transcript in $transcript"

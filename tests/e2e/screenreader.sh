@@ -73,10 +73,8 @@ grep -q '^description: over row 4$' "$tmp/keys.txt" || fail "the carried card wa
 [ "$(grep '^description: ' "$tmp/keys.txt" | tail -n 1)" = "description: row 3, 2 of 3" ] \
   || fail "the card put back was not heard in row 3: $(cat "$tmp/keys.txt")"
 
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key --clearmodifiers alt+m
-sleep 0.5
-xdotool key --clearmodifiers e
+e2e_focus "$win" || fail "the window did not get the keyboard"
+e2e_menu "$pid" alt+m e || fail "no Menu"
 e2e_wait_exit "$pid" || fail "End did not end the program"
 rc=0
 wait "$pid" || rc=$?

@@ -25,7 +25,7 @@ E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
 read -r client_x client_y client_w < <(e2e_table "$win" "$E2E_TMP/table.png") || fail "the table was not drawn"
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+e2e_focus "$win" || fail "the window never got the keys"
 
 # The pointer rests on the bare felt below the rows for every screenshot.
 rest() { xdotool mousemove --sync $(px 12000 9000 0 0); }
@@ -95,8 +95,7 @@ xdotool key y
 xdotool keyup ctrl
 await same_as "$played" undo-6-redone.png || fail "after three redos $(differ "$played" "$shot") pixels differ from the moves' screen"
 
-xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-e2e_wait_exit "$pid" || fail "still running after its window was closed"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "undo: three moves by mouse undone to the start's screen and redone to theirs"
 echo "1 passed, 0 failed"
