@@ -53,7 +53,7 @@ void MainWindow::Load()
     // The keys belong to the table from the start.
     m_keyPlay->start();
     m_undo->start();
-    Announcer::of(this)->summarise(dealSummary(*this));
+    Announcer::of(this)->summarise(dealSummary());
 }
 
 void MainWindow::loadBackPictures()

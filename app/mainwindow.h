@@ -124,6 +124,9 @@ private:
     void showCard(int i, bool moved, bool turned, bool relaid);
     void lightLabel();
     void showStacking();
+    // What a player's eyes take in after Deal and after Kick Table Over.
+    QString dealSummary() const;
+    QString kickSummary() const;
     // Runs the change with the table's repainting held, then repaints it once, whole.
     void withRepaintHeld(const std::function<void()> &change);
 
