@@ -47,7 +47,7 @@ void MainWindow::GameOutside::showMessage(const QString &text)
 {
     if (text == QLatin1String("YouWon!") && m_view.m_undo)
         m_view.m_undo->saidYouWon();
-    m_view.show(m_view.m_game.takeChanges());
+    m_view.showChanges(m_view.m_game.takeChanges());
     m_outside.showMessage(text);
 }
 
@@ -141,11 +141,11 @@ Changes MainWindow::play(const std::function<Changes(Game &)> &operation)
 {
     m_game.setTableSize(tableWidth(), tableHeight());
     Changes changes = operation(m_game);
-    show(changes);
+    showChanges(changes);
     return changes;
 }
 
-void MainWindow::show(const Changes &changes)
+void MainWindow::showChanges(const Changes &changes)
 {
     // Each card is shown whole where the game first restacked it, as the
     // rules turned and moved it there; the rest after.
@@ -343,7 +343,7 @@ void MainWindow::viewWebPage()
     m_game.viewWebPage();
 }
 
-void MainWindow::end()
+void MainWindow::endGame()
 {
     close();
     QCoreApplication::exit(0);
