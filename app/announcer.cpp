@@ -2,10 +2,6 @@
 // announcer.cpp: messages for the screen reader, through the channel it speaks.
 #include "app/announcer.h"
 
-#include "app/cardaccessible.h"
-#include "app/cardplace.h"
-#include "app/mainwindow.h"
-#include "cardwidget/cards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -136,32 +132,3 @@ void Announcer::speak()
 }
 
 // ---- summaries of the commands --------------------------------------------
-
-QString dealSummary(const MainWindow &window)
-{
-    const Game &game = window.game();
-    QStringList shown;
-    int onDeck = 0;
-    for (int k = 1; k <= Places::RowCount; ++k)
-        for (int i = 0; i < Game::CardCount; ++i)
-            if (game.card(i).face != 0
-                    && Places::placeOf(game.card(i), window.tableWidth()) == Places::Place{Places::Place::Row, k})
-                shown << cardAccessibleName(*window.cardWidget(i));
-    for (int i = 0; i < Game::CardCount; ++i)
-        if (Places::placeOf(game.card(i), window.tableWidth()).kind == Places::Place::Deck)
-            ++onDeck;
-    QString faces = shown.join(QStringLiteral(", "));
-    const int last = faces.lastIndexOf(QStringLiteral(", "));
-    if (last >= 0)
-        faces.replace(last, 2, QStringLiteral(" and "));
-    return QStringLiteral("New deal: the rows show %1; %2 cards on the deck").arg(faces).arg(onDeck);
-}
-
-QString kickSummary(const MainWindow &window)
-{
-    int faceUp = 0;
-    for (int i = 0; i < Game::CardCount; ++i)
-        if (window.game().card(i).face != 0)
-            ++faceUp;
-    return QStringLiteral("Table kicked over: all 52 cards lie scattered, %1 of them face up").arg(faceUp);
-}

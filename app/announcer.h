@@ -59,8 +59,3 @@ private:
     bool m_pending = false;
     std::function<void()> m_beforeSpeaking;
 };
-
-class MainWindow;
-// What a player's eyes take in after Deal and after Kick Table Over.
-QString dealSummary(const MainWindow &window);
-QString kickSummary(const MainWindow &window);

@@ -53,7 +53,7 @@ void MainWindow::Load()
     // The keys belong to the table from the start.
     m_keyPlay->start();
     m_undo->start();
-    Announcer::of(this)->summarise(dealSummary(*this));
+    Announcer::of(this)->summarise(dealSummary());
 }
 
 void MainWindow::loadBackPictures()
@@ -81,7 +81,7 @@ void MainWindow::tableResized()
     placeRowAreaAndLabel();
     for (int j = 0; j < 4; ++j)
         m_slotFrames[std::size_t(j)]->place(slotLeft(j), Places::SlotTop);
-    show(m_game.resize(tableWidth(), tableHeight()));
+    showChanges(m_game.resize(tableWidth(), tableHeight()));
 }
 
 // The row area ends a little above the bottom while the window is high enough

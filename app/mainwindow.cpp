@@ -47,7 +47,7 @@ void MainWindow::GameOutside::showMessage(const QString &text)
 {
     if (text == QLatin1String("YouWon!") && m_view.m_undo)
         m_view.m_undo->saidYouWon();
-    m_view.show(m_view.m_game.takeChanges());
+    m_view.showChanges(m_view.m_game.takeChanges());
     m_outside.showMessage(text);
 }
 
@@ -141,11 +141,11 @@ Changes MainWindow::play(const std::function<Changes(Game &)> &operation)
 {
     m_game.setTableSize(tableWidth(), tableHeight());
     Changes changes = operation(m_game);
-    show(changes);
+    showChanges(changes);
     return changes;
 }
 
-void MainWindow::show(const Changes &changes)
+void MainWindow::showChanges(const Changes &changes)
 {
     // Each card is shown whole where the game first restacked it, as the
     // rules turned and moved it there; the rest after.
@@ -287,7 +287,7 @@ void MainWindow::deal()
     const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Deal);
     play([](Game &g) { return g.deal(); });
     // What the player then sees, in one sentence.
-    Announcer::of(this)->summarise(dealSummary(*this));
+    Announcer::of(this)->summarise(dealSummary());
 }
 
 // Every card lands somewhere else: the table is repainted whole, once,
@@ -296,7 +296,7 @@ void MainWindow::kick()
 {
     const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Kick);
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
-    Announcer::of(this)->summarise(kickSummary(*this));
+    Announcer::of(this)->summarise(kickSummary());
 }
 
 void MainWindow::wish(int suit, int rank)
@@ -343,8 +343,36 @@ void MainWindow::viewWebPage()
     m_game.viewWebPage();
 }
 
-void MainWindow::end()
+void MainWindow::endGame()
 {
     close();
     QCoreApplication::exit(0);
+}
+
+QString MainWindow::dealSummary() const
+{
+    QStringList shown;
+    int onDeck = 0;
+    for (int k = 1; k <= Places::RowCount; ++k)
+        for (int i = 0; i < Game::CardCount; ++i)
+            if (m_game.card(i).face != 0
+                    && Places::placeOf(m_game.card(i), tableWidth()) == Places::Place{Places::Place::Row, k})
+                shown << cardAccessibleName(*m_cards[std::size_t(i)]);
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (Places::placeOf(m_game.card(i), tableWidth()).kind == Places::Place::Deck)
+            ++onDeck;
+    QString faces = shown.join(QStringLiteral(", "));
+    const int last = faces.lastIndexOf(QStringLiteral(", "));
+    if (last >= 0)
+        faces.replace(last, 2, QStringLiteral(" and "));
+    return QStringLiteral("New deal: the rows show %1; %2 cards on the deck").arg(faces).arg(onDeck);
+}
+
+QString MainWindow::kickSummary() const
+{
+    int faceUp = 0;
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (m_game.card(i).face != 0)
+            ++faceUp;
+    return QStringLiteral("Table kicked over: all 52 cards lie scattered, %1 of them face up").arg(faceUp);
 }

@@ -56,7 +56,7 @@ public:
     void hints();
     void about();
     void instructions();
-    void end();
+    void endGame();
     void viewWebPage();
 
     // Lays the game out anew, as a test or a benchmark set it, and shows it whole.
@@ -120,10 +120,13 @@ private:
 
     // Runs one operation on the game, at the table's present size, and shows it.
     Changes play(const std::function<Changes(Game &)> &operation);
-    void show(const Changes &changes);
+    void showChanges(const Changes &changes);
     void showCard(int i, bool moved, bool turned, bool relaid);
     void lightLabel();
     void showStacking();
+    // What a player's eyes take in after Deal and after Kick Table Over.
+    QString dealSummary() const;
+    QString kickSummary() const;
     // Runs the change with the table's repainting held, then repaints it once, whole.
     void withRepaintHeld(const std::function<void()> &change);
 

@@ -24,7 +24,7 @@ const Item menuItems[] = {
     {"MnuHints", "&Hints", &MainWindow::hints},
     {"MnuAbt", "&About", &MainWindow::about},
     {"MnuInst", "&Instructions", &MainWindow::instructions},
-    {"MnuEnd", "&End", &MainWindow::end},
+    {"MnuEnd", "&End", &MainWindow::endGame},
     {"MnuView", "&View Web Page", &MainWindow::viewWebPage},
 };
 

@@ -117,6 +117,10 @@ turned=$(echo "$SAID" | grep -oE "$FACE" | head -n 1)
 press 3 "over row 3"
 press Right "over row 4"
 press space "$turned to row 4, 5 of 5"
+# That move taken back, the card face down on the deck again, and made again,
+# Ctrl held as a person holds it: each is heard in words.
+hold ctrl z "Undone: Face-down card back to the deck"
+hold ctrl y "Redone: $turned to row 4"
 # Up a row every card reads differently.
 press 3 "row 3, 3 of 3"
 press Up "row 3, 2 of 3"

@@ -23,34 +23,14 @@ win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 read -r screen_w screen_h < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
 
 shot="$E2E_TMP/shot.png"
-raw="$E2E_TMP/shot.rgb"
-snap() { e2e_shot "$shot"; convert "$shot" -depth 8 "rgb:$raw"; }
-pixel() { od -An -tu1 -j $((($2 * screen_w + $1) * 3)) -N3 "$raw" | xargs; }
-# The felt is a lit green with a grain, about (2..20, 98..125, 49..65).
-is_felt() { set -- $1; [ "$1" -le 30 ] && [ "$2" -ge 90 ] && [ "$2" -le 135 ] && [ "$3" -ge 40 ] && [ "$3" -le 75 ]; }
+raw="$shot.rgb"
+snap() { e2e_shot "$shot"; e2e_rgb "$shot" "$raw"; }
+pixel() { e2e_rgb_at "$raw" "$screen_w" "$@"; }
+is_felt() { e2e_is_felt "$1"; }
 white() { [ "$1" = "255 255 255" ]; }
 keep_shot() { if [ -n "$keep" ]; then cp "$shot" "$keep/$1"; fi; }
 
-# The client area starts where the felt does, below the menu bar, once the
-# window is maximised and the deck is drawn.
-client_x="" client_y=""
-for _ in $(seq 300); do
-  read -r wx wy ww wh < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
-      /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}')
-  if [ "$ww" -ge $((screen_w - 2)) ]; then
-    snap
-    for ((y = wy; y < wy + 60; y++)); do
-      if is_felt "$(pixel $((wx + 5)) "$y")"; then
-        if ! is_felt "$(pixel $((wx + 68)) $((y + 64)))"; then client_x=$wx client_y=$y; fi
-        break
-      fi
-    done
-    [ -n "$client_y" ] && break
-  fi
-  sleep 0.1
-done
-[ -n "$client_y" ] || fail "the table was not drawn"
-client_w=$ww
+read -r client_x client_y client_w < <(e2e_table "$win" "$shot") || fail "the table was not drawn"
 keep_shot play-0-start.png
 
 # Pixel positions in the client area: a table point in twips plus an offset

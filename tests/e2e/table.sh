@@ -45,33 +45,15 @@ geometry() {
                             /^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print x, y, w, h}'
 }
 
-# The table is drawn once the window has its maximised size and the felt
-# shows just below the menu bar.
 # The felt is a lit green, from about (2, 98, 49) at the edges to (6, 120, 60)
 # in the middle, with a grain of a step or two; the frames lay a faint shade over it.
 is_felt() { set -- $1; [ "$1" -le 10 ] && [ "$2" -ge 95 ] && [ "$2" -le 125 ] && [ "$3" -ge 45 ] && [ "$3" -le 65 ]; }
 shot="$E2E_TMP/shot.png"
-raw="$E2E_TMP/shot.rgb"
-pixel() { od -An -tu1 -j $((($2 * screen_w + $1) * 3)) -N3 "$raw" | xargs; }
-ready=no
-for _ in $(seq 300); do
-  read -r win_x win_y win_w win_h < <(geometry)
-  if [ "$win_w" -ge $((screen_w - 2)) ] && [ "$win_h" -ge $((screen_h - 60)) ]; then
-    e2e_shot "$shot"
-    convert "$shot" -depth 8 "rgb:$raw"
-    client_y=""
-    for ((y = win_y; y < win_y + 60; y++)); do
-      if is_felt "$(pixel $((win_x + 5)) "$y")"; then client_y=$y; break; fi
-    done
-    # The deck card is painted too.
-    if [ -n "$client_y" ] && ! is_felt "$(pixel $((win_x + 68)) $((client_y + 64)))"; then
-      ready=yes
-      break
-    fi
-  fi
-  sleep 0.1
-done
-[ "$ready" = yes ] || fail "the table was not drawn (window $win_x,$win_y ${win_w}x$win_h)"
+raw="$shot.rgb"
+pixel() { e2e_rgb_at "$raw" "$screen_w" "$@"; }
+read -r _ client_y _ < <(e2e_table "$win" "$shot") \
+  || fail "the table was not drawn (window $(geometry | awk '{print $1 "," $2 " " $3 "x" $4}'))"
+read -r win_x win_y win_w win_h < <(geometry)
 if [ -n "$keep" ]; then cp "$shot" "$keep"; fi
 [ "$win_w" -ge $((screen_w - 2)) ] || fail "window ${win_w} wide on a ${screen_w} screen"
 [ $((win_y + win_h)) -ge $((screen_h - 2)) ] || fail "window ends at $((win_y + win_h)) on a ${screen_h} screen"
