@@ -181,12 +181,6 @@ hold alt a "You Win!!"
 press Return "Pavinto frame"
 hold alt d "New deal: the rows show $FACE"
 
-# Closed as a player with Orca closes it, by the keys: Qt keeps a copy of
-# each key it passes to the screen reader until the reader answers, and a
-# window closed behind the keys' back ends with copies still held, which the
-# sanitized build reports as leaks of Qt's.
-e2e_focus "$win" || fail "the window never got the keys"
-orca_hold alt F4
-e2e_wait_exit "$pid" || fail "still running after Alt+F4 (the window is $(xwininfo -id "$win" 2>/dev/null | awk '/Map State/ {print $3}' || echo gone))"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "orca: a whole game to \"YouWon!\" with the keys alone, $(wc -l <"$transcript") keys, each heard as it should be; transcript in $transcript"
