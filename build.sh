@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 # What building, testing and packaging need, as Debian 12 names it.
 PACKAGES=(
   build-essential cmake pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev qt6-wayland python3
   libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox imagemagick fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file librsvg2-bin lintian
