@@ -70,6 +70,7 @@ void Form1::createControls()
     Frame2 = frames[1];
     Frame3 = frames[2];
     Frame4 = frames[3];
+    Frame::fitCaptions({Frame1, Frame2, Frame3, Frame4});
     Label1 = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                             LabelWidth, LabelHeight, m_table);
     for (int i : {1, 0}) {

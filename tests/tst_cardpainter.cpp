@@ -141,11 +141,11 @@ void CardPainterTest::drawnOnWholePixels()
             if (rank < 11)
                 continue;
             // The panel's outer line, full strength along its whole length.
-            for (int x = 8; x < 64; ++x)
-                for (int y : {19, 76})
+            for (int x = 7; x < 65; ++x)
+                for (int y : {18, 77})
                     QVERIFY2(img.pixel(x, y) == ink, qPrintable(what + QStringLiteral(" frame at (%1, %2)").arg(x).arg(y)));
-            for (int y = 19; y < 77; ++y)
-                for (int x : {8, 63})
+            for (int y = 18; y < 78; ++y)
+                for (int x : {7, 64})
                     QVERIFY2(img.pixel(x, y) == ink, qPrintable(what + QStringLiteral(" frame at (%1, %2)").arg(x).arg(y)));
         }
     }

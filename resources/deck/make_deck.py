@@ -225,7 +225,7 @@ def index(rank, suit):
 
 # ---- pip faces -----------------------------------------------------------
 
-COLS = {0: 21, 0.5: 36, 1: 51}  # pip centres across
+COLS = {0: 20, 0.5: 36, 1: 52}  # pip centres across
 
 
 def row_y(f):
@@ -275,9 +275,24 @@ def ace(suit):
 
 # ---- court cards ---------------------------------------------------------
 # A double-headed bust in a framed panel: the upper half is drawn here, the
-# lower is the same turned about the card's middle. Panel 8..64 x 19..77.
+# lower is the same turned about the card's middle. The panel's frame lies
+# on whole units; inside it the figures are drawn freely, outlined in ink as
+# a printed court is, and kept within the half they belong to.
 
-PANEL = (8, 19, 56, 58)
+PANEL = (7, 18, 58, 60)  # x, y, width, height
+HX = 34                  # the upper head's middle, left of the card's so the two heads stagger
+LINE = 0.5               # the ink line about the figures' shapes
+SKIN_SHADE = "#d9a27e"
+VELVET = "#b3122b"
+
+
+def inked(d, fill, width=LINE):
+    return f'<path fill="{fill}" stroke="{INK}" stroke-width="{fmt(width)}" stroke-linejoin="round" d="{transform(d)}"/>'
+
+
+def line(d, colour_, width):
+    return (f'<path fill="none" stroke="{colour_}" stroke-width="{fmt(width)}" stroke-linecap="round" '
+            f'stroke-linejoin="round" d="{transform(d)}"/>')
 
 
 def court_frame(suit):
@@ -286,132 +301,147 @@ def court_frame(suit):
     return [
         path(rect(x, y, w, h), c),
         path(rect(x + 1, y + 1, w - 2, h - 2), GOLD),
-        path(rect(x + 2, y + 2, w - 4, h - 4), c),
-        path(rect(x + 3, y + 3, w - 6, h - 6), CREAM),
+        path(rect(x + 2, y + 2, w - 4, h - 4), PAPER),
     ]
 
 
-def face_features(beard=False, young=False):
-    """Eyes, brows, nose and mouth on the face at x 31.5..40.5, y 28..39."""
-    out = [
-        # brows
-        path(rect(32.5, 30, 2.5, 0.8) + " " + rect(37, 30, 2.5, 0.8), INK),
-        # eyes: a dark pupil on a white, so they read at twice the size
-        path(rect(32.8, 31.2, 2.2, 1.4) + " " + rect(37, 31.2, 2.2, 1.4), PAPER),
-        path(rect(33.6, 31.2, 1.2, 1.4) + " " + rect(37.2, 31.2, 1.2, 1.4), INK),
-        # nose
-        path("M36,31.5 L36.9,34.6 L35.6,35 L35.4,34.4 L36.1,34.2 Z", "#c99778"),
-    ]
-    if not beard:
-        out.append(path("M34.6,36.4 C35.5,37.1 36.5,37.1 37.4,36.4 L37.4,37 C36.5,37.7 35.5,37.7 34.6,37 Z",
-                        "#b8323a"))
+def shifted(d):
+    """Path data drawn about x 0 moved to the head's place."""
+    return transform(d, 1, 1, HX, 0)
+
+
+# The face, 11 wide and 11.6 tall, about x 0.
+FACE = "M-5.5,28 C-5.5,26.6 -3,26 0,26 C3,26 5.5,26.6 5.5,28 V32.4 C5.5,35.6 3.2,37.6 0,37.6 " \
+       "C-3.2,37.6 -5.5,35.6 -5.5,32.4 Z"
+
+
+def face(young=False, beard=False, brows=INK):
+    out = [inked(shifted(FACE), SKIN)]
+    # Brows, eyes with a dark pupil on white, a shaded nose, and a mouth.
+    out.append(path(shifted("M-4,29.2 C-3.2,28.6 -2.2,28.6 -1.4,29 L-1.5,29.7 C-2.3,29.4 -3.1,29.4 -3.9,29.9 Z "
+                            "M4,29.2 C3.2,28.6 2.2,28.6 1.4,29 L1.5,29.7 C2.3,29.4 3.1,29.4 3.9,29.9 Z"), brows))
+    out.append(path(shifted(ellipse(-2.6, 31.1, 1.25, 0.8) + " " + ellipse(2.6, 31.1, 1.25, 0.8)), PAPER))
+    out.append(path(shifted(circle(-2.2, 31.1, 0.72) + " " + circle(2.2, 31.1, 0.72)), "#3a2a60" if young else INK))
+    out.append(path(shifted("M0.1,31.2 L1,33.9 C0.6,34.4 -0.4,34.4 -0.9,34 L-0.5,33.6 C-0.2,33.8 0.2,33.8 0.4,33.6 "
+                            "L-0.4,31.4 Z"), SKIN_SHADE))
     if young:
-        out.append(path(ellipse(33.3, 34.8, 0.9, 0.6) + " " + ellipse(38.7, 34.8, 0.9, 0.6), "#f0a8a0"))
+        out.append(path(shifted(ellipse(-3.3, 33.6, 1, 0.6) + " " + ellipse(3.3, 33.6, 1, 0.6)), "#f2a49a"))
+    if not beard:
+        out.append(path(shifted("M-1.6,35.2 C-0.6,35.8 0.6,35.8 1.6,35.2 C1,36.3 -1,36.3 -1.6,35.2 Z"), "#b02a36"))
     return out
 
 
-FACE = "M31.6,29 C31.6,27.5 33.6,26.8 36,26.8 C38.4,26.8 40.4,27.5 40.4,29 V34.5 " \
-       "C40.4,37.6 38.4,39.4 36,39.4 C33.6,39.4 31.6,37.6 31.6,34.5 Z"
+def hand(x, y):
+    return inked(ellipse(x, y, 1.7, 1.5), SKIN, 0.4)
 
 
 def king_half(suit):
     c, a = colour(suit), ACCENT[suit]
+    robe = "#2b2b36" if c == BLACK else c
     out = []
-    # Robe over the shoulders, down to the middle of the card.
-    out.append(path("M12,48 V45 C12,42 16,40.5 21,40 L31,38.6 H41 L51,40 C56,40.5 60,42 60,45 V48 Z", c))
-    # Under-robe in the accent colour, showing in a V below the beard.
-    out.append(path("M30,38.6 H42 L39,48 H33 Z", a))
-    # Ermine collar: white with black tails.
-    out.append(path("M18,40.6 C22,39 27,38.4 31,38.4 L33,43 C28,43 22,43.6 17,45.2 Z "
-                    "M54,40.6 C50,39 45,38.4 41,38.4 L39,43 C44,43 50,43.6 55,45.2 Z", PAPER))
-    out.append(path(rect(21, 41.6, 1, 1.4) + rect(25.5, 40.6, 1, 1.4) + rect(29.5, 40.2, 1, 1.4)
-                    + rect(50, 41.6, 1, 1.4) + rect(45.5, 40.6, 1, 1.4) + rect(41.5, 40.2, 1, 1.4), BLACK))
-    # A gold chain across the chest.
-    out.append(path("M22,46 C28,44.6 44,44.6 50,46 L50,47 C44,45.6 28,45.6 22,47 Z", GOLD))
-    # Hair at the sides of the face.
-    out.append(path("M30.6,28 C30,31 30,35 30.8,38 H33 V29 Z M41.4,28 C42,31 42,35 41.2,38 H39 V29 Z", "#6b4a2a"))
-    out.append(path(FACE, SKIN))
-    out.extend(face_features(beard=True))
-    # Full beard and moustache, the King's mark beside his crown.
-    out.append(path("M31.6,34 C32,35.6 33.6,35.8 36,35.2 C38.4,35.8 40,35.6 40.4,34 "
-                    "C40.8,37 40,40 38.6,41.6 L36,43.2 L33.4,41.6 C32,40 31.2,37 31.6,34 Z "
-                    "M34.6,36.6 C35.4,37.2 36.6,37.2 37.4,36.6 L37.4,37.4 C36.6,38 35.4,38 34.6,37.4 Z",
-                    "#7a5230"))
-    out.append(path("M33.4,35.6 C34.6,35 35.4,35.2 36,35.8 C36.6,35.2 37.4,35 38.6,35.6 "
-                    "L38.4,36.4 C37.4,36 36.6,36.2 36,36.6 C35.4,36.2 34.6,36 33.6,36.4 Z", "#5a3a20"))
-    # Crown: a band and five points, tipped with pearls, set with stones.
-    out.append(path("M30.5,27.8 L30,23.6 L32.6,25.4 L34,23 L36,24.8 L38,23 L39.4,25.4 L42,23.6 "
-                    "L41.5,27.8 Z", GOLD))
-    out.append(path(rect(30.5, 26, 11, 1.8), GOLD_DARK))
-    out.append(path(circle(30, 23.2, 0.8) + circle(34, 22.8, 0.8) + circle(38, 22.8, 0.8)
-                    + circle(42, 23.2, 0.8), PAPER))
-    out.append(path(rect(35.2, 24.4, 1.6, 1.4), RED if c == BLACK else "#2850a8"))
-    # Sceptre on his right, topped with a fleur.
-    out.append(path(rect(50.5, 26, 1.6, 14), GOLD_DARK))
-    out.append(path("M51.3,22.5 C52.6,23.6 53.4,24.4 53.4,25.4 C53.4,26.4 52.4,27 51.3,27 "
-                    "C50.2,27 49.2,26.4 49.2,25.4 C49.2,24.4 50,23.6 51.3,22.5 Z", GOLD))
-    out.append(path("M48,39.5 C48,38 49.5,37.5 51.3,37.5 C53,37.5 54.6,38 54.6,39.5 V41.5 H48 Z", SKIN))
+    # Robe: shoulders falling from the neck, down to the middle of the card.
+    out.append(inked("M31,37 H37 L44,38.6 C48.6,39.2 51,40.6 51.6,43.4 L52,48 H16 L16.4,43.4 "
+                     "C17,40.6 19.4,39.2 24,38.6 Z", robe))
+    # The under-robe showing down the front, and a gold chain across it.
+    out.append(inked("M30.5,39 H37.5 L38.6,48 H29.4 Z", a, 0.4))
+    out.append(line("M22,44.6 C27,46.2 41,46.2 46,44.6", GOLD, 0.9))
+    # Ermine cape over the shoulders: white, with black tails.
+    out.append(inked("M24,38.8 C27,38 30,37.6 31,37.6 L33,41.6 C29,41.8 23.6,42.4 18.2,43.6 C18.6,40.8 21,39.4 24,38.8 Z "
+                     "M44,38.8 C41,38 38,37.6 37,37.6 L35,41.6 C39,41.8 44.4,42.4 49.8,43.6 C49.4,40.8 47,39.4 44,38.8 Z",
+                     PAPER, 0.4))
+    out.append(path(rect(21.5, 40.6, 0.9, 1.3) + rect(25.5, 39.6, 0.9, 1.3) + rect(29.2, 39.4, 0.9, 1.3)
+                    + rect(45.6, 40.6, 0.9, 1.3) + rect(41.6, 39.6, 0.9, 1.3) + rect(37.9, 39.4, 0.9, 1.3), BLACK))
+    # Long hair behind the face.
+    out.append(inked(shifted("M-6.6,27.6 C-7.4,31 -7.4,35 -6.4,38 L-3,38.4 L-3,29 Z "
+                             "M6.6,27.6 C7.4,31 7.4,35 6.4,38 L3,38.4 L3,29 Z"), "#8a6a4a", 0.4))
+    out.extend(face(beard=True, brows="#4a3222"))
+    # A full beard and a moustache.
+    out.append(inked(shifted("M-5.5,32 C-5,34 -3.4,34.6 0,34.4 C3.4,34.6 5,34 5.5,32 C6,36 4.4,39.4 2.2,40.6 "
+                             "L0,41.8 L-2.2,40.6 C-4.4,39.4 -6,36 -5.5,32 Z "
+                             "M-1.4,35.7 C-0.5,36.2 0.5,36.2 1.4,35.7 C1,36.8 -1,36.8 -1.4,35.7 Z"), "#8a6a4a", 0.4))
+    out.append(path(shifted("M-2.8,34.6 C-1.6,33.9 -0.6,34 0,34.7 C0.6,34 1.6,33.9 2.8,34.6 L2.6,35.4 "
+                            "C1.6,34.9 0.6,35 0,35.5 C-0.6,35 -1.6,34.9 -2.6,35.4 Z"), "#5e4430"))
+    out.append(path(shifted("M-1.4,35.7 C-0.5,36.2 0.5,36.2 1.4,35.7 C1,36.6 -1,36.6 -1.4,35.7 Z"), "#b02a36"))
+    # Crown: a velvet cap inside a gold band of five points, with pearls.
+    out.append(inked(shifted("M-5,25 C-5,22.6 -2.6,21.6 0,21.6 C2.6,21.6 5,22.6 5,25 Z"), VELVET, 0.4))
+    out.append(inked(shifted("M-6,26.8 L-6.4,21.8 L-3.8,24 L-2.4,20.9 L0,23.2 L2.4,20.9 L3.8,24 L6.4,21.8 L6,26.8 Z"),
+                     GOLD, 0.4))
+    out.append(path(shifted(rect(-6, 25, 12, 1.8)), GOLD_DARK))
+    out.append(path(shifted(circle(-6.4, 21.5, 0.6) + circle(-2.4, 20.8, 0.6) + circle(2.4, 20.8, 0.6)
+                            + circle(6.4, 21.5, 0.6)), PAPER))
+    out.append(path(shifted(rect(-0.8, 25.3, 1.6, 1.2)), "#2850a8" if c == RED else RED))
+    # A sceptre held upright at his left, a hand about it.
+    out.append(inked("M54.4,25 H55.6 V48 H54.4 Z", GOLD, 0.3))
+    out.append(inked("M55,20.6 C56.4,22 57.2,23.2 57.2,24.2 C57.2,25.4 56.2,26.2 55,26.2 "
+                     "C53.8,26.2 52.8,25.4 52.8,24.2 C52.8,23.2 53.6,22 55,20.6 Z", GOLD, 0.4))
+    out.append(inked("M44,38.8 C47,39.2 50.6,39.8 53.4,41.2 L52.6,43.8 C50,43 47,42.6 44.6,42.4 Z", robe, 0.4))
+    out.append(hand(54.6, 41.6))
     return out
 
 
 def queen_half(suit):
     c, a = colour(suit), ACCENT[suit]
+    gown = "#2b2b36" if c == BLACK else c
     out = []
-    # The veil, falling from the crown behind the face to the shoulders.
-    out.append(path("M29.5,26 C27,30 26,36 23.5,42 L22.5,48 H49.5 L48.5,42 C46,36 45,30 42.5,26 Z", "#eef0f8"))
-    out.append(path("M29.5,26 C27,30 26,36 23.5,42 L22.5,48 H24 L25,42.2 C27.4,36.4 28.4,30.4 30.8,26.4 Z "
-                    "M42.5,26 C45,30 46,36 48.5,42 L49.5,48 H48 L47,42.2 C44.6,36.4 43.6,30.4 41.2,26.4 Z", a))
-    # Gown with a square neckline.
-    out.append(path("M13,48 V45.5 C13,42.5 17,41 22,40.6 L28,40 L30,42.8 H42 L44,40 L50,40.6 "
-                    "C55,41 59,42.5 59,45.5 V48 Z", c))
-    out.append(path("M30,42.8 H42 L41,48 H31 Z", a))
-    out.append(path("M30,42.4 H42 V43.4 H30 Z", GOLD))
-    # Neck and shoulders' skin above the neckline.
-    out.append(path("M33.5,38 H38.5 L42,42.4 H30 Z", SKIN))
-    # Golden hair, parted and falling to the shoulders.
-    out.append(path("M31,27.5 C29.6,31 29.6,36 30.2,40.5 L33,40.5 L32.6,29 Z "
-                    "M41,27.5 C42.4,31 42.4,36 41.8,40.5 L39,40.5 L39.4,29 Z", "#c8862a"))
-    out.append(path(FACE, SKIN))
-    out.extend(face_features(young=True))
-    # A necklace of pearls.
-    out.append(path(circle(33, 41.2, 0.6) + circle(34.9, 41.9, 0.6) + circle(37.1, 41.9, 0.6)
-                    + circle(39, 41.2, 0.6), PAPER))
-    # Coronet: a low band with three rounded points and a jewel.
-    out.append(path("M31,27.6 L31,25 C32,25.6 33,25.4 33.6,24 C34.4,24.6 35.3,24 36,22.6 "
-                    "C36.7,24 37.6,24.6 38.4,24 C39,25.4 40,25.6 41,25 L41,27.6 Z", GOLD))
-    out.append(path(circle(36, 23.2, 0.9), PAPER))
-    out.append(path(rect(35.3, 25.6, 1.4, 1.4), RED if c == BLACK else "#2850a8"))
-    # A flower held at her side.
-    out.append(path("M18.6,40 L19.6,40 L20.4,31 L19.6,31 Z", "#3a7a3a"))
-    out.append(path(circle(20, 29.5, 2.2), a))
-    out.append(path(circle(20, 29.5, 0.9), GOLD))
-    out.append(path("M16.8,41.5 C16.8,40 18,39.4 19.6,39.4 C21.2,39.4 22.4,40 22.4,41.5 V43 H16.8 Z", SKIN))
+    # The veil, falling from the crown behind the head over the shoulders.
+    out.append(inked(shifted("M0,21.4 C-4.4,21.4 -7,23.4 -7.6,27 C-8.2,31.4 -9.4,35.6 -12.4,39.4 L-13,41.6 H13 "
+                             "L12.4,39.4 C9.4,35.6 8.2,31.4 7.6,27 C7,23.4 4.4,21.4 0,21.4 Z"), "#f4f4fa", 0.4))
+    out.append(line(shifted("M-7.6,27 C-8.2,31.4 -9.4,35.6 -12.4,39.4 M7.6,27 C8.2,31.4 9.4,35.6 12.4,39.4"), a, 0.9))
+    # Gown with a square neckline and a laced bodice.
+    out.append(inked("M28,39.2 L24,39.4 C19.6,39.8 17.4,41 16.8,43.6 L16.4,48 H51.6 L51.2,43.6 "
+                     "C50.6,41 48.4,39.8 44,39.4 L40,39.2 L38.6,41.2 H29.4 Z", gown))
+    out.append(inked("M29.4,41.2 H38.6 L37.8,48 H30.2 Z", a, 0.4))
+    out.append(line("M31,43 L37,44.6 M37,43 L31,44.6 M31,46 L37,47.4 M37,46 L31,47.4", GOLD, 0.5))
+    out.append(inked("M31,37 H37 L38.6,41.2 H29.4 Z", SKIN, 0.4))
+    # Golden hair framing the face.
+    out.append(inked(shifted("M-6,27 C-7,30.6 -7,35 -6,38.6 L-3.2,38.6 L-3,28.4 Z "
+                             "M6,27 C7,30.6 7,35 6,38.6 L3.2,38.6 L3,28.4 Z"), "#d8a03a", 0.4))
+    out.extend(face(young=True))
+    # Pearls at the throat.
+    out.append(path(shifted(circle(-2.6, 39.2, 0.5) + circle(-0.9, 39.8, 0.5) + circle(0.9, 39.8, 0.5)
+                            + circle(2.6, 39.2, 0.5)), PAPER))
+    out.append(line(shifted("M-3.4,38.8 C-1.4,40 1.4,40 3.4,38.8"), GOLD, 0.3))
+    # Coronet: a low band of rounded points with a jewel.
+    out.append(inked(shifted("M-5,26.6 V24.4 C-4,25 -3.2,24.8 -2.6,23.6 C-1.8,24.2 -0.8,23.8 0,22.4 "
+                             "C0.8,23.8 1.8,24.2 2.6,23.6 C3.2,24.8 4,25 5,24.4 V26.6 Z"), GOLD, 0.4))
+    out.append(path(shifted(circle(0, 22.3, 0.7)), PAPER))
+    out.append(path(shifted(rect(-0.7, 25, 1.4, 1.2)), "#2850a8" if c == RED else RED))
+    # A flower held at her right, the stem in her hand.
+    out.append(line("M15.4,41 C15.6,37.6 15.2,35 14.4,32.6", "#3a7a3a", 0.8))
+    out.append(inked("M14,33.4 C12.8,31.6 13,30 13.6,29.4 C14.2,30.2 14.6,30.2 15,29.2 C15.6,30.2 16,30.2 16.6,29.4 "
+                     "C17.2,30 17.2,31.6 16,33.4 Z", a, 0.4))
+    out.append(inked("M24,39.4 C20.4,40 17.8,40.6 16.4,42.6 L18,44 C19.8,42.6 22,42 24.4,41.8 Z", gown, 0.4))
+    out.append(hand(16, 41.6))
     return out
 
 
 def jack_half(suit):
     c, a = colour(suit), ACCENT[suit]
+    tunic = "#2b2b36" if c == BLACK else c
     out = []
-    # Tunic, in bands of the suit's colour and its accent.
-    out.append(path("M14,48 V45.2 C14,42.4 18,41 23,40.6 L31,39.6 H41 L49,40.6 C54,41 58,42.4 58,45.2 V48 Z", c))
-    out.append(path("M22,40.7 L25,40.3 L26,48 H23 Z M50,40.7 L47,40.3 L46,48 H49 Z", a))
+    # Tunic with sleeves banded in the accent colour.
+    out.append(inked("M31,37.2 H37 L44,38.8 C48.6,39.4 51,40.8 51.6,43.4 L52,48 H16 L16.4,43.4 "
+                     "C17,40.8 19.4,39.4 24,38.8 Z", tunic))
+    out.append(inked("M21,39.6 L24.4,38.9 L25.6,48 H22.2 Z M47,39.6 L43.6,38.9 L42.4,48 H45.8 Z", a, 0.4))
+    out.append(line("M34,40.4 V48", GOLD, 1))
+    out.append(path(circle(34, 42.6, 0.5) + circle(34, 45.2, 0.5), GOLD_DARK))
     # A white collar.
-    out.append(path("M30.5,39.4 H41.5 L39.5,42.6 L36,41.4 L32.5,42.6 Z", PAPER))
-    out.append(path(rect(35.4, 42, 1.2, 6), GOLD))
-    # Curls down to the collar.
-    out.append(path("M31,28 C29.4,31 29.2,35 30,39.6 C30.8,40 32,40 33,39.6 L32.6,29 Z "
-                    "M41,28 C42.6,31 42.8,35 42,39.6 C41.2,40 40,40 39,39.6 L39.4,29 Z", "#4a2e18"))
-    out.append(path(FACE, SKIN))
-    out.extend(face_features(young=True))
-    # A cap worn aslant with a feather curling back over it.
-    out.append(path("M41.6,23 C45.5,20.5 49,19.8 51.5,21 C48.8,21.2 46.2,22.4 43.4,24.6 Z", PAPER))
-    out.append(path("M41.6,23 C45.5,20.5 49,19.8 51.5,21 L51.3,21.6 C48.8,21.5 46.2,22.6 43.2,24.9 Z", a))
-    out.append(path("M29.8,28.2 C29.4,25 31.6,22.4 36.4,22.2 C40.6,22 43.4,23.6 43.6,26.4 L42.6,28.2 Z", c))
-    out.append(path("M29.8,27 H42.8 V28.6 H29.8 Z", GOLD))
-    # A short pike held upright on his left.
-    out.append(path(rect(19.4, 28, 1.4, 12.5), GOLD_DARK))
-    out.append(path("M20.1,22.6 L22,26.4 L20.9,28.4 H19.3 L18.2,26.4 Z", "#b8c0cc"))
-    out.append(path("M17.2,41.2 C17.2,39.8 18.4,39.2 20.1,39.2 C21.8,39.2 23,39.8 23,41.2 V42.6 H17.2 Z", SKIN))
+    out.append(inked(shifted("M-4.6,37 H4.6 L3.2,40 L0,38.8 L-3.2,40 Z"), PAPER, 0.4))
+    # Curls down to the jaw.
+    out.append(inked(shifted("M-5.8,27 C-7.4,29.6 -7.8,33.6 -7,37 C-6,37.8 -4.6,37.8 -3.6,37 L-3.2,28.6 Z "
+                             "M5.8,27 C7.4,29.6 7.8,33.6 7,37 C6,37.8 4.6,37.8 3.6,37 L3.2,28.6 Z"), "#5a3820", 0.4))
+    out.extend(face(young=True))
+    # A cap worn aslant, with a feather sweeping back from it.
+    out.append(inked(shifted("M5,23.6 C8.6,20.6 13.2,19.8 17.6,20.8 C13.4,21.8 10,23 6.6,25.4 Z"), a, 0.4))
+    out.append(line(shifted("M6.4,23.8 C9.4,21.8 12.8,21 16,21"), PAPER, 0.5))
+    out.append(inked(shifted("M-6.6,27.2 C-7.2,23.6 -4.4,21.4 0.4,21.2 C5.2,21 7.8,22.6 8,25.6 L6.4,27.2 Z"), tunic, 0.4))
+    out.append(inked(shifted("M-6.6,25.8 H7.2 L6.6,27.4 H-6.4 Z"), GOLD, 0.4))
+    # A halberd held upright at his left.
+    out.append(inked("M54.4,27 H55.6 V48 H54.4 Z", GOLD_DARK, 0.3))
+    out.append(inked("M55,20.6 L56,24 L59.4,25 L59.4,27.6 L56,27 L55,28 L54,27 L52.4,27.4 L52.4,25.4 L54,24 Z",
+                     "#c8ccd8", 0.4))
+    out.append(inked("M44,38.8 C47,39.2 50.6,39.8 53.4,41.2 L52.6,43.8 C50,43 47,42.6 44.6,42.4 Z", a, 0.4))
+    out.append(hand(54.6, 41.6))
     return out
 
 
@@ -424,10 +454,10 @@ def court(rank, suit):
     x, y, w, h = PANEL
     out.append(f'<use xlink:href="#{half_id}"/>')
     out.append(f'<use xlink:href="#{half_id}" transform="rotate(180 {fmt(CX)} {fmt(CY)})"/>')
-    # The two heads meet on a band across the middle.
-    out.append(path(rect(x + 3, 47.5, w - 6, 1), GOLD))
+    # The two heads meet on a gold line across the middle.
+    out.append(path(rect(x + 2, 47, w - 4, 2), GOLD))
     # The suit's pip in the panel's corner, and again turned.
-    out.append(path(pip(suit, x + 4, y + 4, 8) + " " + pip(suit, x + w - 12, y + h - 12, 8, True),
+    out.append(path(pip(suit, x + 3, y + 3, 8) + " " + pip(suit, x + w - 11, y + h - 11, 8, True),
                     colour(suit)))
     return out
 
@@ -437,7 +467,6 @@ def half_defs():
     for rank, draw in HALVES.items():
         for suit in SUITS:
             body = "\n".join(draw(suit))
-            # Kept to the upper half of the panel.
             out.append(f'<g id="half-{RANKS[rank]}-{suit}">\n{body}\n</g>')
     return out
 
@@ -450,7 +479,7 @@ def blank():
     return [path(rounded(0, 0, W, H, 4), EDGE), path(rounded(1, 1, W - 2, H - 2, 3), PAPER)]
 
 
-def face(rank, suit):
+def card_face(rank, suit):
     out = blank()
     if rank == 1:
         out += ace(suit)
@@ -495,7 +524,7 @@ def deck():
     places = []
     for row, suit in enumerate(SUITS):
         for rank in range(1, 14):
-            places.append((card_id(rank, suit), face(rank, suit), (rank - 1) * W, row * H))
+            places.append((card_id(rank, suit), card_face(rank, suit), (rank - 1) * W, row * H))
     places.append(("back", back(), 0, 4 * H))
     groups = []
     for ident, shapes, x, y in places:
