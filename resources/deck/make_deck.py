@@ -268,7 +268,9 @@ def ace(suit):
         big = pip(suit, CX - s / 2, CY - s / 2 - 1, s)
         inner = pip(suit, CX - 14, CY - 14 - 1 + 0.5, 28)
         ring = pip(suit, CX - 13, CY - 13 - 1 + 0.5, 26)
-        return [path(big, BLACK), holed(inner + " " + ring, PAPER)]
+        # A gold ring about it ties it to the courts' frames.
+        return [holed(circle(CX, CY - 1, 26) + " " + circle(CX, CY - 1, 25), GOLD),
+                path(big, BLACK), holed(inner + " " + ring, PAPER)]
     s = 30
     return [path(pip(suit, CX - s / 2, CY - s / 2, s), colour(suit))]
 
@@ -370,10 +372,16 @@ def king_half(suit):
     out.append(path(shifted(circle(-6.4, 21.5, 0.6) + circle(-2.4, 20.8, 0.6) + circle(2.4, 20.8, 0.6)
                             + circle(6.4, 21.5, 0.6)), PAPER))
     out.append(path(shifted(rect(-0.8, 25.3, 1.6, 1.2)), "#2850a8" if c == RED else RED))
-    # A sceptre held upright at his left, a hand about it.
-    out.append(inked("M54.4,25 H55.6 V48 H54.4 Z", GOLD, 0.3))
-    out.append(inked("M55,20.6 C56.4,22 57.2,23.2 57.2,24.2 C57.2,25.4 56.2,26.2 55,26.2 "
-                     "C53.8,26.2 52.8,25.4 52.8,24.2 C52.8,23.2 53.6,22 55,20.6 Z", GOLD, 0.4))
+    if suit in ("heart", "spade"):
+        # A sword held upright at his left, a hand about its grip.
+        out.append(inked("M54.2,22.6 L55,20.6 L55.8,22.6 V38.6 H54.2 Z", "#d4d8e2", 0.4))
+        out.append(inked("M51.8,38.4 H58.2 V39.6 H51.8 Z", GOLD, 0.3))
+        out.append(inked("M54.4,39.6 H55.6 V46 H54.4 Z", GOLD_DARK, 0.3))
+    else:
+        # A sceptre held upright at his left, a hand about it.
+        out.append(inked("M54.4,25 H55.6 V48 H54.4 Z", GOLD, 0.3))
+        out.append(inked("M55,20.6 C56.4,22 57.2,23.2 57.2,24.2 C57.2,25.4 56.2,26.2 55,26.2 "
+                         "C53.8,26.2 52.8,25.4 52.8,24.2 C52.8,23.2 53.6,22 55,20.6 Z", GOLD, 0.4))
     out.append(inked("M44,38.8 C47,39.2 50.6,39.8 53.4,41.2 L52.6,43.8 C50,43 47,42.6 44.6,42.4 Z", robe, 0.4))
     out.append(hand(54.6, 41.6))
     return out
