@@ -33,7 +33,7 @@ INK = "#2a1c18"
 CREAM = "#fbf5e6"
 
 # Each suit's second colour, worn by its court under the suit's own.
-ACCENT = {"diamond": "#2a8a4a", "heart": "#2850a8", "club": "#2a8a4a", "spade": "#6a3aa0"}
+ACCENT = {"diamond": "#17858c", "heart": "#2850a8", "club": "#2a8a4a", "spade": "#6a3aa0"}
 
 
 def colour(suit):
@@ -149,6 +149,30 @@ PIPS = {
 }
 
 
+# Pieces drawn on many cards are kept once, in <defs>, and placed with <use>;
+# the file is read at every start, and a short one is read sooner.
+DEFS = {}
+
+
+def piece(ident, d):
+    """A shared outline, filled by whatever places it."""
+    DEFS.setdefault(ident, f'<path id="{ident}" d="{d}"/>')
+    return ident
+
+
+def place(ident, x, y, turned_about=None):
+    move = f"translate({fmt(x)} {fmt(y)})"
+    if turned_about:
+        move = f"rotate(180 {fmt(turned_about[0])} {fmt(turned_about[1])}) " + move
+    return f'<use xlink:href="#{ident}" transform="{move}"/>'
+
+
+def placed_pip(suit, x, y, s, turned=False):
+    """A pip whose box is s wide at (x, y), turned on its head when asked."""
+    ident = piece(f"pip-{suit}-{s}", transform(PIPS[suit], s / 100))
+    return place(ident, x, y, (x + s / 2, y + s / 2) if turned else None)
+
+
 def pip(suit, x, y, s, turned=False):
     """Path data of a pip whose box is s wide at (x, y), turned on its head when asked."""
     d = transform(PIPS[suit], s / 100, s / 100, x, y)
@@ -217,10 +241,13 @@ def rank_glyphs(rank, x, y):
 
 
 def index(rank, suit):
-    """Rank and pip side by side in the top left, within the top 18 units."""
-    glyphs, width = rank_glyphs(rank, 3, 3)
-    d = " ".join(glyphs) + " " + pip(suit, 3 + width + 2, 4, 11)
-    return d
+    """Rank and pip side by side in the top left, within the top 18 units,
+    and the same turned into the bottom right."""
+    glyphs, width = rank_glyphs(rank, 0, 0)
+    rank_id = piece(f"rank-{rank}", " ".join(glyphs))
+    shapes = place(rank_id, 3, 3) + placed_pip(suit, 3 + width + 2, 4, 11)
+    turn = f"rotate(180 {fmt(CX)} {fmt(CY)})"
+    return [f'<g fill="{colour(suit)}">{shapes}</g>', f'<g fill="{colour(suit)}" transform="{turn}">{shapes}</g>']
 
 
 # ---- pip faces -----------------------------------------------------------
@@ -254,11 +281,11 @@ LAYOUTS = {
 
 def pip_field(rank, suit):
     s = 12
-    ds = []
+    uses = []
     for fx, fy in LAYOUTS[rank]:
         cx, cy = COLS[fx], row_y(fy)
-        ds.append(pip(suit, cx - s / 2, cy - s / 2, s, turned=cy > CY))
-    return [path(" ".join(ds), colour(suit))]
+        uses.append(placed_pip(suit, cx - s / 2, cy - s / 2, s, turned=cy > CY))
+    return [f'<g fill="{colour(suit)}">' + "".join(uses) + "</g>"]
 
 
 def ace(suit):
@@ -337,16 +364,28 @@ def hand(x, y):
     return inked(ellipse(x, y, 1.7, 1.5), SKIN, 0.4)
 
 
+def raised_arm(sleeve):
+    """The figure's left arm out to the staff it holds upright at x 55."""
+    return [inked("M44,38.8 C47,39.2 50.6,39.8 53.4,41.2 L52.6,43.8 C50,43 47,42.6 44.6,42.4 Z", sleeve, 0.4),
+            hand(54.6, 41.6)]
+
+
+def cloth(suit):
+    """The colour a court wears: the suit's red, or a charcoal that lets the ink lines show."""
+    return "#2b2b36" if colour(suit) == BLACK else RED
+
+
 def king_half(suit):
     c, a = colour(suit), ACCENT[suit]
-    robe = "#2b2b36" if c == BLACK else c
+    robe = cloth(suit)
     out = []
     # Robe: shoulders falling from the neck, down to the middle of the card.
     out.append(inked("M31,37 H37 L44,38.6 C48.6,39.2 51,40.6 51.6,43.4 L52,48 H16 L16.4,43.4 "
                      "C17,40.6 19.4,39.2 24,38.6 Z", robe))
     # The under-robe showing down the front, and a gold chain across it.
     out.append(inked("M30.5,39 H37.5 L38.6,48 H29.4 Z", a, 0.4))
-    out.append(line("M22,44.6 C27,46.2 41,46.2 46,44.6", GOLD, 0.9))
+    links = [(x, 44.4 + 1.6 * (1 - ((x - 34) / 12) ** 2)) for x in range(22, 47, 2)]
+    out.append(path(" ".join(circle(x, round(y, 2), 0.62) for x, y in links), GOLD))
     # Ermine cape over the shoulders: white, with black tails.
     out.append(inked("M24,38.8 C27,38 30,37.6 31,37.6 L33,41.6 C29,41.8 23.6,42.4 18.2,43.6 C18.6,40.8 21,39.4 24,38.8 Z "
                      "M44,38.8 C41,38 38,37.6 37,37.6 L35,41.6 C39,41.8 44.4,42.4 49.8,43.6 C49.4,40.8 47,39.4 44,38.8 Z",
@@ -382,14 +421,13 @@ def king_half(suit):
         out.append(inked("M54.4,25 H55.6 V48 H54.4 Z", GOLD, 0.3))
         out.append(inked("M55,20.6 C56.4,22 57.2,23.2 57.2,24.2 C57.2,25.4 56.2,26.2 55,26.2 "
                          "C53.8,26.2 52.8,25.4 52.8,24.2 C52.8,23.2 53.6,22 55,20.6 Z", GOLD, 0.4))
-    out.append(inked("M44,38.8 C47,39.2 50.6,39.8 53.4,41.2 L52.6,43.8 C50,43 47,42.6 44.6,42.4 Z", robe, 0.4))
-    out.append(hand(54.6, 41.6))
+    out += raised_arm(robe)
     return out
 
 
 def queen_half(suit):
     c, a = colour(suit), ACCENT[suit]
-    gown = "#2b2b36" if c == BLACK else c
+    gown = cloth(suit)
     out = []
     # The veil, falling from the crown behind the head over the shoulders.
     out.append(inked(shifted("M0,21.4 C-4.4,21.4 -7,23.4 -7.6,27 C-8.2,31.4 -9.4,35.6 -12.4,39.4 L-13,41.6 H13 "
@@ -425,7 +463,7 @@ def queen_half(suit):
 
 def jack_half(suit):
     c, a = colour(suit), ACCENT[suit]
-    tunic = "#2b2b36" if c == BLACK else c
+    tunic = cloth(suit)
     out = []
     # Tunic with sleeves banded in the accent colour.
     out.append(inked("M31,37.2 H37 L44,38.8 C48.6,39.4 51,40.8 51.6,43.4 L52,48 H16 L16.4,43.4 "
@@ -448,8 +486,7 @@ def jack_half(suit):
     out.append(inked("M54.4,27 H55.6 V48 H54.4 Z", GOLD_DARK, 0.3))
     out.append(inked("M55,20.6 L56,24 L59.4,25 L59.4,27.6 L56,27 L55,28 L54,27 L52.4,27.4 L52.4,25.4 L54,24 Z",
                      "#c8ccd8", 0.4))
-    out.append(inked("M44,38.8 C47,39.2 50.6,39.8 53.4,41.2 L52.6,43.8 C50,43 47,42.6 44.6,42.4 Z", a, 0.4))
-    out.append(hand(54.6, 41.6))
+    out += raised_arm(a)
     return out
 
 
@@ -465,8 +502,8 @@ def court(rank, suit):
     # The two heads meet on a gold line across the middle.
     out.append(path(rect(x + 2, 47, w - 4, 2), GOLD))
     # The suit's pip in the panel's corner, and again turned.
-    out.append(path(pip(suit, x + 3, y + 3, 8) + " " + pip(suit, x + w - 11, y + h - 11, 8, True),
-                    colour(suit)))
+    out.append(f'<g fill="{colour(suit)}">' + placed_pip(suit, x + 3, y + 3, 8)
+               + placed_pip(suit, x + w - 11, y + h - 11, 8, True) + "</g>")
     return out
 
 
@@ -495,9 +532,7 @@ def card_face(rank, suit):
         out += pip_field(rank, suit)
     else:
         out += court(rank, suit)
-    idx = index(rank, suit)
-    out.append(path(idx, colour(suit)))
-    out.append(f'<path fill="{colour(suit)}" transform="rotate(180 {fmt(CX)} {fmt(CY)})" d="{idx}"/>')
+    out += index(rank, suit)
     return out
 
 
@@ -538,7 +573,7 @@ def deck():
     for ident, shapes, x, y in places:
         move = f' transform="translate({x} {y})"' if (x or y) else ""
         groups.append(f'<g id="{ident}"{move}>\n' + "\n".join(shapes) + "\n</g>")
-    defs = "<defs>\n" + "\n".join(half_defs()) + "\n</defs>"
+    defs = "<defs>\n" + "\n".join(list(DEFS.values()) + half_defs()) + "\n</defs>"
     return (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
         "<!-- SPDX-License-Identifier: MIT -->\n"
