@@ -2,6 +2,7 @@
 // cardpainter.cpp: faces and backs drawn from the deck's SVG, cached per size and pixel ratio.
 #include "cardwidget/cardpainter.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,15 +31,25 @@ const QColor Paper(255, 255, 255);
 class Deck
 {
 public:
+    void load()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        read();
+    }
     void render(QPainter &p, const QString &element, QSize size)
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+        read();
         m_renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
     }
 
 private:
+    void read()
+    {
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+    }
+
     std::mutex m_mutex;
     std::unique_ptr<QSvgRenderer> m_renderer;
 };
@@ -48,6 +59,14 @@ Deck &deck()
     static Deck d;
     return d;
 }
+
+// Read on another thread as soon as the application exists, while the
+// window is still being built, so that the first paint finds it ready.
+void readDeckAhead()
+{
+    QThreadPool::globalInstance()->start([] { deck().load(); });
+}
+Q_COREAPP_STARTUP_FUNCTION(readDeckAhead)
 
 // The names the deck gives its cards, as KDE's decks name theirs.
 QString faceElement(int rank, int suit)

@@ -330,7 +330,7 @@ def court_frame(suit):
     return [
         path(rect(x, y, w, h), c),
         path(rect(x + 1, y + 1, w - 2, h - 2), GOLD),
-        path(rect(x + 2, y + 2, w - 4, h - 4), PAPER),
+        path(rect(x + 2, y + 2, w - 4, h - 4), CREAM),
     ]
 
 
