@@ -65,7 +65,7 @@ void Frame::fitCaptions(std::initializer_list<Frame *> frames)
     const Frame *first = *frames.begin();
     QFont f = first->parentWidget() ? first->parentWidget()->font() : first->font();
     auto fits = [&f](const Frame *slot) {
-        return QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * SlotInset - 8;
+        return QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * SlotInset - 12;
     };
     while (f.pointSizeF() > 6 && !std::all_of(frames.begin(), frames.end(), fits))
         f.setPointSizeF(f.pointSizeF() - 0.5);
