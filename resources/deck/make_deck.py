@@ -478,8 +478,8 @@ def jack_half(suit):
                              "M5.8,27 C7.4,29.6 7.8,33.6 7,37 C6,37.8 4.6,37.8 3.6,37 L3.2,28.6 Z"), "#5a3820", 0.4))
     out.extend(face(young=True))
     # A cap worn aslant, with a feather sweeping back from it.
-    out.append(inked(shifted("M5,23.6 C8.6,20.6 13.2,19.8 17.6,20.8 C13.4,21.8 10,23 6.6,25.4 Z"), a, 0.4))
-    out.append(line(shifted("M6.4,23.8 C9.4,21.8 12.8,21 16,21"), PAPER, 0.5))
+    out.append(inked(shifted("M5,23.4 C8.6,20.6 13.2,20 17.8,20.6 C14.6,22.4 10.6,24.2 6.8,26 Z"), a, 0.4))
+    out.append(line(shifted("M6.6,24 C9.6,22.2 13,21.2 16.4,20.9"), PAPER, 0.5))
     out.append(inked(shifted("M-6.6,27.2 C-7.2,23.6 -4.4,21.4 0.4,21.2 C5.2,21 7.8,22.6 8,25.6 L6.4,27.2 Z"), tunic, 0.4))
     out.append(inked(shifted("M-6.6,25.8 H7.2 L6.6,27.4 H-6.4 Z"), GOLD, 0.4))
     # A halberd held upright at his left.
