@@ -452,10 +452,16 @@ def queen_half(suit):
                              "C0.8,23.8 1.8,24.2 2.6,23.6 C3.2,24.8 4,25 5,24.4 V26.6 Z"), GOLD, 0.4))
     out.append(path(shifted(circle(0, 22.3, 0.7)), PAPER))
     out.append(path(shifted(rect(-0.7, 25, 1.4, 1.2)), "#2850a8" if c == RED else RED))
-    # A flower held at her right, the stem in her hand.
-    out.append(line("M15.4,41 C15.6,37.6 15.2,35 14.4,32.6", "#3a7a3a", 0.8))
-    out.append(inked("M14,33.4 C12.8,31.6 13,30 13.6,29.4 C14.2,30.2 14.6,30.2 15,29.2 C15.6,30.2 16,30.2 16.6,29.4 "
-                     "C17.2,30 17.2,31.6 16,33.4 Z", a, 0.4))
+    if suit == "spade":
+        # The Queen of Spades holds a sceptre, as the warrior queen of old decks.
+        out.append(inked("M14.8,31.6 H15.8 V41 H14.8 Z", GOLD, 0.3))
+        out.append(inked(circle(15.3, 30.4, 1.5), GOLD, 0.4))
+        out.append(path(rect(14.9, 29, 0.8, 0.8), RED))
+    else:
+        # A flower held at her right, the stem in her hand.
+        out.append(line("M15.4,41 C15.6,37.6 15.2,35 14.4,32.6", "#3a7a3a", 0.8))
+        out.append(inked("M14,33.4 C12.8,31.6 13,30 13.6,29.4 C14.2,30.2 14.6,30.2 15,29.2 C15.6,30.2 16,30.2 "
+                         "16.6,29.4 C17.2,30 17.2,31.6 16,33.4 Z", a, 0.4))
     out.append(inked("M24,39.4 C20.4,40 17.8,40.6 16.4,42.6 L18,44 C19.8,42.6 22,42 24.4,41.8 Z", gown, 0.4))
     out.append(hand(16, 41.6))
     return out
@@ -484,6 +490,9 @@ def jack_half(suit):
     out.append(inked(shifted("M-6.6,25.8 H7.2 L6.6,27.4 H-6.4 Z"), GOLD, 0.4))
     # A halberd held upright at his left.
     out.append(inked("M54.4,27 H55.6 V48 H54.4 Z", GOLD_DARK, 0.3))
+    if suit in ("club", "spade"):
+        # A pennant in the accent colour below the blade.
+        out.append(inked("M55.6,29 L61,30.4 L55.6,31.8 Z", a, 0.3))
     out.append(inked("M55,20.6 L56,24 L59.4,25 L59.4,27.6 L56,27 L55,28 L54,27 L52.4,27.4 L52.4,25.4 L54,24 Z",
                      "#c8ccd8", 0.4))
     out += raised_arm(a)
