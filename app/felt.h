@@ -20,8 +20,6 @@ class Felt
 public:
     // For a table of `size` device-independent pixels at the ratio `dpr`.
     void setGeometry(QSize size, qreal dpr);
-    QSize size() const { return m_size; }
-    qreal devicePixelRatio() const { return m_dpr; }
 
     // Paints the device pixels of `region` (device-independent pixels) with
     // a painter that is at the table's origin. Every pixel has the same

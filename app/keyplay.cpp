@@ -2,9 +2,9 @@
 // keyplay.cpp: keys on the table turned into the mouse gestures they stand for.
 #include "app/keyplay.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
-#include "app/form1.h"
-#include "app/places.h"
+#include "game/game.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -78,9 +78,9 @@ int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Di
 
 } // namespace
 
-KeyPlay::KeyPlay(Form1 &form) : QObject(&form), m_form(form)
+KeyPlay::KeyPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view))
 {
-    m_form.table()->installEventFilter(this);
+    m_view.table->installEventFilter(this);
 }
 
 void KeyPlay::watchCard(CardsLib::Cards *card)
@@ -90,7 +90,7 @@ void KeyPlay::watchCard(CardsLib::Cards *card)
 
 void KeyPlay::start()
 {
-    m_form.table()->setFocus(Qt::OtherFocusReason);
+    m_view.table->setFocus(Qt::OtherFocusReason);
     focusDeck();
 }
 
@@ -118,7 +118,7 @@ bool KeyPlay::key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
     case Qt::Key_Space:
         if (!autoRepeat) {
             keyUsed();
-            carriedCard() >= 0 ? letGo() : pickUp(shift ? 2 : 1);
+            carriedCard() >= 0 ? letGo() : pickUp(shift ? RightButton : LeftButton);
         }
         return true;
     case Qt::Key_Return:
@@ -159,18 +159,59 @@ void KeyPlay::keyUsed()
 
 void KeyPlay::focusCard(int index)
 {
-    if (carriedCard() < 0 && index >= 0 && index < 52)
-        setFocus(index);
+    if (carriedCard() >= 0 || index < 0 || index >= Game::CardCount)
+        return;
+    // The screen reader hears nothing of a focus that stays where it was, nor
+    // of one that moves to a card looking the same in the same place, as
+    // from one card of the deck to the next: it takes them for one.
+    const CardsLib::Cards *to = card(index);
+    const CardsLib::Cards *was = m_focus >= 0 ? card(m_focus) : nullptr;
+    if (m_ring && was && was->geometry() == to->geometry() && cardAccessibleName(*was) == cardAccessibleName(*to))
+        tell(cardAccessibleName(*to) + QStringLiteral(", ") + cardPlaceSaid(*to));
+    setFocus(index);
+}
+
+void KeyPlay::tell(const QString &message)
+{
+    if (Announcer *announcer = Announcer::of(m_view.table))
+        announcer->say(message);
+}
+
+// Where a card let go has come to lie, as the player sees it.
+void KeyPlay::tellLanded(int index, const QString &to)
+{
+    const CardsLib::Cards *c = card(index);
+    const Places::Place place = Places::placeOf(game().card(index), tableWidth());
+    const QString where = cardPlaceSaid(*c);
+    if (place.kind == Places::Place::Deck && c->face() == 0)
+        tell(QStringLiteral("to the bottom of the ") + where);
+    else if (place.kind == Places::Place::Row)
+        tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
+    else if (place.kind == Places::Place::Deck)
+        tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QStringLiteral(" the ") + where);
+    else
+        tell(cardAccessibleName(*c) + QLatin1Char(' ') + where);
+}
+
+float KeyPlay::tableWidth() const
+{
+    return CardsLib::pixelsToTwips(m_view.table->width());
+}
+
+float KeyPlay::tableHeight() const
+{
+    return CardsLib::pixelsToTwips(m_view.table->height());
 }
 
 // The card in front of all those that pass the test, or -1.
-int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const
+int KeyPlay::frontMost(const std::function<bool(int, const Card &)> &test) const
 {
+    const Game &g = game();
     int front = -1, frontPosition = -1;
-    for (int i = 0; i < 52; ++i) {
-        if (!test(*m_form.Cards1[i]))
+    for (int i = 0; i < Game::CardCount; ++i) {
+        if (!test(i, g.card(i)))
             continue;
-        const int position = m_form.stackPosition(m_form.Cards1[i]);
+        const int position = g.stackPosition(i);
         if (position > frontPosition) {
             front = i;
             frontPosition = position;
@@ -179,21 +220,40 @@ int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test)
     return front;
 }
 
+// Of the cards that can be seen: a key never takes the focus out of sight.
 void KeyPlay::focusDeck()
 {
-    const int top = frontMost([](const CardsLib::Cards &c) {
-        return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop);
+    bool any = false;
+    const int top = frontMost([this, &any](int i, const Card &c) {
+        if (!Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop))
+            return false;
+        any = true;
+        return seen(i);
     });
-    if (top >= 0)
+    if (top >= 0) {
         focusCard(top);
+        return;
+    }
+    tell(any ? QStringLiteral("The deck is out of sight") : QStringLiteral("The deck is empty"));
+    bringFocusIntoSight();
 }
 
 // Of the cards labelled for the row, face-down ones of the deal included.
 void KeyPlay::focusRow(int k)
 {
-    const int front = frontMost([k](const CardsLib::Cards &c) { return Labels::rowNamed(c.Caption()) == k; });
-    if (front >= 0)
+    bool any = false;
+    const int front = frontMost([this, k, &any](int i, const Card &c) {
+        if (c.lie.rowNumber() != k)
+            return false;
+        any = true;
+        return seen(i);
+    });
+    if (front >= 0) {
         focusCard(front);
+        return;
+    }
+    tell(any ? QStringLiteral("row %1 is out of sight").arg(k) : QStringLiteral("row %1 is empty").arg(k));
+    bringFocusIntoSight();
 }
 
 void KeyPlay::focusTowards(Direction d)
@@ -204,18 +264,43 @@ void KeyPlay::focusTowards(Direction d)
     }
     std::vector<int> candidates;
     std::vector<QPointF> places;
-    const QObjectList &children = m_form.table()->children();
+    const QObjectList &children = m_view.table->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         const auto *c = qobject_cast<const CardsLib::Cards *>(*it);
-        if (!c || c->Index() == m_focus || !seen(c->Index()))
+        if (!c || c->index() == m_focus || !seen(c->index()))
             continue;
-        candidates.push_back(c->Index());
-        places.emplace_back(c->Left(), c->Top());
+        candidates.push_back(c->index());
+        places.emplace_back(c->left(), c->top());
     }
-    const CardsLib::Cards *from = m_form.Cards1[m_focus];
-    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
+    const CardsLib::Cards *from = card(m_focus);
+    const int best = nearestTowards(QPointF(from->left(), from->top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
+    else
+        bringFocusIntoSight();
+}
+
+// A focus left on a card out of sight, by a kick or a smaller window, goes
+// to the nearest card that can be seen when a key finds none better.
+void KeyPlay::bringFocusIntoSight()
+{
+    if (m_focus < 0 || seen(m_focus))
+        return;
+    const CardsLib::Cards *from = card(m_focus);
+    int nearest = -1;
+    double nearestDistance = 0;
+    for (int i = 0; i < Game::CardCount; ++i) {
+        if (i == m_focus || !seen(i))
+            continue;
+        const CardsLib::Cards *c = card(i);
+        const double distance = std::hypot(c->left() - from->left(), c->top() - from->top());
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest >= 0)
+        focusCard(nearest);
 }
 
 void KeyPlay::setFocus(int index)
@@ -223,7 +308,7 @@ void KeyPlay::setFocus(int index)
     if (index == m_focus)
         return;
     if (m_focus >= 0)
-        m_form.Cards1[m_focus]->setKeyFocus(false, false);
+        card(m_focus)->setKeyFocus(false, false);
     m_focus = index;
     showRing();
     announceFocus();
@@ -232,13 +317,13 @@ void KeyPlay::setFocus(int index)
 void KeyPlay::showRing()
 {
     if (m_focus >= 0)
-        m_form.Cards1[m_focus]->setKeyFocus(true, m_ring);
+        card(m_focus)->setKeyFocus(true, m_ring);
 }
 
 void KeyPlay::announceFocus()
 {
-    if (m_focus >= 0 && m_form.table()->hasFocus())
-        announceCardFocus(m_form.Cards1[m_focus]);
+    if (m_focus >= 0 && m_view.table->hasFocus())
+        announceCardFocus(card(m_focus));
 }
 
 // ---- where a pointer would be -------------------------------------------
@@ -247,7 +332,7 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
 {
     if (!card->isVisible())
         return QPoint();
-    const QWidget *table = m_form.table();
+    const QWidget *table = m_view.table;
     QRegion seenPart = QRegion(card->geometry()) & QRegion(table->rect());
     const QObjectList &children = table->children();
     bool inFront = false;
@@ -276,23 +361,23 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
 
 int KeyPlay::cardAt(QPoint pointer) const
 {
-    QWidget *hit = m_form.table()->childAt(pointer);
+    QWidget *hit = m_view.table->childAt(pointer);
     while (hit && !qobject_cast<CardsLib::Cards *>(hit))
-        hit = hit->parentWidget() == m_form.table() ? nullptr : hit->parentWidget();
+        hit = hit->parentWidget() == m_view.table ? nullptr : hit->parentWidget();
     const auto *card = qobject_cast<CardsLib::Cards *>(hit);
-    return card ? card->Index() : -1;
+    return card ? card->index() : -1;
 }
 
 bool KeyPlay::seen(int index) const
 {
-    return !aimAt(m_form.Cards1[index]).isNull();
+    return !aimAt(card(index)).isNull();
 }
 
 QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
-    const CardsLib::Cards *c = m_form.Cards1[index];
+    const CardsLib::Cards *c = card(index);
     const QPointF at = toTwips(pointer);
-    return QPointF(at.x() - c->Left(), at.y() - c->Top());
+    return QPointF(at.x() - c->left(), at.y() - c->top());
 }
 
 // ---- gestures ----------------------------------------------------------
@@ -303,7 +388,7 @@ int KeyPlay::aimGesture(QPoint &aim)
 {
     if (m_focus < 0 || carriedCard() >= 0)
         return -1;
-    const CardsLib::Cards *card = m_form.Cards1[m_focus];
+    const CardsLib::Cards *card = this->card(m_focus);
     aim = aimAt(card);
     if (aim.isNull())
         aim = middle(card->geometry());
@@ -317,7 +402,7 @@ void KeyPlay::refocusIfHidden()
 {
     if (m_focus < 0 || seen(m_focus))
         return;
-    const int front = cardAt(middle(m_form.Cards1[m_focus]->geometry()));
+    const int front = cardAt(middle(card(m_focus)->geometry()));
     if (front >= 0)
         setFocus(front);
 }
@@ -329,16 +414,17 @@ void KeyPlay::doubleClick()
     if (i < 0)
         return;
     QPointF p = pointerInCard(i, aim);
-    m_form.Cards1_MouseDown(i, 1, 0, float(p.x()), float(p.y()));
+    m_view.press(i, LeftButton, float(p.x()), float(p.y()));
     p = pointerInCard(i, aim);
-    m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
-    m_form.Cards1_DblClick(i);
+    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    m_view.doubleClick(i);
     p = pointerInCard(i, aim);
-    m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
+    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    tellLanded(i, QStringLiteral("to"));
     refocusIfHidden();
 }
 
-void KeyPlay::pickUp(int button)
+void KeyPlay::pickUp(Button button)
 {
     QPoint aim;
     const int i = aimGesture(aim);
@@ -346,68 +432,87 @@ void KeyPlay::pickUp(int button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    m_form.Cards1_MouseDown(i, button, 0, x, y);
-    CardsLib::Cards *card = m_form.Cards1[i];
-    if (button == 2) {
-        // A right press on a card it cannot take grabs nothing, and the
-        // player lets go at once: a right click.
-        const bool grabbed = m_form.Dragging && m_form.DragRow == card->Caption() && m_form.GrabX == x
-                && m_form.GrabY == y;
-        if (!grabbed) {
-            m_form.Cards1_MouseUp(i, 2, 0, x, y);
-            return;
-        }
+    // A card turning up tells of itself.
+    const bool faceUp = game().card(i).face != 0;
+    const Changes pressed = m_view.press(i, button, x, y);
+    // A right press on a card it cannot take grabs nothing, and the player
+    // lets go at once: a right click.
+    if (button == RightButton && !pressed.grabbed) {
+        m_view.release(i, RightButton, x, y);
+        return;
     }
     m_carry = Carry();
     m_carry.index = i;
     m_carry.button = button;
     m_carry.pointer = m_carry.origin = aim;
     m_carry.grab = p;
-    if (button == 2) {
+    if (button == RightButton) {
         // The cards the row drag moves.
-        for (int j = 0; j < 52; ++j)
-            if (m_form.Cards1[j]->Caption() == m_form.DragRow && m_form.Cards1[j]->Tag().toInt() > 0)
+        for (int j = 0; j < Game::CardCount; ++j)
+            if (game().inDraggedRow(j))
                 m_carry.cards.push_back(j);
     } else {
         m_carry.cards.push_back(i);
     }
+    if (m_carry.cards.size() > 1)
+        tell(QStringLiteral("Picked up %1 cards of %2")
+                     .arg(m_carry.cards.size())
+                     .arg(placeWords(Places::placeOf(game().card(i), tableWidth()))));
+    else if (faceUp)
+        tell(QStringLiteral("Picked up the ") + cardAccessibleName(*card(i)));
+}
+
+QString KeyPlay::Target::said() const
+{
+    switch (kind) {
+    case Deck: return QStringLiteral("over the deck");
+    case Slot: return QStringLiteral("over the %1 slot").arg(QLatin1String(Places::suitWord(Places::suitOfSlot(number))));
+    case Row: return QStringLiteral("over row %1").arg(number);
+    case Label: return QStringLiteral("over Put on bottom of deck");
+    case None: break;
+    }
+    return QString();
 }
 
 // In this order: the deck, slots 0 to 3, rows 1 to 7, the label.
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
+    const CardsLib::Cards *card = this->card(m_carry.index);
     // A row is carried with its highest card below the row's end: the
     // pressed card lies this much lower than that one.
-    float belowHighest = 0;
-    for (int i : m_carry.cards)
-        belowHighest = std::max(belowHighest, card->Top() - m_form.Cards1[i]->Top());
-    places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
+    float belowHighest = 0, aboveLowest = 0;
+    for (int i : m_carry.cards) {
+        belowHighest = std::max(belowHighest, card->top() - this->card(i)->top());
+        aboveLowest = std::max(aboveLowest, this->card(i)->top() - card->top());
+    }
+    // A row's end below the window's bottom is brought up into sight, as far
+    // as the row line allows: below it the card still joins the row.
+    const float lowestInSight = tableHeight() - card->heightTwips() - aboveLowest;
+    const float highestInRow = Places::RowLine + CardsLib::TwipsPerPixel;
+    places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
     for (int j = 0; j < 4; ++j)
-        places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
-                          QStringLiteral("over the %1 slot")
-                                  .arg(QLatin1String(Places::suitWord(Places::suitOfSlot(j)))),
-                          true});
+        places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth()), Places::SlotTop), true});
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
-            const CardsLib::Cards *c = m_form.Cards1[i];
-            if (Labels::rowNamed(c->Caption()) != k)
+            const Card &c = game().card(i);
+            if (c.lie.rowNumber() != k)
                 continue;
             if (std::find(m_carry.cards.begin(), m_carry.cards.end(), i) != m_carry.cards.end())
                 continue;
-            lowest = std::max(lowest, c->Top());
+            lowest = std::max(lowest, c.top);
         }
         // An empty row is started where the deal starts it.
-        const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
-        places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
+        float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
+        top = std::max(std::min(top, lowestInSight), highestInRow);
+        places.push_back({{Target::Row, k}, QPointF(Places::RowLeft(k), top), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
-    const TableLabel *label = m_form.Label1;
-    places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
-                              label->Top() + LabelOverlap - card->Height()),
-                      QStringLiteral("over Put on bottom of deck"), false});
+    const TableLabel *label = m_view.label;
+    places.push_back({{Target::Label},
+                      QPointF(label->left() + LabelOverlap - card->widthTwips(), label->top() + LabelOverlap - card->heightTwips()),
+                      false});
     return places;
 }
 
@@ -419,11 +524,11 @@ void KeyPlay::carryTowards(Direction d)
     if (carriedCard() < 0)
         return;
     const std::vector<DropPlace> places = dropPlaces();
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
-    double x = card->Left();
-    bool top = card->Top() < Places::RowLine;
+    const CardsLib::Cards *card = this->card(m_carry.index);
+    double x = card->left();
+    bool top = card->top() < Places::RowLine;
     for (const DropPlace &p : places)
-        if (p.said == m_carry.over) {
+        if (p.target == m_carry.over) {
             x = p.cardAt.x();
             top = p.onTop;
         }
@@ -433,7 +538,7 @@ void KeyPlay::carryTowards(Direction d)
     const DropPlace *best = nullptr;
     double bestDistance = 0;
     for (const DropPlace &p : places) {
-        if (p.said == m_carry.over || p.onTop != (along ? top : !top))
+        if (p.target == m_carry.over || p.onTop != (along ? top : !top) || !inSight(p))
             continue;
         const double dx = p.cardAt.x() - x;
         if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
@@ -447,10 +552,22 @@ void KeyPlay::carryTowards(Direction d)
         carryTo(*best);
 }
 
+// A place where the carried card would lie wholly beyond the window's right
+// or bottom edge cannot be seen, and the keys do not go there.
+bool KeyPlay::inSight(const DropPlace &place) const
+{
+    return place.cardAt.x() < tableWidth() && place.cardAt.y() < tableHeight();
+}
+
 void KeyPlay::carryToRow(int k)
 {
-    if (carriedCard() >= 0)
-        carryTo(dropPlaces()[FirstRowPlace + k - 1]);
+    if (carriedCard() < 0)
+        return;
+    const DropPlace place = dropPlaces()[FirstRowPlace + k - 1];
+    if (inSight(place))
+        carryTo(place);
+    else
+        tell(QStringLiteral("row %1 is out of sight").arg(k));
 }
 
 void KeyPlay::carryToDeck()
@@ -462,10 +579,11 @@ void KeyPlay::carryToDeck()
 void KeyPlay::carryTo(const DropPlace &place)
 {
     movePointerTo(toPixel(place.cardAt + m_carry.grab));
-    if (place.said != m_carry.over) {
-        m_carry.over = place.said;
-        setCardCarriedOver(m_form.Cards1[m_carry.index], place.said);
+    if (place.target != m_carry.over) {
+        m_carry.over = place.target;
+        setCardCarriedOver(card(m_carry.index), place.target.said());
     }
+    tell(place.target.said());
 }
 
 // The moves a hand on the mouse would make on the way, in short steps, so
@@ -475,28 +593,34 @@ void KeyPlay::movePointerTo(QPoint to)
     const QPoint from = m_carry.pointer;
     const QPoint way = to - from;
     const int steps = qMax(1, (qMax(qAbs(way.x()), qAbs(way.y())) + DragStep - 1) / DragStep);
-    const int held = m_carry.button;
+    const Buttons held = m_carry.button;
     for (int s = 1; s <= steps; ++s) {
         const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
                         from.y() + qRound(double(way.y()) * s / steps));
         const QPointF p = pointerInCard(m_carry.index, at);
-        m_form.Cards1_MouseMove(m_carry.index, held, 0, float(p.x()), float(p.y()));
+        m_view.move(m_carry.index, held, float(p.x()), float(p.y()));
     }
     m_carry.pointer = to;
 }
 
 void KeyPlay::letGo()
 {
+    letGo(QStringLiteral("to"));
+}
+
+void KeyPlay::letGo(const QString &to)
+{
     if (carriedCard() < 0)
         return;
     // Cleared first: the release may show "YouWon!", and the table loses the
-    // focus to it while the handler runs.
+    // focus to it while the release runs.
     const Carry carry = m_carry;
     m_carry = Carry();
-    CardsLib::Cards *card = m_form.Cards1[carry.index];
+    CardsLib::Cards *card = this->card(carry.index);
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
-    m_form.Cards1_MouseUp(carry.index, carry.button, 0, float(p.x()), float(p.y()));
+    m_view.release(carry.index, carry.button, float(p.x()), float(p.y()));
+    tellLanded(carry.index, to);
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();
@@ -510,7 +634,7 @@ void KeyPlay::pressAction(int index)
         return;
     }
     focusCard(index);
-    pickUp(1);
+    pickUp(LeftButton);
 }
 
 void KeyPlay::doubleClickAction(int index)
@@ -529,14 +653,14 @@ void KeyPlay::putBack()
     if (carriedCard() < 0)
         return;
     movePointerTo(m_carry.origin);
-    letGo();
+    letGo(QStringLiteral("back to"));
 }
 
 // ---- events ------------------------------------------------------------
 
 bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.table()) {
+    if (watched == m_view.table) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto *k = static_cast<QKeyEvent *>(event);
@@ -575,7 +699,7 @@ bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         m_ring = false;
         showRing();
-        setFocus(card->Index());
+        setFocus(card->index());
     }
     return false;
 }

@@ -13,10 +13,10 @@
 class TwipPlace
 {
 public:
-    float Left() const { return m_left; }
-    float Top() const { return m_top; }
-    float Width() const { return m_width; }
-    float Height() const { return m_height; }
+    float left() const { return m_left; }
+    float top() const { return m_top; }
+    float widthTwips() const { return m_width; }
+    float heightTwips() const { return m_height; }
 
 protected:
     void setPlace(QWidget *w, float left, float top, float width, float height);
@@ -32,8 +32,8 @@ class Frame : public QGroupBox, public TwipPlace
 public:
     Frame(const QString &name, const QString &caption, float left, float top, float width,
           float height, QWidget *table);
-    void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
-    void setHeight(float height) { setPlace(this, Left(), Top(), Width(), height); }
+    void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
+    void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
     // Gives every frame of `frames` the one caption size at which all fit.
     static void fitCaptions(std::initializer_list<Frame *> frames);
 
@@ -55,7 +55,7 @@ class TableLabel : public QLabel, public TwipPlace
 public:
     TableLabel(const QString &name, const QString &caption, float left, float top, float width,
                float height, QWidget *table);
-    void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
+    void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     QRgb BackColor() const { return m_backColor; }
     void setBackColor(QRgb color);
 

@@ -57,7 +57,7 @@ private:
 
 // Runs the event loop until the window is exposed and its table painted
 // whole at the size it takes on its screen: the first table a player sees.
-void waitForTable(Form1 &form, const WholePaintWatch &watch)
+void waitForTable(MainWindow &form, const WholePaintWatch &watch)
 {
     const QDeadlineTimer deadline(5000);
     while (!(form.windowHandle() && form.windowHandle()->isExposed() && watch.paintedWhole())) {
@@ -71,7 +71,7 @@ void waitForTable(Form1 &form, const WholePaintWatch &watch)
 
 // A window closed as the program's end closes it, with whatever it left for
 // the event loop.
-void closeWindow(std::unique_ptr<Form1> &form)
+void closeWindow(std::unique_ptr<MainWindow> &form)
 {
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -87,9 +87,9 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
     for (auto _ : state) {
         CardsLib::CardPainter::clearCache();
         BenchOutside outside;
-        std::unique_ptr<Form1> form;
+        std::unique_ptr<MainWindow> form;
         timed(state, [&] {
-            form = std::make_unique<Form1>(outside);
+            form = std::make_unique<MainWindow>(outside);
             const WholePaintWatch watch(form->table());
             form->setScreen(screen);
             form->Load();
@@ -110,7 +110,7 @@ void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
     for (auto _ : state) {
         CardsLib::CardPainter::clearCache();
         BenchOutside outside;
-        auto form = std::make_unique<Form1>(outside);
+        auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
         form->Load();
@@ -176,14 +176,8 @@ constexpr int quarter = 125;
 void BM_DragDiamond(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
-    Form1 &form = game.form;
-    const QObjectList &children = form.table()->children();
-    Cards *card = nullptr;
-    for (auto it = children.crbegin(); it != children.crend() && !card; ++it) {
-        auto *c = qobject_cast<Cards *>(*it);
-        if (c && c->Left() == Places::DeckLeft && c->Top() == Places::DeckTop)
-            card = c;
-    }
+    MainWindow &form = game.form;
+    Cards *card = form.cardWidget(form.game().deckTop());
     const TableSnapshot start(form);
     PaintCounter counter(form.table());
     for (auto _ : state) {

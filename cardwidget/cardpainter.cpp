@@ -2,6 +2,8 @@
 // cardpainter.cpp: faces and backs drawn from the deck's SVG, cached per size and pixel ratio.
 #include "cardwidget/cardpainter.h"
 
+#include "game/cardidentity.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
@@ -71,6 +73,7 @@ Q_COREAPP_STARTUP_FUNCTION(readDeckAhead)
 // The names the deck gives its cards, as KDE's decks name theirs.
 QString faceElement(int rank, int suit)
 {
+    // By suit code: Diamonds, Hearts, Clubs, Spades.
     static const char *const suits[4] = {"diamond", "heart", "club", "spade"};
     static const char *const courts[3] = {"jack", "queen", "king"};
     const QString name = rank >= 11 ? QLatin1String(courts[rank - 11]) : QString::number(rank);
@@ -153,7 +156,7 @@ void keep(const Key &key, const QPixmap &pm)
 
 bool knownFace(int rank, int suit)
 {
-    return rank >= 1 && rank <= 13 && suit >= 0 && suit <= 3;
+    return rank >= 1 && rank <= 13 && CardIdentity::isSuit(suit);
 }
 
 QImage canvas(QSize size, qreal dpr)

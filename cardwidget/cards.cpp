@@ -28,8 +28,6 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
     m_suit = model.m_suit;
     m_value = model.m_value;
     m_backPicture = model.m_backPicture;
-    m_caption = model.m_caption;
-    m_tag = model.m_tag;
     m_left = model.m_left;
     m_top = model.m_top;
     m_width = model.m_width;
@@ -52,7 +50,7 @@ void Cards::setSuit(short suit)
     }
 }
 
-void Cards::setValue(short value)
+void Cards::setFace(short value)
 {
     if (m_value == value)
         return;
@@ -78,24 +76,11 @@ void Cards::faceAhead()
     }, Qt::QueuedConnection);
 }
 
-void Cards::setValue(const QString &text)
-{
-    setValue(short(text.toInt()));
-}
-
 void Cards::setBackPicture(const QImage &picture)
 {
     m_backPicture = picture;
     if (m_value == 0)
         update();
-}
-
-void Cards::setCaption(const QString &caption)
-{
-    if (m_caption == caption)
-        return;
-    m_caption = caption;
-    emit faceChanged(); // the place a screen reader tells follows the label
 }
 
 void Cards::setWidth(float width)
@@ -110,19 +95,11 @@ void Cards::setHeight(float height)
     applyGeometry();
 }
 
-void Cards::Move(float left, float top)
+void Cards::place(float left, float top)
 {
     m_left = left;
     m_top = top;
     applyGeometry();
-}
-
-void Cards::ZOrder(int position)
-{
-    if (position == 0)
-        raise();
-    else
-        lower();
 }
 
 void Cards::setKeyFocus(bool focused, bool ring)
@@ -163,15 +140,18 @@ void Cards::paintEvent(QPaintEvent *)
         paintFocusRing(p, dpr);
 }
 
-// A blue band with a white line inside it, along the card's own rounded edge.
-// It is laid out in whole device pixels at every ratio, and moved onto the
-// device's pixel grid: at a ratio of 1.5 a card can start half a device pixel
-// into one, and its straight edges would blur.
+// A yellow band at the card's edge, a black one inside it and a thin yellow
+// line inside that: the yellow stands out from the felt and from dark backs,
+// the black from light faces and light backs, so the ring is seen on
+// whatever the card shows and wherever it lies. The bands grow with the
+// card, are laid out in whole device pixels at every ratio, and are moved
+// onto the device's pixel grid: at a ratio of 1.5 a card can start half a
+// device pixel into one, and its straight edges would blur.
 void Cards::paintFocusRing(QPainter &p, qreal dpr)
 {
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
-    const int band = qMax(3, qRound(3 * dpr));
-    const int line = qMax(1, qRound(dpr));
+    const int band = qMax(2, qRound(w / 36.0));
+    const int line = qMax(1, band / 2);
     const qreal radius = 4.5 * width() / 72.0 * dpr;
     const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
     const QPointF onGrid(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y());
@@ -190,8 +170,10 @@ void Cards::paintFocusRing(QPainter &p, qreal dpr)
                             qMax(0.0, radius - in));
         p.fillPath(area, color);
     };
-    ring(0, band, QColor(16, 96, 232));
-    ring(band, line, QColor(255, 255, 255));
+    const QColor light(255, 214, 10), dark(0, 0, 0);
+    ring(0, band, light);
+    ring(band, band, dark);
+    ring(2 * band, line, light);
     p.restore();
 }
 
@@ -227,14 +209,14 @@ void Cards::mousePressEvent(QMouseEvent *event)
         return;
     float x, y;
     pointerInTwips(event, x, y);
-    emit MouseDown(m_index, button, 0, x, y);
+    emit pressed(m_index, button, x, y);
 }
 
 void Cards::mouseMoveEvent(QMouseEvent *event)
 {
     float x, y;
     pointerInTwips(event, x, y);
-    emit MouseMove(m_index, buttonSet(event->buttons()), 0, x, y);
+    emit moved(m_index, buttonSet(event->buttons()), x, y);
 }
 
 void Cards::mouseReleaseEvent(QMouseEvent *event)
@@ -244,7 +226,7 @@ void Cards::mouseReleaseEvent(QMouseEvent *event)
         return;
     float x, y;
     pointerInTwips(event, x, y);
-    emit MouseUp(m_index, button, 0, x, y);
+    emit released(m_index, button, x, y);
 }
 
 // Qt delivers the second press of a double-click as this event alone, which
@@ -252,7 +234,7 @@ void Cards::mouseReleaseEvent(QMouseEvent *event)
 void Cards::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (buttonCode(event->button()) != 0)
-        emit DblClick(m_index);
+        emit doubleClicked(m_index);
 }
 
 } // namespace CardsLib

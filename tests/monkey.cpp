@@ -12,8 +12,11 @@
 #include "harness.h"
 #include "mouse.h"
 
-#include "app/places.h"
+#include "app/cardplace.h"
+#include "app/keyplay.h"
+#include "app/undoplay.h"
 #include "cardwidget/twips.h"
+#include "tablestate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,6 +69,8 @@ enum class Kind : std::uint8_t {
     Restore,
     Flush,        // let Qt deliver what it has posted (paints, layouts)
     Key,          // a key of play on the table (item), with Shift when button is 1
+    Undo,         // Ctrl+Z
+    Redo,         // Ctrl+Y
 };
 
 // A place on the table: an offset from the left or top edge, or from the
@@ -142,6 +147,8 @@ Event minimise() { return {Kind::Minimise, 0, 0, {}, {}, 0}; }
 Event restore() { return {Kind::Restore, 0, 0, {}, {}, 0}; }
 Event flush() { return {Kind::Flush, 0, 0, {}, {}, 0}; }
 Event key(int which, bool shift = false) { return {Kind::Key, 0, shift ? 1 : 0, {}, {}, which}; }
+Event undo() { return {Kind::Undo, 0, 0, {}, {}, 0}; }
+Event redo() { return {Kind::Redo, 0, 0, {}, {}, 0}; }
 
 std::string coordText(Coord c)
 {
@@ -184,6 +191,8 @@ std::string directEventText(const Event &e)
     case Kind::Minimise: return "minimise()";
     case Kind::Restore: return "restore()";
     case Kind::Flush: return "flush()";
+    case Kind::Undo: return "undo()";
+    case Kind::Redo: return "redo()";
     case Kind::Key:
         std::snprintf(buf, sizeof buf, "key(%d%s) /* %s%s */", e.item, e.button ? ", true" : "",
                       e.button ? "Shift+" : "", tableKeys[e.item].name);
@@ -474,6 +483,8 @@ private:
             m_planned.push_back(flush());
         else if (r < 992)
             keys();
+        else if (r < 996)
+            undos();
         else
             gesture();
     }
@@ -487,6 +498,16 @@ private:
         }
     }
 
+    // A few moves taken back, and some of them made again.
+    void undos()
+    {
+        const int back = 1 + below(6);
+        for (int n = back; n > 0; --n)
+            m_planned.push_back(undo());
+        for (int n = below(back + 1); n > 0; --n)
+            m_planned.push_back(redo());
+    }
+
     std::mt19937_64 m_rng;
     std::deque<Event> m_planned;
     Coord m_lastX = at(480), m_lastY = at(240);
@@ -494,11 +515,11 @@ private:
 
 // ---- Sending it through Qt --------------------------------------------------
 
-double resolve(const Form1 &form, Coord c)
+double resolve(const MainWindow &form, Coord c)
 {
     switch (c.from) {
-    case From::Right: return double(form.ScaleWidth()) + c.offset;
-    case From::Bottom: return double(form.ScaleHeight()) + c.offset;
+    case From::Right: return double(form.tableWidth()) + c.offset;
+    case From::Bottom: return double(form.tableHeight()) + c.offset;
     default: return c.offset;
     }
 }
@@ -551,7 +572,7 @@ protected:
 class Player
 {
 public:
-    explicit Player(Game &game) : m_game(game), m_form(game.form) {}
+    explicit Player(TestGame &game) : m_game(game), m_form(game.form) {}
 
     void send(const Event &e)
     {
@@ -562,7 +583,7 @@ public:
         case Kind::Release:
         case Kind::DoubleClick: {
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = mouse::inCard(c, c->Left() + e.x.offset, c->Top() + e.y.offset);
+            const QPointF p = mouse::inCard(c, c->left() + e.x.offset, c->top() + e.y.offset);
             const QEvent::Type type = e.kind == Kind::Press ? QEvent::MouseButtonPress
                     : e.kind == Kind::Release ? QEvent::MouseButtonRelease
                                               : QEvent::MouseButtonDblClick;
@@ -577,8 +598,8 @@ public:
             // The pointer goes where the game, keeping the grab point under
             // it, puts the card's corner on the target.
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.GrabX,
-                                            resolve(m_form, e.y) + m_form.GrabY);
+            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.game().drag().grabX,
+                                            resolve(m_form, e.y) + m_form.game().drag().grabY);
             mouse::sendEvent(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
             break;
         }
@@ -600,6 +621,15 @@ public:
             QCoreApplication::processEvents();
             break;
         case Kind::Flush: QCoreApplication::processEvents(); break;
+        case Kind::Undo:
+        case Kind::Redo: {
+            const int k = e.kind == Kind::Undo ? Qt::Key_Z : Qt::Key_Y;
+            QKeyEvent down(QEvent::KeyPress, k, Qt::ControlModifier);
+            QApplication::sendEvent(m_form.table(), &down);
+            QKeyEvent up(QEvent::KeyRelease, k, Qt::ControlModifier);
+            QApplication::sendEvent(m_form.table(), &up);
+            break;
+        }
         case Kind::Key: {
             const Qt::KeyboardModifiers mods = e.button ? Qt::ShiftModifier : Qt::NoModifier;
             QKeyEvent down(QEvent::KeyPress, tableKeys[e.item].key, mods);
@@ -609,6 +639,20 @@ public:
             break;
         }
         }
+    }
+
+    // The hands taken off the game: every button let go, through the window
+    // too, and a card the keys carry put back.
+    void letGo()
+    {
+        for (int b : {1, 2, 4})
+            send(release(0, b));
+        for (int b : {1, 2, 4})
+            if (QGuiApplication::mouseButtons() & qtButton(b))
+                send(viaWindow(release(0, b)));
+        if (m_form.keyPlay()->carriedCard() >= 0)
+            send(key(tableKeyCount - 1)); // Escape
+        PopupCloser::closeAll();
     }
 
 private:
@@ -624,8 +668,8 @@ private:
         switch (e.kind) {
         case Kind::Press:
             type = QEvent::MouseButtonPress;
-            tablePoint = QPointF((c->Left() + e.x.offset) / CardsLib::TwipsPerPixel,
-                                 (c->Top() + e.y.offset) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF((c->left() + e.x.offset) / CardsLib::TwipsPerPixel,
+                                 (c->top() + e.y.offset) / CardsLib::TwipsPerPixel);
             m_time += 5000;
             m_held |= e.button;
             break;
@@ -644,8 +688,8 @@ private:
             break;
         case Kind::Move:
             type = QEvent::MouseMove;
-            tablePoint = QPointF((resolve(m_form, e.x) + m_form.GrabX) / CardsLib::TwipsPerPixel,
-                                 (resolve(m_form, e.y) + m_form.GrabY) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF((resolve(m_form, e.x) + m_form.game().drag().grabX) / CardsLib::TwipsPerPixel,
+                                 (resolve(m_form, e.y) + m_form.game().drag().grabY) / CardsLib::TwipsPerPixel);
             m_time += 20;
             break;
         default:
@@ -665,8 +709,8 @@ private:
         return true;
     }
 
-    Game &m_game;
-    Form1 &m_form;
+    TestGame &m_game;
+    MainWindow &m_form;
     PopupCloser m_popups;
     int m_held = 0;
     QPointF m_pointer;   // where the window's pointer is, in table pixels
@@ -690,55 +734,85 @@ bool isLabel(const QString &caption)
 }
 
 // Empty when the game is sound, else what is wrong.
-QString violation(const Form1 &f)
+QString violation(const MainWindow &f)
 {
     int count = 0;
-    std::int16_t held[14][4] = {};
-    for (const CardsLib::Cards *c : f.Cards1) {
+    bool held[14][4] = {};
+    for (const CardsLib::Cards *c : f.cardWidgets()) {
         if (!c)
             return QStringLiteral("a card is missing");
         ++count;
         const QString where = c->objectName() + QLatin1Char(' ');
+        const Card &m = f.game().card(c->index());
+        if (c->left() != m.left || c->top() != m.top || c->face() != m.face || (m.face != 0 && c->suit() != m.suit))
+            return where + QStringLiteral("shows another card than the game holds");
         bool ok = false;
-        const int rank = c->Tag().toInt(&ok);
-        if (!ok || rank < 0 || rank > 13 || c->Tag() != QString::number(rank))
-            return where + QStringLiteral("has Tag \"%1\"").arg(c->Tag());
-        if (!c->Visible() || c->Width() != 1080 || c->Height() != 1440)
+        const int rank = tag(c).toInt(&ok);
+        if (!ok || rank < 0 || rank > 13 || tag(c) != QString::number(rank))
+            return where + QStringLiteral("has Tag \"%1\"").arg(tag(c));
+        if (!c->shown() || c->widthTwips() != 1080 || c->heightTwips() != 1440)
             return where + QStringLiteral("is hidden or resized");
-        if (!isLabel(c->Caption()))
-            return where + QStringLiteral("has Caption \"%1\"").arg(c->Caption());
-        if (c->Value() != 0 && c->Value() != rank)
-            return where + QStringLiteral("shows %1 with Tag %2").arg(c->Value()).arg(c->Tag());
+        if (!isLabel(caption(c)))
+            return where + QStringLiteral("has Caption \"%1\"").arg(caption(c));
+        if (c->face() != 0 && c->face() != rank)
+            return where + QStringLiteral("shows %1 with Tag %2").arg(c->face()).arg(tag(c));
         if (rank == 0)
             continue;
-        if (c->Suit() < 0 || c->Suit() > 3)
-            return where + QStringLiteral("has Suit %1").arg(c->Suit());
-        if (held[rank][c->Suit()])
-            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->Suit());
-        held[rank][c->Suit()] = -1;
+        if (c->suit() < 0 || c->suit() > 3)
+            return where + QStringLiteral("has Suit %1").arg(c->suit());
+        if (held[rank][c->suit()])
+            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->suit());
+        held[rank][c->suit()] = true;
     }
     if (count != 52)
         return QStringLiteral("%1 cards").arg(count);
+    // The widgets stand in the game's order, those behind the outlines before them.
+    int k = 0, behind = -1;
+    for (const QObject *o : f.table()->children()) {
+        const auto *c = qobject_cast<const CardsLib::Cards *>(o);
+        if (!c) {
+            if (o->isWidgetType() && behind < 0)
+                behind = k;
+            continue;
+        }
+        if (k >= 52 || c->index() != f.game().stacking()[std::size_t(k)])
+            return QStringLiteral("%1 stands at %2 of the table, not where the game has it").arg(c->objectName()).arg(k);
+        ++k;
+    }
+    if (behind != f.game().cardsBehindOutlines())
+        return QStringLiteral("%1 cards behind the outlines, the game has %2").arg(behind).arg(f.game().cardsBehindOutlines());
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit)
-            if (f.Drawn[rank][suit] != held[rank][suit])
+            if (f.game().drawn(rank, suit) != held[rank][suit])
                 return QStringLiteral("Drawn(%1, %2) is %3 but %4 card holds it")
-                        .arg(rank).arg(suit).arg(f.Drawn[rank][suit])
+                        .arg(rank).arg(suit).arg(f.game().drawn(rank, suit))
                         .arg(held[rank][suit] ? "a" : "no");
-    if (f.WishPercent < 0 || f.WishPercent > 100 || f.WishPercent % 10 != 0)
-        return QStringLiteral("WishPercent %1").arg(f.WishPercent);
+    if (f.game().wishPercent() < 0 || f.game().wishPercent() > 100 || f.game().wishPercent() % 10 != 0)
+        return QStringLiteral("WishPercent %1").arg(f.game().wishPercent());
     for (int i = 0; i <= 10; ++i)
-        if (f.MnuFact[i]->isChecked() != (i * 10 == f.WishPercent))
+        if (f.oddsItem(i)->isChecked() != (i * 10 == f.game().wishPercent()))
             return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
-                    .arg(i).arg(f.MnuFact[i]->isChecked()).arg(f.WishPercent);
-    if (f.Label1->BackColor() != f.LabelBackColor && f.Label1->BackColor() != qRgb(255, 0, 0))
-        return QStringLiteral("Label1 is coloured %1").arg(f.Label1->BackColor(), 8, 16);
-    if (f.LowestTop < 0)
-        return QStringLiteral("LowestTop %1").arg(f.LowestTop);
-    for (Boolean b : {f.Dragging, f.WishGranted, f.RightPress})
-        if (b != True && b != False)
-            return QStringLiteral("a Boolean holds %1").arg(b);
+                    .arg(i).arg(f.oddsItem(i)->isChecked()).arg(f.game().wishPercent());
+    if (f.label()->BackColor() != f.labelColour() && f.label()->BackColor() != qRgb(255, 0, 0))
+        return QStringLiteral("Label1 is coloured %1").arg(f.label()->BackColor(), 8, 16);
+    if (f.game().lowestTop() < 0)
+        return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
     return QString();
+}
+
+// The state without Drawn and without the identity of every card that
+// had none in `start`: its face, 0 there, still counts.
+TableState withoutIdentities(TableState s, const TableState &start)
+{
+    static const QRegularExpression identity(QStringLiteral("Tag '[^']*' (Value \\d+) Suit \\d+"));
+    for (int i = 0; i < s.lines.size(); ++i) {
+        QString &line = s.lines[i];
+        if (line.startsWith(QLatin1String("Drawn(")))
+            line.clear();
+        else if (line.startsWith(QLatin1String("card ")) && start.lines[i].contains(QLatin1String("Tag '0'")))
+            line.replace(identity, QStringLiteral("Tag ? \\1 Suit ?"));
+    }
+    return s;
 }
 
 // ---- Running a stream ----------------------------------------------------------
@@ -835,7 +909,7 @@ std::optional<Failure> play(std::uint64_t seed, long limit, const std::function<
                             long *progress = nullptr)
 {
     static Watchdog watchdog;
-    Game game{std::uint32_t(seed)};
+    TestGame game{std::uint32_t(seed)};
     Player player(game);
     if (const QString v = violation(game.form); !v.isEmpty())
         return Failure{-1, QStringLiteral("at start: ") + v};
@@ -1022,6 +1096,58 @@ private slots:
             QFAIL(qPrintable(describe(seed, *f)));
     }
 
+    // A stream played, then every move undone back to the start and redone
+    // to the end. Undone, the table and the record are the start's, except
+    // that a card turned up in the run keeps its face, face down.
+    void undoneAndRedone_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        for (quint64 seed : {3u, 4242u, 900001u})
+            QTest::addRow("seed %llu", (unsigned long long)seed) << seed;
+    }
+    void undoneAndRedone()
+    {
+        QFETCH(quint64, seed);
+        TestGame game{std::uint32_t(seed)};
+        Player player(game);
+        const QSize startSize = game.form.table()->size();
+        const TableState start = TableState::of(game);
+        Stream monkey(seed);
+        for (int i = 0; i < 8000; ++i)
+            player.send(monkey.next());
+        player.letGo();
+        // At the start's size, so that the stacked cards lie where a resize
+        // to it leaves them, at the start and at the end alike.
+        game.form.setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        game.form.table()->resize(startSize);
+        UndoPlay &undo = *game.form.undoPlay();
+        QVERIFY(!undo.midGesture());
+        const TableState end = TableState::of(game);
+        const std::size_t made = undo.history().moveCount();
+        QVERIFY(made > 100);
+
+        std::size_t undone = 0;
+        while (undo.history().canUndo() && undone <= made) {
+            QTest::keyClick(game.form.table(), Qt::Key_Z, Qt::ControlModifier);
+            ++undone;
+        }
+        QCOMPARE(undone, made);
+        // Where the start had no identity a card may now hold one, face
+        // down; Drawn must then say which are handed out, as always.
+        const QString broken = violation(game.form);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        COMPARE_STATE(withoutIdentities(start, start), withoutIdentities(TableState::of(game), start));
+
+        std::size_t redone = 0;
+        while (undo.history().canRedo() && redone <= made) {
+            QTest::keyClick(game.form.table(), Qt::Key_Y, Qt::ControlModifier);
+            ++redone;
+        }
+        QCOMPARE(redone, made);
+        COMPARE_STATE(end, TableState::of(game));
+    }
+
     // In a narrow window the menu bar folds its last menus behind a button,
     // whose menu runs a loop of its own: a press there, through the window,
     // must not read as a hang of the game.
@@ -1029,7 +1155,7 @@ private slots:
     {
         std::vector<Event> events = {resizeTo(200, 300), flush()};
         {
-            Game game(7);
+            TestGame game(7);
             Player player(game);
             for (const Event &e : events)
                 player.send(e);
@@ -1037,8 +1163,8 @@ private slots:
             QVERIFY(button && button->isVisible());
             const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
             const CardsLib::Cards *c = game.card(0);
-            const float x = CardsLib::pixelsToTwips(centre.x()) - c->Left();
-            const float y = CardsLib::pixelsToTwips(centre.y()) - c->Top();
+            const float x = CardsLib::pixelsToTwips(centre.x()) - c->left();
+            const float y = CardsLib::pixelsToTwips(centre.y()) - c->top();
             events.push_back(viaWindow(press(0, 1, x, y)));
             events.push_back(viaWindow(release(0, 1, x, y)));
             events.push_back(viaWindow(press(0, 1, x, y)));
@@ -1055,7 +1181,7 @@ private slots:
     // then sees everything the game made.
     void endAfterAGame()
     {
-        auto game = std::make_unique<Game>(5);
+        auto game = std::make_unique<TestGame>(5);
         Player player(*game);
         Stream monkey(5);
         for (int i = 0; i < 300; ++i)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tst_keyboard.cpp: the table played with keys, beside the same game played with the mouse.
 #include "harness.h"
+#include "keys.h"
 #include "mouse.h"
 #include "tablestate.h"
 
@@ -10,6 +11,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFocusEvent>
+#include <QMenuBar>
 
 using CardsLib::Cards;
 
@@ -17,24 +19,7 @@ namespace {
 
 constexpr QRgb Red = 0xffff0000;
 
-// Keys as words: "Home Space Down S-Space Return Escape 4".
-void keys(Game &g, const QString &words)
-{
-    static const QHash<QString, Qt::Key> named = {
-        {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
-        {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
-        {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
-    };
-    for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const bool shift = w.startsWith(QLatin1String("S-"));
-        const QString name = shift ? w.mid(2) : w;
-        const Qt::Key key = name.size() == 1 ? Qt::Key(Qt::Key_0 + name.toInt()) : named.value(name);
-        QVERIFY2(key, qPrintable(w));
-        QTest::keyClick(g.form.table(), key, shift ? Qt::ShiftModifier : Qt::NoModifier);
-    }
-}
-
-int focused(const Game &g)
+int focused(const TestGame &g)
 {
     return g.form.keyPlay()->focusedCard();
 }
@@ -50,7 +35,7 @@ struct Gesture
 {
     enum Kind { Drag, DoubleClick };
     Kind kind;
-    std::function<int(const Game &)> card;
+    std::function<int(const TestGame &)> card;
     Qt::MouseButton button;
     QList<QPointF> points; // press at the first, moves to the rest, release at the last
 };
@@ -61,7 +46,7 @@ struct Step
     Gesture mouse;
 };
 
-void play(Game &g, const Gesture &m)
+void play(TestGame &g, const Gesture &m)
 {
     Cards *card = g.card(m.card(g));
     const QPointF first = m.points.first();
@@ -76,9 +61,9 @@ void play(Game &g, const Gesture &m)
     mouse::release(card, m.button, last.x(), last.y());
 }
 
-std::function<int(const Game &)> fixed(int i)
+std::function<int(const TestGame &)> fixed(int i)
 {
-    return [i](const Game &) { return i; };
+    return [i](const TestGame &) { return i; };
 }
 
 } // namespace
@@ -97,6 +82,8 @@ private slots:
     void carriedAcrossEveryKindOfDropPlace();
     void escapePutsARowBack();
     void aMenuTakingTheKeysPutsTheCardBack();
+    void aMenuClosedGivesTheKeysBack_data();
+    void aMenuClosedGivesTheKeysBack();
     void ringOnlyOnceAKeyIsUsed();
     void ringIsSharp();
     void cardsOfferPressAndDoubleClick();
@@ -109,7 +96,7 @@ private slots:
 void Keyboard::keysMakeTheMouseGestures_data()
 {
     QTest::addColumn<QList<Step>>("steps");
-    const auto deck = [](const Game &g) { return g.topOfDeck(); };
+    const auto deck = [](const TestGame &g) { return g.topOfDeck(); };
     const auto drag = [](auto card, Qt::MouseButton b, QList<QPointF> points) {
         return Gesture{Gesture::Drag, card, b, points};
     };
@@ -154,27 +141,27 @@ void Keyboard::keysMakeTheMouseGestures_data()
 
 // Points {0, j} and {1, j}... stand for places that follow the window: a
 // slot or the label. They are worked out here from the game's own places.
-static QPointF resolve(const Game &g, QPointF p, const QPointF &grab)
+static QPointF resolve(const TestGame &g, QPointF p, const QPointF &grab)
 {
     if (p == QPointF(0, 0))
-        return QPointF(g.form.SlotLeft(3), Places::DeckTop) + grab;
+        return QPointF(g.form.slotLeft(3), Places::DeckTop) + grab;
     if (p == QPointF(1, 0))
-        return QPointF(g.form.SlotLeft(0), Places::DeckTop) + grab;
+        return QPointF(g.form.slotLeft(0), Places::DeckTop) + grab;
     if (p == QPointF(2, 0))
-        return QPointF(g.form.Label1->Left() + 300 - 1080, g.form.Label1->Top() + 300 - 1440) + grab;
+        return QPointF(g.form.label()->left() + 300 - 1080, g.form.label()->top() + 300 - 1440) + grab;
     return p;
 }
 
 void Keyboard::keysMakeTheMouseGestures()
 {
     QFETCH(QList<Step>, steps);
-    Game byKeys(7), byMouse(7);
+    TestGame byKeys(7), byMouse(7);
     COMPARE_STATE(TableState::of(byMouse), TableState::of(byKeys));
     for (const Step &step : steps) {
         keys(byKeys, step.keys);
         Gesture m = step.mouse;
         const Cards *card = byMouse.card(m.card(byMouse));
-        const QPointF grab = m.points.first() - QPointF(card->Left(), card->Top());
+        const QPointF grab = m.points.first() - QPointF(card->left(), card->top());
         for (QPointF &p : m.points)
             p = resolve(byMouse, p, grab);
         play(byMouse, m);
@@ -217,7 +204,7 @@ void Keyboard::focusMovesOnTheDealtTable()
 {
     QFETCH(QString, keys);
     QFETCH(int, card);
-    Game g;
+    TestGame g;
     const TableState before = TableState::of(g);
     ::keys(g, keys);
     QCOMPARE(focused(g), card < 0 ? g.topOfDeck() : card);
@@ -229,9 +216,9 @@ void Keyboard::focusMovesOnTheDealtTable()
 
 void Keyboard::anEmptyRowKeepsTheFocus()
 {
-    Game g;
+    TestGame g;
     keys(g, "1 Return");
-    QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
+    QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
     // The card sent off row 1 keeps the focus, on its slot.
     QCOMPARE(focused(g), 51);
     QVERIFY(g.card(51)->showsFocusRing());
@@ -245,21 +232,21 @@ void Keyboard::anEmptyRowKeepsTheFocus()
 
 void Keyboard::carriedAcrossEveryKindOfDropPlace()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     keys(g, "Home Space");
     const int i = focused(g);
     Cards *card = g.card(i);
     QCOMPARE(f.keyPlay()->carriedCard(), i);
-    QVERIFY(card->Value() != 0);
+    QVERIFY(card->face() != 0);
     const QString name = cardAccessibleName(*card);
 
     struct Expect { QString keys; float left, top; QString said; bool red; };
-    const float labelLeft = f.Label1->Left() + 300 - 1080, labelTop = f.Label1->Top() + 300 - 1440;
+    const float labelLeft = f.label()->left() + 300 - 1080, labelTop = f.label()->top() + 300 - 1440;
     const QList<Expect> way = {
-        {"Right", f.SlotLeft(3), 240, "over the Diamonds slot", false},
-        {"Right", f.SlotLeft(2), 240, "over the Clubs slot", false},
-        {"Right Right", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Right", f.slotLeft(3), 240, "over the Diamonds slot", false},
+        {"Right", f.slotLeft(2), 240, "over the Clubs slot", false},
+        {"Right Right", f.slotLeft(0), 240, "over the Spades slot", false},
         {"Down", labelLeft, labelTop, "over Put on bottom of deck", true},
         // Row 7 ends at 2220. The pointer goes to whole pixels: row 6's end
         // at 2470, with the grab point 720 lower, is 212.7 pixels down, so
@@ -276,100 +263,138 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         {"7 Right", labelLeft, labelTop, "over Put on bottom of deck", true},
         {"Right Down", labelLeft, labelTop, "over Put on bottom of deck", true},
         // Up to the place above that is nearest in x.
-        {"Up", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Up", f.slotLeft(0), 240, "over the Spades slot", false},
         // The Diamonds slot lies over row 7 in this window.
         {"Left Left Left Down", 7680, 2520, "over row 7", false},
     };
     for (const Expect &e : way) {
         keys(g, e.keys);
-        QCOMPARE(card->Left(), e.left);
-        QCOMPARE(card->Top(), e.top);
+        QCOMPARE(card->left(), e.left);
+        QCOMPARE(card->top(), e.top);
         QCOMPARE(spoken(card), e.said);
-        QCOMPARE(f.Label1->BackColor() == Red, e.red);
-        QCOMPARE(f.Dragging, True);
-        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        QCOMPARE(f.label()->BackColor() == Red, e.red);
+        QCOMPARE(f.game().drag().dragging, true);
+        QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(focused(g), i);
         QVERIFY(card->showsFocusRing());
     }
     // Back where it was picked up, let go there: on top of the deck, face up.
     keys(g, "Escape");
     QCOMPARE(f.keyPlay()->carriedCard(), -1);
-    QCOMPARE(card->Left(), 480);
-    QCOMPARE(card->Top(), 240);
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(card->left(), 480);
+    QCOMPARE(card->top(), 240);
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(g.topOfDeck(), i);
-    QCOMPARE(spoken(card), QStringLiteral("deck"));
+    QCOMPARE(spoken(card), QStringLiteral("deck, 24 cards"));
     QCOMPARE(cardAccessibleName(*card), name);
-    QCOMPARE(f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+    QCOMPARE(f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
     // Let go on the label, it goes under the deck, and the keys stay on the
     // deck's top card, which is what can be seen there.
     keys(g, "Space Right Right Right Right Down Space");
-    QCOMPARE(card->Value(), short(0));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(card->face(), short(0));
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
     QVERIFY(focused(g) != i);
     QCOMPARE(focused(g), g.topOfDeck());
 }
 
 void Keyboard::escapePutsARowBack()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     // Row 6 to row 7 and back: the face-up card of row 7 is first put on row 6.
     keys(g, "7 Space 6 Space");
-    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
-    QCOMPARE(g.card(26)->Caption(), QStringLiteral("row6"));
+    QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
+    QCOMPARE(caption(g.card(26)), QStringLiteral("row6"));
     keys(g, "6 Up S-Space");
     QCOMPARE(f.keyPlay()->carriedCard(), 26);
-    QCOMPARE(f.DragRow, QStringLiteral("row6"));
-    const float top24 = g.card(24)->Top(), top26 = g.card(26)->Top();
+    QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row6"));
+    const float top24 = g.card(24)->top(), top26 = g.card(26)->top();
     keys(g, "Right");
     // Both move, row 7's last card at 2170 once 24 left it: 26 lies 300 below.
-    QCOMPARE(g.card(26)->Left(), 7680);
-    QCOMPARE(g.card(26)->Top(), 2470);
-    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(g.card(26)->left(), 7680);
+    QCOMPARE(g.card(26)->top(), 2470);
+    QCOMPARE(g.card(24)->top() - g.card(26)->top(), top24 - top26);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("over row 7"));
     keys(g, "Escape");
-    QCOMPARE(g.card(26)->Left(), 6480);
-    QCOMPARE(g.card(26)->Top(), top26);
-    QCOMPARE(g.card(24)->Left(), 6480);
-    QCOMPARE(g.card(24)->Top(), top24);
-    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
-    QCOMPARE(f.Dragging, False);
-    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
+    QCOMPARE(g.card(26)->left(), 6480);
+    QCOMPARE(g.card(26)->top(), top26);
+    QCOMPARE(g.card(24)->left(), 6480);
+    QCOMPARE(g.card(24)->top(), top24);
+    QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
+    QCOMPARE(f.game().drag().dragging, false);
+    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6, 6 of 7"));
 
     // Taken by its front card, the row goes with its highest card, 26, below
     // row 7's end at 2170 + 300, and the front card as far below that as before.
     keys(g, "6 S-Space Right");
     QCOMPARE(f.keyPlay()->carriedCard(), 24);
-    QCOMPARE(g.card(26)->Top(), 2470);
-    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(g.card(26)->top(), 2470);
+    QCOMPARE(g.card(24)->top() - g.card(26)->top(), top24 - top26);
     keys(g, "Space");
     for (int i : {24, 26}) {
-        QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
-        QCOMPARE(g.card(i)->Left(), 7680);
+        QCOMPARE(caption(g.card(i)), QStringLiteral("row7"));
+        QCOMPARE(g.card(i)->left(), 7680);
     }
 }
 
 void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 {
-    Game g;
+    TestGame g;
     keys(g, "1 Space Right");
-    QCOMPARE(g.card(51)->Left(), 1680);
+    QCOMPARE(g.card(51)->left(), 1680);
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(g.form.table(), &out);
     QTRY_COMPARE(g.form.keyPlay()->carriedCard(), -1);
-    QCOMPARE(g.card(51)->Left(), 480);
-    QCOMPARE(g.card(51)->Top(), 1920);
-    QCOMPARE(g.card(51)->Caption(), QStringLiteral("row1"));
-    QCOMPARE(g.form.Dragging, False);
+    QCOMPARE(g.card(51)->left(), 480);
+    QCOMPARE(g.card(51)->top(), 1920);
+    QCOMPARE(caption(g.card(51)), QStringLiteral("row1"));
+    QCOMPARE(g.form.game().drag().dragging, false);
+}
+
+void Keyboard::aMenuClosedGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::addColumn<int>("closedBy");
+    QTest::newRow("Alt+M, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("a click on Menu, Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("Alt+M, Alt") << false << int(Qt::Key_Alt);
+    QTest::newRow("Alt+M, a click on the felt") << false << 0;
+}
+
+// Qt's menu bar keeps the keys after Escape, its title lit, until a second
+// Escape; the table must have them back at once.
+void Keyboard::aMenuClosedGivesTheKeysBack()
+{
+    QFETCH(bool, clicked);
+    QFETCH(int, closedBy);
+    TestGame g;
+    QMenuBar *bar = g.form.menuBar();
+    QAction *menu = g.form.menuItem(QStringLiteral("MnuMnu"));
+    QVERIFY(menu);
+    if (clicked)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+    else
+        QTest::keyClick(&g.form, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    if (closedBy)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(closedBy));
+    else
+        QTest::mouseClick(QApplication::activePopupWidget(), Qt::LeftButton, {},
+                          QApplication::activePopupWidget()->mapFromGlobal(g.form.table()->mapToGlobal(QPoint(600, 400))));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The offscreen platform leaves no window active once the popup is
+    // gone: the window's own focus tells where the keys go.
+    QTRY_COMPARE(g.form.focusWidget(), g.form.table());
+    keys(g, "3");
+    QCOMPARE(focused(g), 38);
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()
 {
-    Game g;
+    TestGame g;
     const int deck = g.topOfDeck();
     QCOMPARE(focused(g), deck);
     QVERIFY(!g.card(deck)->showsFocusRing());
@@ -392,19 +417,23 @@ void Keyboard::ringOnlyOnceAKeyIsUsed()
 // pixel into one at 1.5.
 void Keyboard::ringIsSharp()
 {
-    Game g;
-    const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
+    TestGame g;
+    const QRgb yellow = qRgb(255, 214, 10), black = qRgb(0, 0, 0);
     Cards *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
-    const int band = qMax(3, qRound(3 * dpr)), line = qMax(1, qRound(dpr));
+    // The card is 72 pixels wide at ratio 1: its bands are 2, 2 and 1 pixel
+    // wide, and grow with the device pixels of the card.
+    const QMap<qreal, QPair<int, int>> widths = {{1, {2, 1}}, {1.5, {3, 1}}, {2, {4, 2}}};
+    QVERIFY2(widths.contains(dpr), qPrintable(QString::number(dpr)));
+    const int band = widths[dpr].first, line = widths[dpr].second;
     const QImage before = g.form.table()->grab().toImage();
     keys(g, "2");
     const QImage shot = g.form.table()->grab().toImage();
     QCOMPARE(shot.devicePixelRatio(), dpr);
 
     // From outside the card inwards along the middle of each edge: felt or
-    // the card before, then `band` pixels of blue, `line` of white, then not
-    // blue again.
+    // the card before, then `band` pixels of yellow, `band` of black, `line`
+    // of yellow, then the card.
     const QRectF r(QPointF(card->geometry().topLeft()) * dpr, QSizeF(card->size()) * dpr);
     const int midX = int(r.center().x()), midY = int(r.center().y());
     struct Edge { QPoint from; QPoint step; };
@@ -417,25 +446,27 @@ void Keyboard::ringIsSharp()
     for (const Edge &e : edges) {
         QPoint at = e.from;
         int guard = 0;
-        while (shot.pixel(at) != blue && ++guard < 8) {
+        while (shot.pixel(at) != yellow && ++guard < 8) {
             QVERIFY2(shot.pixel(at) == before.pixel(at), "a pixel outside the ring changed");
             at += e.step;
         }
         for (int d = 0; d < band; ++d, at += e.step)
-            QCOMPARE(shot.pixel(at), blue);
+            QCOMPARE(shot.pixel(at), yellow);
+        for (int d = 0; d < band; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), black);
         for (int d = 0; d < line; ++d, at += e.step)
-            QCOMPARE(shot.pixel(at), white);
-        QVERIFY(shot.pixel(at) != blue);
+            QCOMPARE(shot.pixel(at), yellow);
+        QCOMPARE(shot.pixel(at), before.pixel(at));
     }
     // Moving the focus on takes the ring along.
     keys(g, "3");
     const QImage after = g.form.table()->grab().toImage();
-    QVERIFY(after.pixel(int(r.left()) + 1, midY) != blue);
+    QVERIFY(after.pixel(int(r.left()) + 1, midY) != yellow);
 }
 
 void Keyboard::cardsOfferPressAndDoubleClick()
 {
-    Game byAction, byKeys;
+    TestGame byAction, byKeys;
     auto actions = [&](int i) {
         return QAccessible::queryAccessibleInterface(byAction.card(i))->actionInterface();
     };
