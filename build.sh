@@ -20,7 +20,7 @@ PLAY_PACKAGES=(
 )
 # What the tests, the benchmarks and the package checks need on top.
 TEST_PACKAGES=(
-  git libbenchmark-dev librsvg2-bin
+  git libbenchmark-dev librsvg2-bin python3
   xvfb xauth xdotool wmctrl x11-utils openbox imagemagick
   desktop-file-utils appstream dpkg-dev file lintian devscripts
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi weston valgrind

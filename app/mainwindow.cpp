@@ -66,6 +66,7 @@ void MainWindow::createControls()
         m_slotFrames[std::size_t(j)] =
                 new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
                           createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
+    Frame::fitCaptions({m_slotFrames[0], m_slotFrames[1], m_slotFrames[2], m_slotFrames[3]});
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
     using namespace std::placeholders;

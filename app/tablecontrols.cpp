@@ -11,13 +11,17 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 
+#include <algorithm>
+
 namespace {
 
 // Light on the dark felt: a slot's caption and outline must read at a
-// glance; the row area's outline only hints at its edge.
+// glance. The outline keeps SlotInset pixels inside its card-sized place, so
+// that four slots side by side read as four places and not as one box.
+constexpr int SlotInset = 3;
 const char SlotStyle[] =
-        "QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: 5px;"
-        " background-color: rgba(0, 30, 10, 50); margin: 0px; padding-top: 3px; }"
+        "QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: 4px;"
+        " background-color: rgba(0, 30, 10, 50); margin: 3px; padding-top: 3px; }"
         "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top center;"
         " color: rgb(238, 246, 238); }";
 const char RowAreaStyle[] =
@@ -47,12 +51,27 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QString::fromLatin1(caption.isEmpty() ? RowAreaStyle : SlotStyle));
     setPlace(this, left, top, width, height);
-    // "Diamonds" in a large default font would touch the outline.
-    QFont f = font();
-    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > this->width() - 14)
+    if (!caption.isEmpty())
+        fitCaptions({this});
+}
+
+// "Diamonds" in a large default font would touch the outline; the slots
+// share the size their longest caption fits, so that all four read alike.
+void Frame::fitCaptions(std::initializer_list<Frame *> frames)
+{
+    if (frames.size() == 0)
+        return;
+    // From the table's font, not from an earlier fitting.
+    const Frame *first = *frames.begin();
+    QFont f = first->parentWidget() ? first->parentWidget()->font() : first->font();
+    auto fits = [&f](const Frame *slot) {
+        return QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * SlotInset - 12;
+    };
+    while (f.pointSizeF() > 6 && !std::all_of(frames.begin(), frames.end(), fits))
         f.setPointSizeF(f.pointSizeF() - 0.5);
-    if (f != font())
-        setFont(f);
+    for (Frame *slot : frames)
+        if (slot->font() != f)
+            slot->setFont(f);
 }
 
 void Frame::paintEvent(QPaintEvent *event)

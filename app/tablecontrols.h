@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QRgb>
 
+#include <initializer_list>
+
 // Place and size in twips, held by the control and applied to its widget.
 class TwipPlace
 {
@@ -32,6 +34,8 @@ public:
           float height, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
+    // Gives every frame of `frames` the one caption size at which all fit.
+    static void fitCaptions(std::initializer_list<Frame *> frames);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

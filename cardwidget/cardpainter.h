@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// cardpainter.h: faces and backs drawn by hand, cached per size and pixel ratio.
+// cardpainter.h: faces and backs drawn from the deck's SVG, cached per size and pixel ratio.
 #pragma once
 
 #include <QImage>

@@ -36,7 +36,9 @@ private slots:
     void sizeFollowsPixelRatio_data();
     void sizeFollowsPixelRatio();
     void suitColours();
-    void everyFaceIsItsOwn();
+    void everyImageIsItsOwn_data();
+    void everyImageIsItsOwn();
+    void drawnOnWholePixels();
     void outOfRangeFacesAreBlank();
     void pictureCoversTheBack();
     void cacheHandsBackTheSamePixmap();
@@ -85,18 +87,67 @@ void CardPainterTest::suitColours()
             }
 }
 
-// No two of the 52 faces are the same picture, and none is the back.
-void CardPainterTest::everyFaceIsItsOwn()
+void CardPainterTest::everyImageIsItsOwn_data()
 {
-    QList<QImage> faces;
+    QTest::addColumn<qreal>("dpr");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+}
+
+// Each of the 52 faces and the back is drawn from the deck, is more than a
+// blank card, and is a picture of its own.
+void CardPainterTest::everyImageIsItsOwn()
+{
+    QFETCH(qreal, dpr);
+    QList<QImage> images;
+    QStringList names;
     for (int suit = 0; suit < 4; ++suit)
-        for (int rank = 1; rank <= 13; ++rank)
-            faces << CardPainter::renderFace(rank, suit, CardSize, 1);
-    const QImage back = CardPainter::renderBack(CardSize, 1, QImage());
-    for (int i = 0; i < faces.size(); ++i) {
-        QVERIFY(faces[i] != back);
-        for (int j = i + 1; j < faces.size(); ++j)
-            QVERIFY2(faces[i] != faces[j], qPrintable(QStringLiteral("faces %1 and %2").arg(i).arg(j)));
+        for (int rank = 1; rank <= 13; ++rank) {
+            images << CardPainter::renderFace(rank, suit, CardSize, dpr);
+            names << QStringLiteral("rank %1 suit %2").arg(rank).arg(suit);
+        }
+    images << CardPainter::renderBack(CardSize, dpr, QImage());
+    names << QStringLiteral("the back");
+    const QImage blank = CardPainter::renderFace(0, 0, CardSize, dpr);
+    for (int i = 0; i < images.size(); ++i) {
+        const QImage &img = images[i];
+        QCOMPARE(img.size(), CardSize * dpr);
+        QVERIFY2(img != blank, qPrintable(names[i]));
+        // Opaque within the edge, as the card the deck drew.
+        for (QPoint at : {QPoint(2, 48), QPoint(36, 2), QPoint(69, 48), QPoint(36, 93), QPoint(36, 48)})
+            QVERIFY2(qAlpha(img.pixel(at * dpr)) == 255, qPrintable(names[i]));
+        for (int j = i + 1; j < images.size(); ++j)
+            QVERIFY2(img != images[j], qPrintable(names[i] + QStringLiteral(" and ") + names[j]));
+    }
+}
+
+// At ratio 1 a unit of the deck is a pixel: the index and the courts'
+// frames start and end on whole pixels, with nothing smeared past them.
+void CardPainterTest::drawnOnWholePixels()
+{
+    const QRgb paper = qRgb(255, 255, 255);
+    for (int suit = 0; suit < 4; ++suit) {
+        const QRgb ink = suit <= 1 ? qRgb(0xc8, 0x10, 0x2e) : qRgb(0x17, 0x17, 0x1c);
+        for (int rank = 1; rank <= 13; ++rank) {
+            const QImage img = CardPainter::renderFace(rank, suit, CardSize, 1);
+            const QString what = QStringLiteral("rank %1 suit %2").arg(rank).arg(suit);
+            // The index stands on rows 3..15 and the one opposite on 80..92,
+            // with clean paper above and below.
+            for (int x = 3; x < 34; ++x)
+                for (int y : {2, 16, 79, 93})
+                    QVERIFY2(img.pixel(y < 48 ? x : 71 - x, y) == paper,
+                             qPrintable(what + QStringLiteral(" at (%1, %2)").arg(x).arg(y)));
+            if (rank < 11)
+                continue;
+            // The panel's outer line, full strength along its whole length.
+            for (int x = 7; x < 65; ++x)
+                for (int y : {18, 77})
+                    QVERIFY2(img.pixel(x, y) == ink, qPrintable(what + QStringLiteral(" frame at (%1, %2)").arg(x).arg(y)));
+            for (int y = 18; y < 78; ++y)
+                for (int x : {7, 64})
+                    QVERIFY2(img.pixel(x, y) == ink, qPrintable(what + QStringLiteral(" frame at (%1, %2)").arg(x).arg(y)));
+        }
     }
 }
 

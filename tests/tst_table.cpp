@@ -144,6 +144,7 @@ private slots:
     void menuTree();
     void controlsAtCreation();
     void controlsAfterStartUp();
+    void slotsReadAsFourPlaces();
     void firstResizeInsideShowing();
     void deal_data();
     void deal();
@@ -309,6 +310,27 @@ void TableTest::controlsAfterStartUp()
     // The rightmost slot ends 180 twips before the right edge.
     QCOMPARE(f.slotFrame(0)->left() + f.slotFrame(0)->widthTwips(), sw - 180);
     QCOMPARE(names(g.stacking().mid(0, 6)), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1"));
+}
+
+// Side by side, the four slots' outlines keep apart inside their places,
+// and their captions share one size, "Diamonds" too.
+void TableTest::slotsReadAsFourPlaces()
+{
+    TestGame g;
+    MainWindow &f = g.form;
+    for (Frame *slot : {f.slotFrame(0), f.slotFrame(1), f.slotFrame(2), f.slotFrame(3)}) {
+        const QString name = slot->title();
+        QCOMPARE(slot->font(), f.slotFrame(3)->font());
+        QVERIFY2(QFontMetrics(slot->font()).horizontalAdvance(name) < slot->width() - 6, qPrintable(name));
+        QImage img(slot->size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        slot->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        // Nothing on the place's outer pixels; the outline a little inside.
+        for (int y = 0; y < img.height(); ++y)
+            for (int x : {0, 1, img.width() - 2, img.width() - 1})
+                QVERIFY2(qAlpha(img.pixel(x, y)) == 0, qPrintable(name + QStringLiteral(" at %1, %2").arg(x).arg(y)));
+        QVERIFY2(qAlpha(img.pixel(3, img.height() / 2)) > 0, qPrintable(name));
+    }
 }
 
 // Showing the window resizes it while only cards 0 and 1 exist: the frames
