@@ -36,15 +36,15 @@ Form1::~Form1()
 }
 
 namespace {
-float widthOf(const QWidget *table)
+float widthOf(const Table *table)
 {
-    return CardsLib::pixelsToTwips(table->width());
+    return CardsLib::pixelsToTwips(table->width(), table->scale());
 }
 
 // The card's place at the table's present width. It asks the table, not the
 // window, so that no question of a screen reader reaches a window being
 // taken down.
-Places::Place placeOnTable(const CardsLib::Cards &card, const QWidget *table)
+Places::Place placeOnTable(const CardsLib::Cards &card, const Table *table)
 {
     return Places::placeOf(card.Caption(), card.Left(), card.Top(), widthOf(table));
 }
@@ -102,7 +102,7 @@ float Form1::ScaleWidth() const
 
 float Form1::ScaleHeight() const
 {
-    return CardsLib::pixelsToTwips(m_table->height());
+    return CardsLib::pixelsToTwips(m_table->height(), m_table->scale());
 }
 
 QAction *Form1::menuItem(const QString &name) const

@@ -29,16 +29,16 @@ constexpr int FirstRowPlace = 5;
 // No step of an imagined drag is longer than this many pixels.
 constexpr int DragStep = 16;
 
-QPointF toTwips(QPoint pixel)
+QPointF toTwips(QPoint pixel, CardsLib::Scale scale)
 {
-    return QPointF(CardsLib::pixelsToTwips(pixel.x()), CardsLib::pixelsToTwips(pixel.y()));
+    return QPointF(CardsLib::pixelsToTwips(pixel.x(), scale), CardsLib::pixelsToTwips(pixel.y(), scale));
 }
 
 // The whole pixel nearest to a place in twips.
-QPoint toPixel(QPointF twips)
+QPoint toPixel(QPointF twips, CardsLib::Scale scale)
 {
-    constexpr double half = CardsLib::TwipsPerPixel / 2;
-    return QPoint(CardsLib::twipsToPixels(twips.x() + half), CardsLib::twipsToPixels(twips.y() + half));
+    const double half = CardsLib::pixelsToTwips(0.5, scale);
+    return QPoint(CardsLib::twipsToPixels(twips.x() + half, scale), CardsLib::twipsToPixels(twips.y() + half, scale));
 }
 
 QPoint middle(const QRect &r)
@@ -291,7 +291,7 @@ bool KeyPlay::seen(int index) const
 QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
     const CardsLib::Cards *c = m_form.Cards1[index];
-    const QPointF at = toTwips(pointer);
+    const QPointF at = toTwips(pointer, m_form.table()->scale());
     return QPointF(at.x() - c->Left(), at.y() - c->Top());
 }
 
@@ -461,7 +461,7 @@ void KeyPlay::carryToDeck()
 
 void KeyPlay::carryTo(const DropPlace &place)
 {
-    movePointerTo(toPixel(place.cardAt + m_carry.grab));
+    movePointerTo(toPixel(place.cardAt + m_carry.grab, m_form.table()->scale()));
     if (place.said != m_carry.over) {
         m_carry.over = place.said;
         setCardCarriedOver(m_form.Cards1[m_carry.index], place.said);

@@ -7,7 +7,6 @@
 // The zone tests are strict: a card exactly on a bound lies in no zone.
 #pragma once
 
-#include "cardwidget/twips.h"
 
 #include <QString>
 
@@ -174,11 +173,11 @@ struct Place
     bool operator!=(const Place &o) const { return !(*this == o); }
 };
 
-// A card lies at a place when it covers it to within half a pixel, which is
-// where the game puts it and where a player sees it.
+// A card lies at a place when it covers it to within half a pixel of the
+// table shown at 1, which is where the game puts it and where a player sees it.
 inline bool liesAt(float left, float top, float placeLeft, float placeTop)
 {
-    constexpr float tolerance = CardsLib::TwipsPerPixel / 2;
+    constexpr float tolerance = 7.5f;
     return std::fabs(left - placeLeft) < tolerance && std::fabs(top - placeTop) < tolerance;
 }
 

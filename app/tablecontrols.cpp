@@ -14,17 +14,22 @@
 namespace {
 
 // Light on the dark felt: a slot's caption and outline must read at a
-// glance; the row area's outline only hints at its edge.
-const char SlotStyle[] =
-        "QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: 5px;"
-        " background-color: rgba(0, 30, 10, 50); margin: 0px; padding-top: 3px; }"
-        "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top center;"
-        " color: rgb(238, 246, 238); }";
-const char RowAreaStyle[] =
-        "QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: 6px; margin: 0px; }";
-// The row area's outline keeps within its border and the rounding of its
-// corners, and one pixel more where it is smoothed.
-constexpr int RowAreaInk = 1 + 6 + 1;
+// glance; the row area's outline only hints at its edge. The corners round
+// as much more as the table is shown larger, as the cards' do.
+QString slotStyle(double grow)
+{
+    return QStringLiteral("QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: %1px;"
+                          " background-color: rgba(0, 30, 10, 50); margin: 0px; padding-top: %2px; }"
+                          "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top center;"
+                          " color: rgb(238, 246, 238); }")
+            .arg(qRound(5 * grow)).arg(qRound(3 * grow));
+}
+int rowAreaRadius(double grow) { return qRound(6 * grow); }
+QString rowAreaStyle(double grow)
+{
+    return QStringLiteral("QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: %1px; margin: 0px; }")
+            .arg(rowAreaRadius(grow));
+}
 
 } // namespace
 
@@ -34,7 +39,13 @@ void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float h
     m_top = top;
     m_width = width;
     m_height = height;
-    w->setGeometry(CardsLib::twipsToPixelRect(left, top, width, height));
+    w->setGeometry(CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
+}
+
+void TwipPlace::setPlace(QWidget *w, CardsLib::Scale scale)
+{
+    m_scale = scale;
+    setPlace(w, m_left, m_top, m_width, m_height);
 }
 
 Frame::Frame(const QString &name, const QString &caption, float left, float top, float width,
@@ -45,11 +56,31 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     setAccessibleName(caption.isEmpty() ? QStringLiteral("Row area") : caption + QStringLiteral(" slot"));
     // Mouse presses fall through to the table, as on an outline.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QString::fromLatin1(caption.isEmpty() ? RowAreaStyle : SlotStyle));
     setPlace(this, left, top, width, height);
-    // "Diamonds" in a large default font would touch the outline.
+    restyle();
+}
+
+void Frame::setScale(CardsLib::Scale scale)
+{
+    if (scale == this->scale())
+        return;
+    setPlace(this, scale);
+    restyle();
+}
+
+void Frame::restyle()
+{
+    const double grow = scale().factor();
+    setStyleSheet(title().isEmpty() ? rowAreaStyle(grow) : slotStyle(grow));
+    fitCaption();
+}
+
+// "Diamonds" in a large default font would touch the outline of a small slot.
+void Frame::fitCaption()
+{
+    setFont(QFont());
     QFont f = font();
-    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > this->width() - 14)
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(title()) > width() - 14)
         f.setPointSizeF(f.pointSizeF() - 0.5);
     if (f != font())
         setFont(f);
@@ -61,7 +92,10 @@ void Frame::paintEvent(QPaintEvent *event)
         // The row area: an outline as tall as the table and empty inside.
         // Drawn afresh where it is uncovered rather than kept as an image,
         // and not at all where a card uncovered only its inside.
-        if (rect().adjusted(RowAreaInk, RowAreaInk, -RowAreaInk, -RowAreaInk).contains(event->rect()))
+        // Its ink keeps within its border and the rounding of its corners,
+        // and one pixel more where it is smoothed.
+        const int ink = 1 + rowAreaRadius(scale().factor()) + 1;
+        if (rect().adjusted(ink, ink, -ink, -ink).contains(event->rect()))
             return;
         QGroupBox::paintEvent(event);
         return;
@@ -114,10 +148,19 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     fitCaption();
 }
 
+void TableLabel::setScale(CardsLib::Scale scale)
+{
+    if (scale == this->scale())
+        return;
+    setPlace(this, scale);
+    fitCaption();
+}
+
 // The caption must show whole on its lines inside the label's small box; a
 // default font too large for that gives way to a slightly smaller one.
 void TableLabel::fitCaption()
 {
+    setFont(QFont());
     QFont f = font();
     const QRect box = contentsRect();
     const int flags = int(alignment()) | Qt::TextWordWrap;

@@ -2,6 +2,8 @@
 // tablecontrols.h: the frames and the label of the table, placed in twips.
 #pragma once
 
+#include "cardwidget/twips.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -15,12 +17,15 @@ public:
     float Top() const { return m_top; }
     float Width() const { return m_width; }
     float Height() const { return m_height; }
+    CardsLib::Scale scale() const { return m_scale; }
 
 protected:
     void setPlace(QWidget *w, float left, float top, float width, float height);
+    void setPlace(QWidget *w, CardsLib::Scale scale);
 
 private:
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    CardsLib::Scale m_scale;
 };
 
 // An outline with an optional caption; the slots and the row area.
@@ -32,12 +37,16 @@ public:
           float height, QWidget *table);
     void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
     void setHeight(float height) { setPlace(this, Left(), Top(), Width(), height); }
+    void setScale(CardsLib::Scale scale);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void restyle();
+    void fitCaption();
+
     // A slot's styled outline and caption, drawn once per size and ratio.
     QPixmap m_look;
     QString m_lookTitle;
@@ -54,6 +63,7 @@ public:
     void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
     QRgb BackColor() const { return m_backColor; }
     void setBackColor(QRgb color);
+    void setScale(CardsLib::Scale scale);
 
 private:
     void fitCaption();

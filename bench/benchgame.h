@@ -284,6 +284,9 @@ public:
         start.restore(form);
         m_counting = true;
     }
+    // For an untimed part of an iteration.
+    void pause() { m_counting = false; }
+    void resume() { m_counting = true; }
     // Per iteration, or per step when an iteration makes many.
     void report(benchmark::State &state, double steps = 1) const
     {

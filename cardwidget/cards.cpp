@@ -34,6 +34,7 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
     m_top = model.m_top;
     m_width = model.m_width;
     m_height = model.m_height;
+    m_scale = model.m_scale;
     hide();
     applyGeometry();
     if (m_value == 0)
@@ -117,6 +118,14 @@ void Cards::Move(float left, float top)
     applyGeometry();
 }
 
+void Cards::setScale(Scale scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    applyGeometry();
+}
+
 void Cards::ZOrder(int position)
 {
     if (position == 0)
@@ -138,7 +147,7 @@ void Cards::setKeyFocus(bool focused, bool ring)
 
 void Cards::applyGeometry()
 {
-    const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height);
+    const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height, m_scale);
     const QRect old = geometry();
     if (r == old)
         return;
@@ -163,15 +172,16 @@ void Cards::paintEvent(QPaintEvent *)
         paintFocusRing(p, dpr);
 }
 
-// A blue band with a white line inside it, along the card's own rounded edge.
-// It is laid out in whole device pixels at every ratio, and moved onto the
+// A blue band with a white line inside it, along the card's own rounded edge,
+// as much wider as the table is shown larger. It is laid out in whole device pixels at every ratio, and moved onto the
 // device's pixel grid: at a ratio of 1.5 a card can start half a device pixel
 // into one, and its straight edges would blur.
 void Cards::paintFocusRing(QPainter &p, qreal dpr)
 {
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
-    const int band = qMax(3, qRound(3 * dpr));
-    const int line = qMax(1, qRound(dpr));
+    const qreal grow = m_scale.factor();
+    const int band = qMax(3, qRound(3 * grow * dpr));
+    const int line = qMax(1, qRound(grow * dpr));
     const qreal radius = 4.5 * width() / 72.0 * dpr;
     const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
     const QPointF onGrid(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y());
@@ -200,8 +210,8 @@ void Cards::paintFocusRing(QPainter &p, qreal dpr)
 void Cards::pointerInTwips(const QMouseEvent *event, float &x, float &y) const
 {
     const QPointF inTable = pos() + event->position();
-    x = pixelsToTwips(inTable.x()) - m_left;
-    y = pixelsToTwips(inTable.y()) - m_top;
+    x = pixelsToTwips(inTable.x(), m_scale) - m_left;
+    y = pixelsToTwips(inTable.y(), m_scale) - m_top;
 }
 
 int buttonCode(Qt::MouseButton button)

@@ -2,6 +2,8 @@
 // cards.h: the card widget, one playing card on the table.
 #pragma once
 
+#include "cardwidget/twips.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -52,6 +54,10 @@ public:
     bool Visible() const { return !isHidden(); }
 
     void Move(float left, float top);
+
+    // How large the table shows its twips; the card's pixels follow it.
+    Scale scale() const { return m_scale; }
+    void setScale(Scale scale);
     // 0 brings the card in front of every other control, 1 sends it behind all.
     void ZOrder(int position = 0);
 
@@ -99,6 +105,7 @@ private:
     float m_top = 0;
     float m_width = 1080;
     float m_height = 1440;
+    Scale m_scale;
     bool m_keyFocus = false;
     bool m_focusRing = false;
     bool m_faceAhead = false;

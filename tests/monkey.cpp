@@ -624,8 +624,8 @@ private:
         switch (e.kind) {
         case Kind::Press:
             type = QEvent::MouseButtonPress;
-            tablePoint = QPointF((c->Left() + e.x.offset) / CardsLib::TwipsPerPixel,
-                                 (c->Top() + e.y.offset) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF(c->scale().toPixels(c->Left() + e.x.offset),
+                                 c->scale().toPixels(c->Top() + e.y.offset));
             m_time += 5000;
             m_held |= e.button;
             break;
@@ -644,8 +644,8 @@ private:
             break;
         case Kind::Move:
             type = QEvent::MouseMove;
-            tablePoint = QPointF((resolve(m_form, e.x) + m_form.GrabX) / CardsLib::TwipsPerPixel,
-                                 (resolve(m_form, e.y) + m_form.GrabY) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF(c->scale().toPixels(resolve(m_form, e.x) + m_form.GrabX),
+                                 c->scale().toPixels(resolve(m_form, e.y) + m_form.GrabY));
             m_time += 20;
             break;
         default:
@@ -1037,8 +1037,8 @@ private slots:
             QVERIFY(button && button->isVisible());
             const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
             const CardsLib::Cards *c = game.card(0);
-            const float x = CardsLib::pixelsToTwips(centre.x()) - c->Left();
-            const float y = CardsLib::pixelsToTwips(centre.y()) - c->Top();
+            const float x = CardsLib::pixelsToTwips(centre.x(), c->scale()) - c->Left();
+            const float y = CardsLib::pixelsToTwips(centre.y(), c->scale()) - c->Top();
             events.push_back(viaWindow(press(0, 1, x, y)));
             events.push_back(viaWindow(release(0, 1, x, y)));
             events.push_back(viaWindow(press(0, 1, x, y)));
