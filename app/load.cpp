@@ -19,12 +19,14 @@ void Form1::Load()
 {
     // Showing the window raises the first Resize while only cards 0 and 1
     // exist. Restored from maximised, the client area, below the menu bar,
-    // is 8460 x 5805 twips at (1620, 1980) on the screen, at the scale the
-    // table is shown at there.
+    // is 8460 x 5805 twips at (1620, 1980) on the window's screen, at the
+    // scale the table is shown at there.
     m_table->followScreen();
     const CardsLib::Scale scale = m_table->scale();
     const int bar = menuBar()->sizeHint().height();
-    setGeometry(CardsLib::twipsToPixels(1620, scale), CardsLib::twipsToPixels(1980, scale) - bar,
+    const QPoint origin = screen()->geometry().topLeft();
+    setGeometry(origin.x() + CardsLib::twipsToPixels(1620, scale),
+                origin.y() + CardsLib::twipsToPixels(1980, scale) - bar,
                 CardsLib::twipsToPixels(8460, scale), CardsLib::twipsToPixels(5805, scale) + bar);
     showMaximized();
     placeRowAreaAndLabel();
