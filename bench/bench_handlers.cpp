@@ -228,13 +228,15 @@ void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
     const TableSnapshot start(form);
     Cards *card = game.card(51);
     const QPointF grab = middleOf(card);
+    PaintCounter counter(form.table());
     for (auto _ : state) {
-        start.restore(form);
+        counter.restore(start, form);
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
             settle();
         });
     }
+    counter.report(state);
     checkPutBack(state, start, form);
 }
 [[maybe_unused]] const bool restack = atScreens("MouseDown_RestackWorst", BM_MouseDown_RestackWorst, [](auto *b) {
@@ -250,8 +252,9 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
     const TableSnapshot start(game.form);
     Cards *card = topDeckCard(game.form);
     const QPointF grab = middleOf(card);
+    PaintCounter counter(game.form.table());
     for (auto _ : state) {
-        start.restore(game.form);
+        counter.restore(start, game.form);
         game.outside.restart();
         CardsLib::CardPainter::clearCache();
         CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->BackPicture());
@@ -260,6 +263,7 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
             settle();
         });
     }
+    counter.report(state);
     checkPutBack(state, start, game.form);
 }
 [[maybe_unused]] const bool deck = atScreens("MouseDown_Deck", BM_MouseDown_Deck, [](auto *b) {
