@@ -101,6 +101,16 @@ void Felt::setGeometry(QSize size, qreal dpr)
         if (k < steps.size())
             m_bounds2.push_back((steps[k] * radius) * (steps[k] * radius));
     }
+
+    // Each band's colour with the grain on it, one tile a band, made once:
+    // a line of felt is then a few copies out of them.
+    const size_t tile = size_t(GrainSide) * GrainSide;
+    if (m_tiles.size() != m_base.size() * tile) {
+        m_tiles.resize(m_base.size() * tile);
+        for (size_t b = 0; b < m_base.size(); ++b)
+            for (size_t i = 0; i < tile; ++i)
+                m_tiles[b * tile + i] = m_base[b] + grain()[i];
+    }
 }
 
 int Felt::band(double d2, int near) const
@@ -117,30 +127,9 @@ int Felt::band(double d2, int near) const
 
 namespace {
 
-// A band's colour plus the grain, four pixels at a step where the compiler
-// allows: no channel carries into the next.
-void addGrain(unsigned *__restrict out, const unsigned *__restrict grain, int n, unsigned base)
-{
-    int i = 0;
-#if defined(__GNUC__)
-    typedef unsigned Quad __attribute__((vector_size(16)));
-    const Quad b = {base, base, base, base};
-    for (; i + 8 <= n; i += 8) {
-        Quad g[2];
-        std::memcpy(g, grain + i, sizeof g);
-        const Quad o[2] = {g[0] + b, g[1] + b};
-        std::memcpy(out + i, o, sizeof o);
-    }
-    for (; i + 4 <= n; i += 4) {
-        Quad g;
-        std::memcpy(&g, grain + i, sizeof g);
-        const Quad o = g + b;
-        std::memcpy(out + i, &o, sizeof o);
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = base + grain[i];
-}
+// The library's copy, which a compiler would otherwise inline as a string
+// move, several times slower for runs of a few hundred bytes.
+void *(*volatile copyPixels)(void *, const void *, size_t) = std::memcpy;
 
 // floor and ceil without a call into the maths library, which a build for
 // a plain x86-64 makes of std::floor.
@@ -166,12 +155,13 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
 {
     const double dy = y + 0.5 - m_centreY;
     const double dy2 = dy * dy;
-    const unsigned *grainLine = grain().data() + (y & (GrainSide - 1)) * GrainSide;
-    auto run = [&](int from, int to, unsigned base) {
+    const size_t tileLine = size_t(y & (GrainSide - 1)) * GrainSide;
+    auto run = [&](int from, int to, int band) {
+        const unsigned *line = m_tiles.data() + size_t(band) * GrainSide * GrainSide + tileLine;
         while (from < to) {
             const int g = from & (GrainSide - 1);
             const int n = std::min(to - from, GrainSide - g);
-            addGrain(out + (from - x0), grainLine + g, n, base);
+            copyPixels(out + (from - x0), line + g, size_t(n) * sizeof(unsigned));
             from += n;
         }
     };
@@ -196,7 +186,7 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
                     end = e;
                 }
             }
-            run(x, end, m_base[size_t(b)]);
+            run(x, end, b);
             x = end;
             if (x >= leftEnd)
                 break;
@@ -220,7 +210,7 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
                     ++e;
                 end = e;
             }
-            run(x, end, m_base[size_t(b)]);
+            run(x, end, b);
             x = end;
             if (x >= x1)
                 break;

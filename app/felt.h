@@ -12,9 +12,10 @@
 class QPainter;
 
 // A pool of light in the middle of the table falling off to the edges, with
-// a faint grain. The light is a handful of colour bands, so that a line of
-// felt is a few runs of one colour plus the grain of a small tile; what is
-// kept in memory does not grow with the window.
+// a faint grain. The light is a few dozen colour bands, and each band's
+// colour with the grain is kept as a small tile, so that a line of felt is a
+// few copies out of the tiles; what is kept in memory does not grow with the
+// window.
 class Felt
 {
 public:
@@ -52,6 +53,7 @@ private:
     // A pixel at squared distance d2 lies in band k when k bounds are <= d2.
     std::vector<double> m_bounds2;
     std::vector<unsigned> m_base; // per band, the colour less one step of grain
+    std::vector<unsigned> m_tiles; // per band, its colour with the grain, GrainSide square
     std::vector<unsigned> m_scratch;
     // The felt about the last small repaint, in device pixels.
     QImage m_nearby;
