@@ -14,6 +14,15 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <optional>
+
+namespace {
+CardsLib::Scale scaleOf(const QScreen *screen)
+{
+    return screen ? TableScale::forScreen(screen->availableGeometry().size()) : CardsLib::Scale();
+}
+} // namespace
+
 Table::Table(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Table"));
@@ -23,6 +32,9 @@ Table::Table(QWidget *parent) : QWidget(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The keys of play come here whenever no menu or message box has them.
     setFocusPolicy(Qt::StrongFocus);
+    // The primary screen's, for the frames and the label made next; start-up
+    // looks again once the window knows its screen.
+    m_scale = scaleOf(screen());
 
     // The keys a browser zooms with; Ctrl+= is Ctrl+Plus without the Shift.
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, void (Table::*step)()) {
@@ -40,8 +52,7 @@ void Table::followScreen()
 {
     m_playersScale = false;
     watchScreen();
-    const QScreen *s = screen();
-    setScale(s ? TableScale::forScreen(s->availableGeometry().size()) : CardsLib::Scale());
+    setScale(scaleOf(screen()));
 }
 
 void Table::zoomIn()
@@ -58,26 +69,27 @@ void Table::zoomOut()
 
 // Everything on the table takes the new scale at once and is repainted
 // once; the client area has changed in twips, so the game hears of it as
-// of a resize.
+// of a resize. Controls made before the scale was known catch up here.
 void Table::setScale(CardsLib::Scale scale)
 {
-    if (scale == m_scale)
-        return;
+    const bool changed = scale != m_scale;
     m_scale = scale;
-    {
-        const RepaintHold hold(this);
+    std::optional<RepaintHold> hold;
+    if (changed) {
+        hold.emplace(this);
         // Only the images the table shows now are kept.
         CardsLib::CardPainter::clearCache();
-        for (QObject *child : children()) {
-            if (auto *card = qobject_cast<CardsLib::Cards *>(child))
-                card->setScale(scale);
-            else if (auto *frame = qobject_cast<Frame *>(child))
-                frame->setScale(scale);
-            else if (auto *label = qobject_cast<TableLabel *>(child))
-                label->setScale(scale);
-        }
-        emit resized();
     }
+    for (QObject *child : children()) {
+        if (auto *card = qobject_cast<CardsLib::Cards *>(child))
+            card->setScale(scale);
+        else if (auto *frame = qobject_cast<Frame *>(child))
+            frame->setScale(scale);
+        else if (auto *label = qobject_cast<TableLabel *>(child))
+            label->setScale(scale);
+    }
+    if (changed && isVisible())
+        emit resized();
 }
 
 // The screen the window is on, and whatever changes on it, decide the scale

@@ -2,6 +2,7 @@
 // tablecontrols.cpp: the frames and the label of the table.
 #include "app/tablecontrols.h"
 
+#include "app/table.h"
 #include "cardwidget/twips.h"
 
 #include <QEvent>
@@ -31,6 +32,13 @@ QString rowAreaStyle(double grow)
             .arg(rowAreaRadius(grow));
 }
 
+// A control starts at the scale of the table it is made on.
+CardsLib::Scale tableScale(const QWidget *table)
+{
+    const auto *t = qobject_cast<const Table *>(table);
+    return t ? t->scale() : CardsLib::Scale();
+}
+
 } // namespace
 
 void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float height)
@@ -57,6 +65,7 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     // Mouse presses fall through to the table, as on an outline.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setPlace(this, left, top, width, height);
+    setPlace(this, tableScale(table));
     restyle();
 }
 
@@ -145,6 +154,7 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setAutoFillBackground(true);
     m_backColor = palette().color(QPalette::Window).rgba();
     setPlace(this, left, top, width, height);
+    setPlace(this, tableScale(table));
     fitCaption();
 }
 
