@@ -47,7 +47,8 @@ const std::array<unsigned, GrainSide * GrainSide> &grain()
 constexpr int ScratchPixels = 16384;
 
 // The felt kept about the last small repaint: this far around it, and no
-// more than this many pixels a unit of ratio squared, about a row of cards.
+// more than this many pixels a unit of ratio and of the cards' growth
+// squared, about a row of cards.
 constexpr int NearbyMargin = 32;
 constexpr double NearbyPixels = 40000;
 
@@ -66,8 +67,9 @@ int channel(double t, int Stop::*c)
 
 } // namespace
 
-void Felt::setGeometry(QSize size, qreal dpr)
+void Felt::setGeometry(QSize size, qreal dpr, double grow)
 {
+    m_grow = grow;
     if (size == m_size && dpr == m_dpr)
         return;
     m_size = size;
@@ -249,7 +251,7 @@ void Felt::paint(QPainter &painter, const QRegion &region)
     painter.scale(1 / m_dpr, 1 / m_dpr);
     const int margin = qCeil(NearbyMargin * m_dpr);
     const QRect nearby = deviceRect(region.boundingRect().adjusted(-margin, -margin, margin, margin));
-    if (double(nearby.width()) * nearby.height() <= NearbyPixels * m_dpr * m_dpr) {
+    if (double(nearby.width()) * nearby.height() <= NearbyPixels * m_dpr * m_dpr * m_grow * m_grow) {
         // A drag repaints a card's rectangle a few pixels on from the last
         // one: the felt about it is drawn once for several steps.
         if (!m_nearbyRect.contains(bounds)) {

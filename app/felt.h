@@ -19,8 +19,9 @@ class QPainter;
 class Felt
 {
 public:
-    // For a table of `size` device-independent pixels at the ratio `dpr`.
-    void setGeometry(QSize size, qreal dpr);
+    // For a table of `size` device-independent pixels at the ratio `dpr`,
+    // with cards `grow` times their size at 1.
+    void setGeometry(QSize size, qreal dpr, double grow = 1);
     QSize size() const { return m_size; }
     qreal devicePixelRatio() const { return m_dpr; }
 
@@ -49,6 +50,7 @@ private:
 
     QSize m_size;
     qreal m_dpr = 0;
+    double m_grow = 1;
     double m_centreX = 0, m_centreY = 0;
     // A pixel at squared distance d2 lies in band k when k bounds are <= d2.
     std::vector<double> m_bounds2;

@@ -125,7 +125,7 @@ void Table::showEvent(QShowEvent *)
 
 void Table::paintEvent(QPaintEvent *event)
 {
-    m_felt.setGeometry(size(), devicePixelRatioF());
+    m_felt.setGeometry(size(), devicePixelRatioF(), m_scale.factor());
     QPainter p(this);
     m_felt.paint(p, event->region());
 }
