@@ -5,14 +5,12 @@
 // pixel ratio 1 and 2, side by side.
 #include "harness.h"
 #include "mouse.h"
+#include "screens.h"
 #include "tablestate.h"
 
 #include "app/keyplay.h"
 #include "cardwidget/cardpainter.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -34,28 +32,18 @@ QString screenName(ScreenSize s, int ratio)
     return QStringLiteral("%1x%2@%3").arg(s.width).arg(s.height).arg(ratio);
 }
 
-// The offscreen platform reads its screens from a file named in the
-// platform's arguments, before QApplication exists. A ratio comes from the
-// screen's dots per inch, as on X11.
+// Side by side, at ratio 1 and then at 2.
 void describeScreens(const QString &dir)
 {
-    QJsonArray screens;
+    QList<OffscreenScreen> screens;
     int x = 0;
     for (int ratio : {1, 2}) {
         for (ScreenSize s : screenSizes) {
-            screens.append(QJsonObject{{"name", screenName(s, ratio)}, {"x", x}, {"y", 0},
-                                       {"width", s.width}, {"height", s.height},
-                                       {"logicalDpi", 96 * ratio}, {"logicalBaseDpi", 96}});
+            screens.append({screenName(s, ratio), x, 0, s.width, s.height, double(ratio)});
             x += s.width + 100;
         }
     }
-    const QString path = dir + QStringLiteral("/screens.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(QJsonDocument(QJsonObject{{"windowFrameMargins", false}, {"screens", screens}}).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    useOffscreenScreens(dir, screens, false);
 }
 
 QScreen *screenNamed(const QString &name)
