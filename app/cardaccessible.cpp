@@ -12,7 +12,7 @@ namespace {
 
 using PlaceOf = std::function<Places::Place(const CardsLib::Cards &)>;
 
-// Tells assistive technology what changed about one card, once the handler
+// Tells assistive technology what changed about one card, once the operation
 // that changed it has finished: a reveal sets the rank and then the suit, and
 // the name in between would be another card's. It also keeps the way to the
 // card's place, for the card's accessible object.
@@ -160,11 +160,11 @@ QString cardAccessibleName(const CardsLib::Cards &card)
 {
     // Value, not Tag: a card turned face down keeps its identity in Tag, and
     // telling it would give away the card put on the bottom of the deck.
-    const int rank = card.Value();
-    const int suit = card.Suit();
+    const int rank = card.face();
+    const int suit = card.suit();
     if (rank == 0)
         return QStringLiteral("Face-down card");
-    if (rank < 1 || rank > 13 || suit < 0 || suit > 3)
+    if (rank < 1 || rank > 13 || !CardIdentity::isSuit(suit))
         return QStringLiteral("Card");
     return QLatin1String(Places::rankWord(rank)) + QLatin1String(" of ") + QLatin1String(Places::suitWord(suit));
 }

@@ -2,7 +2,7 @@
 // cardaccessible.h: what a screen reader is told about the cards on the table.
 #pragma once
 
-#include "app/places.h"
+#include "app/cardplace.h"
 
 #include <QString>
 

@@ -22,8 +22,6 @@ public:
     // For a table of `size` device-independent pixels at the ratio `dpr`,
     // with cards `grow` times their size at 1.
     void setGeometry(QSize size, qreal dpr, double grow = 1);
-    QSize size() const { return m_size; }
-    qreal devicePixelRatio() const { return m_dpr; }
 
     // Paints the device pixels of `region` (device-independent pixels) with
     // a painter that is at the table's origin. Every pixel has the same

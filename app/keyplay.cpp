@@ -3,8 +3,7 @@
 #include "app/keyplay.h"
 
 #include "app/cardaccessible.h"
-#include "app/form1.h"
-#include "app/places.h"
+#include "game/game.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -78,9 +77,9 @@ int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Di
 
 } // namespace
 
-KeyPlay::KeyPlay(Form1 &form) : QObject(&form), m_form(form)
+KeyPlay::KeyPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view))
 {
-    m_form.table()->installEventFilter(this);
+    m_view.table->installEventFilter(this);
 }
 
 void KeyPlay::watchCard(CardsLib::Cards *card)
@@ -90,7 +89,7 @@ void KeyPlay::watchCard(CardsLib::Cards *card)
 
 void KeyPlay::start()
 {
-    m_form.table()->setFocus(Qt::OtherFocusReason);
+    m_view.table->setFocus(Qt::OtherFocusReason);
     focusDeck();
 }
 
@@ -118,7 +117,7 @@ bool KeyPlay::key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
     case Qt::Key_Space:
         if (!autoRepeat) {
             keyUsed();
-            carriedCard() >= 0 ? letGo() : pickUp(shift ? 2 : 1);
+            carriedCard() >= 0 ? letGo() : pickUp(shift ? RightButton : LeftButton);
         }
         return true;
     case Qt::Key_Return:
@@ -164,13 +163,14 @@ void KeyPlay::focusCard(int index)
 }
 
 // The card in front of all those that pass the test, or -1.
-int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const
+int KeyPlay::frontMost(const std::function<bool(const Card &)> &test) const
 {
+    const Game &g = game();
     int front = -1, frontPosition = -1;
-    for (int i = 0; i < 52; ++i) {
-        if (!test(*m_form.Cards1[i]))
+    for (int i = 0; i < Game::CardCount; ++i) {
+        if (!test(g.card(i)))
             continue;
-        const int position = m_form.stackPosition(m_form.Cards1[i]);
+        const int position = g.stackPosition(i);
         if (position > frontPosition) {
             front = i;
             frontPosition = position;
@@ -181,9 +181,8 @@ int KeyPlay::frontMost(const std::function<bool(const CardsLib::Cards &)> &test)
 
 void KeyPlay::focusDeck()
 {
-    const int top = frontMost([](const CardsLib::Cards &c) {
-        return Places::liesAt(c.Left(), c.Top(), Places::DeckLeft, Places::DeckTop);
-    });
+    const int top = frontMost(
+            [](const Card &c) { return Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop); });
     if (top >= 0)
         focusCard(top);
 }
@@ -191,7 +190,7 @@ void KeyPlay::focusDeck()
 // Of the cards labelled for the row, face-down ones of the deal included.
 void KeyPlay::focusRow(int k)
 {
-    const int front = frontMost([k](const CardsLib::Cards &c) { return Labels::rowNamed(c.Caption()) == k; });
+    const int front = frontMost([k](const Card &c) { return c.lie.rowNumber() == k; });
     if (front >= 0)
         focusCard(front);
 }
@@ -204,16 +203,16 @@ void KeyPlay::focusTowards(Direction d)
     }
     std::vector<int> candidates;
     std::vector<QPointF> places;
-    const QObjectList &children = m_form.table()->children();
+    const QObjectList &children = m_view.table->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         const auto *c = qobject_cast<const CardsLib::Cards *>(*it);
-        if (!c || c->Index() == m_focus || !seen(c->Index()))
+        if (!c || c->index() == m_focus || !seen(c->index()))
             continue;
-        candidates.push_back(c->Index());
-        places.emplace_back(c->Left(), c->Top());
+        candidates.push_back(c->index());
+        places.emplace_back(c->left(), c->top());
     }
-    const CardsLib::Cards *from = m_form.Cards1[m_focus];
-    const int best = nearestTowards(QPointF(from->Left(), from->Top()), places, d);
+    const CardsLib::Cards *from = card(m_focus);
+    const int best = nearestTowards(QPointF(from->left(), from->top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
 }
@@ -223,7 +222,7 @@ void KeyPlay::setFocus(int index)
     if (index == m_focus)
         return;
     if (m_focus >= 0)
-        m_form.Cards1[m_focus]->setKeyFocus(false, false);
+        card(m_focus)->setKeyFocus(false, false);
     m_focus = index;
     showRing();
     announceFocus();
@@ -232,13 +231,13 @@ void KeyPlay::setFocus(int index)
 void KeyPlay::showRing()
 {
     if (m_focus >= 0)
-        m_form.Cards1[m_focus]->setKeyFocus(true, m_ring);
+        card(m_focus)->setKeyFocus(true, m_ring);
 }
 
 void KeyPlay::announceFocus()
 {
-    if (m_focus >= 0 && m_form.table()->hasFocus())
-        announceCardFocus(m_form.Cards1[m_focus]);
+    if (m_focus >= 0 && m_view.table->hasFocus())
+        announceCardFocus(card(m_focus));
 }
 
 // ---- where a pointer would be -------------------------------------------
@@ -247,7 +246,7 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
 {
     if (!card->isVisible())
         return QPoint();
-    const QWidget *table = m_form.table();
+    const QWidget *table = m_view.table;
     QRegion seenPart = QRegion(card->geometry()) & QRegion(table->rect());
     const QObjectList &children = table->children();
     bool inFront = false;
@@ -276,23 +275,23 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
 
 int KeyPlay::cardAt(QPoint pointer) const
 {
-    QWidget *hit = m_form.table()->childAt(pointer);
+    QWidget *hit = m_view.table->childAt(pointer);
     while (hit && !qobject_cast<CardsLib::Cards *>(hit))
-        hit = hit->parentWidget() == m_form.table() ? nullptr : hit->parentWidget();
+        hit = hit->parentWidget() == m_view.table ? nullptr : hit->parentWidget();
     const auto *card = qobject_cast<CardsLib::Cards *>(hit);
-    return card ? card->Index() : -1;
+    return card ? card->index() : -1;
 }
 
 bool KeyPlay::seen(int index) const
 {
-    return !aimAt(m_form.Cards1[index]).isNull();
+    return !aimAt(card(index)).isNull();
 }
 
 QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
-    const CardsLib::Cards *c = m_form.Cards1[index];
-    const QPointF at = toTwips(pointer, m_form.table()->scale());
-    return QPointF(at.x() - c->Left(), at.y() - c->Top());
+    const CardsLib::Cards *c = card(index);
+    const QPointF at = toTwips(pointer, m_view.table->scale());
+    return QPointF(at.x() - c->left(), at.y() - c->top());
 }
 
 // ---- gestures ----------------------------------------------------------
@@ -303,7 +302,7 @@ int KeyPlay::aimGesture(QPoint &aim)
 {
     if (m_focus < 0 || carriedCard() >= 0)
         return -1;
-    const CardsLib::Cards *card = m_form.Cards1[m_focus];
+    const CardsLib::Cards *card = this->card(m_focus);
     aim = aimAt(card);
     if (aim.isNull())
         aim = middle(card->geometry());
@@ -317,7 +316,7 @@ void KeyPlay::refocusIfHidden()
 {
     if (m_focus < 0 || seen(m_focus))
         return;
-    const int front = cardAt(middle(m_form.Cards1[m_focus]->geometry()));
+    const int front = cardAt(middle(card(m_focus)->geometry()));
     if (front >= 0)
         setFocus(front);
 }
@@ -329,16 +328,16 @@ void KeyPlay::doubleClick()
     if (i < 0)
         return;
     QPointF p = pointerInCard(i, aim);
-    m_form.Cards1_MouseDown(i, 1, 0, float(p.x()), float(p.y()));
+    play([&](Game &g) { return g.press(i, LeftButton, float(p.x()), float(p.y())); });
     p = pointerInCard(i, aim);
-    m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
-    m_form.Cards1_DblClick(i);
+    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
+    play([&](Game &g) { return g.doubleClick(i); });
     p = pointerInCard(i, aim);
-    m_form.Cards1_MouseUp(i, 1, 0, float(p.x()), float(p.y()));
+    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
     refocusIfHidden();
 }
 
-void KeyPlay::pickUp(int button)
+void KeyPlay::pickUp(Button button)
 {
     QPoint aim;
     const int i = aimGesture(aim);
@@ -346,68 +345,73 @@ void KeyPlay::pickUp(int button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    m_form.Cards1_MouseDown(i, button, 0, x, y);
-    CardsLib::Cards *card = m_form.Cards1[i];
-    if (button == 2) {
-        // A right press on a card it cannot take grabs nothing, and the
-        // player lets go at once: a right click.
-        const bool grabbed = m_form.Dragging && m_form.DragRow == card->Caption() && m_form.GrabX == x
-                && m_form.GrabY == y;
-        if (!grabbed) {
-            m_form.Cards1_MouseUp(i, 2, 0, x, y);
-            return;
-        }
+    const Changes pressed = play([&](Game &g) { return g.press(i, button, x, y); });
+    // A right press on a card it cannot take grabs nothing, and the player
+    // lets go at once: a right click.
+    if (button == RightButton && !pressed.grabbed) {
+        play([&](Game &g) { return g.release(i, RightButton, x, y); });
+        return;
     }
     m_carry = Carry();
     m_carry.index = i;
     m_carry.button = button;
     m_carry.pointer = m_carry.origin = aim;
     m_carry.grab = p;
-    if (button == 2) {
+    if (button == RightButton) {
         // The cards the row drag moves.
-        for (int j = 0; j < 52; ++j)
-            if (m_form.Cards1[j]->Caption() == m_form.DragRow && m_form.Cards1[j]->Tag().toInt() > 0)
+        for (int j = 0; j < Game::CardCount; ++j)
+            if (game().inDraggedRow(j))
                 m_carry.cards.push_back(j);
     } else {
         m_carry.cards.push_back(i);
     }
 }
 
+QString KeyPlay::Target::said() const
+{
+    switch (kind) {
+    case Deck: return QStringLiteral("over the deck");
+    case Slot: return QStringLiteral("over the %1 slot").arg(QLatin1String(Places::suitWord(Places::suitOfSlot(number))));
+    case Row: return QStringLiteral("over row %1").arg(number);
+    case Label: return QStringLiteral("over Put on bottom of deck");
+    case None: break;
+    }
+    return QString();
+}
+
 // In this order: the deck, slots 0 to 3, rows 1 to 7, the label.
 std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
 {
     std::vector<DropPlace> places;
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
+    const CardsLib::Cards *card = this->card(m_carry.index);
     // A row is carried with its highest card below the row's end: the
     // pressed card lies this much lower than that one.
     float belowHighest = 0;
     for (int i : m_carry.cards)
-        belowHighest = std::max(belowHighest, card->Top() - m_form.Cards1[i]->Top());
-    places.push_back({QPointF(Places::DeckLeft, Places::DeckTop), QStringLiteral("over the deck"), true});
+        belowHighest = std::max(belowHighest, card->top() - this->card(i)->top());
+    places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
+    const float tableWidth = CardsLib::pixelsToTwips(m_view.table->width(), m_view.table->scale());
     for (int j = 0; j < 4; ++j)
-        places.push_back({QPointF(m_form.SlotLeft(j), Places::SlotTop),
-                          QStringLiteral("over the %1 slot")
-                                  .arg(QLatin1String(Places::suitWord(Places::suitOfSlot(j)))),
-                          true});
+        places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth), Places::SlotTop), true});
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
-            const CardsLib::Cards *c = m_form.Cards1[i];
-            if (Labels::rowNamed(c->Caption()) != k)
+            const Card &c = game().card(i);
+            if (c.lie.rowNumber() != k)
                 continue;
             if (std::find(m_carry.cards.begin(), m_carry.cards.end(), i) != m_carry.cards.end())
                 continue;
-            lowest = std::max(lowest, c->Top());
+            lowest = std::max(lowest, c.top);
         }
         // An empty row is started where the deal starts it.
         const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
-        places.push_back({QPointF(Places::RowLeft(k), top), QStringLiteral("over row %1").arg(k), false});
+        places.push_back({{Target::Row, k}, QPointF(Places::RowLeft(k), top), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
-    const TableLabel *label = m_form.Label1;
-    places.push_back({QPointF(label->Left() + LabelOverlap - card->Width(),
-                              label->Top() + LabelOverlap - card->Height()),
-                      QStringLiteral("over Put on bottom of deck"), false});
+    const TableLabel *label = m_view.label;
+    places.push_back({{Target::Label},
+                      QPointF(label->left() + LabelOverlap - card->widthTwips(), label->top() + LabelOverlap - card->heightTwips()),
+                      false});
     return places;
 }
 
@@ -419,11 +423,11 @@ void KeyPlay::carryTowards(Direction d)
     if (carriedCard() < 0)
         return;
     const std::vector<DropPlace> places = dropPlaces();
-    const CardsLib::Cards *card = m_form.Cards1[m_carry.index];
-    double x = card->Left();
-    bool top = card->Top() < Places::RowLine;
+    const CardsLib::Cards *card = this->card(m_carry.index);
+    double x = card->left();
+    bool top = card->top() < Places::RowLine;
     for (const DropPlace &p : places)
-        if (p.said == m_carry.over) {
+        if (p.target == m_carry.over) {
             x = p.cardAt.x();
             top = p.onTop;
         }
@@ -433,7 +437,7 @@ void KeyPlay::carryTowards(Direction d)
     const DropPlace *best = nullptr;
     double bestDistance = 0;
     for (const DropPlace &p : places) {
-        if (p.said == m_carry.over || p.onTop != (along ? top : !top))
+        if (p.target == m_carry.over || p.onTop != (along ? top : !top))
             continue;
         const double dx = p.cardAt.x() - x;
         if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
@@ -461,10 +465,10 @@ void KeyPlay::carryToDeck()
 
 void KeyPlay::carryTo(const DropPlace &place)
 {
-    movePointerTo(toPixel(place.cardAt + m_carry.grab, m_form.table()->scale()));
-    if (place.said != m_carry.over) {
-        m_carry.over = place.said;
-        setCardCarriedOver(m_form.Cards1[m_carry.index], place.said);
+    movePointerTo(toPixel(place.cardAt + m_carry.grab, m_view.table->scale()));
+    if (place.target != m_carry.over) {
+        m_carry.over = place.target;
+        setCardCarriedOver(card(m_carry.index), place.target.said());
     }
 }
 
@@ -475,12 +479,12 @@ void KeyPlay::movePointerTo(QPoint to)
     const QPoint from = m_carry.pointer;
     const QPoint way = to - from;
     const int steps = qMax(1, (qMax(qAbs(way.x()), qAbs(way.y())) + DragStep - 1) / DragStep);
-    const int held = m_carry.button;
+    const Buttons held = m_carry.button;
     for (int s = 1; s <= steps; ++s) {
         const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
                         from.y() + qRound(double(way.y()) * s / steps));
         const QPointF p = pointerInCard(m_carry.index, at);
-        m_form.Cards1_MouseMove(m_carry.index, held, 0, float(p.x()), float(p.y()));
+        play([&](Game &g) { return g.move(m_carry.index, held, float(p.x()), float(p.y())); });
     }
     m_carry.pointer = to;
 }
@@ -490,13 +494,13 @@ void KeyPlay::letGo()
     if (carriedCard() < 0)
         return;
     // Cleared first: the release may show "YouWon!", and the table loses the
-    // focus to it while the handler runs.
+    // focus to it while the release runs.
     const Carry carry = m_carry;
     m_carry = Carry();
-    CardsLib::Cards *card = m_form.Cards1[carry.index];
+    CardsLib::Cards *card = this->card(carry.index);
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
-    m_form.Cards1_MouseUp(carry.index, carry.button, 0, float(p.x()), float(p.y()));
+    play([&](Game &g) { return g.release(carry.index, carry.button, float(p.x()), float(p.y())); });
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();
@@ -510,7 +514,7 @@ void KeyPlay::pressAction(int index)
         return;
     }
     focusCard(index);
-    pickUp(1);
+    pickUp(LeftButton);
 }
 
 void KeyPlay::doubleClickAction(int index)
@@ -536,7 +540,7 @@ void KeyPlay::putBack()
 
 bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_form.table()) {
+    if (watched == m_view.table) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             const auto *k = static_cast<QKeyEvent *>(event);
@@ -575,7 +579,7 @@ bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         m_ring = false;
         showRing();
-        setFocus(card->Index());
+        setFocus(card->index());
     }
     return false;
 }

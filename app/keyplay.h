@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: MIT
-// keyplay.h: the table played from the keyboard, through the handlers the mouse uses.
+// keyplay.h: the table played from the keyboard, through the operations the mouse uses.
 #pragma once
+
+#include "game/game.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <vector>
 
-class Form1;
+class QWidget;
+class Table;
+class TableLabel;
 namespace CardsLib { class Cards; }
 
 // Every key gesture is the mouse gesture a pointer at that place would make:
-// the same handlers in the same order, with the buttons and the twips a
+// the same operations of the game in the same order, with the buttons and the twips a
 // pointer there would give, so the rules cannot tell keys from the mouse.
 // The pointer it imagines sits on whole pixels, as a real one does.
 class KeyPlay : public QObject
@@ -23,7 +28,18 @@ class KeyPlay : public QObject
 public:
     enum class Direction { Left, Right, Up, Down };
 
-    explicit KeyPlay(Form1 &form);
+    // What the keys play on: the game, the widgets that show it, and the way
+    // to run one of the game's operations and show what it changed.
+    struct View
+    {
+        Table *table;
+        const Game *game;
+        const std::array<CardsLib::Cards *, Game::CardCount> *cards;
+        const TableLabel *label;
+        std::function<Changes(const std::function<Changes(Game &)> &)> play;
+    };
+
+    KeyPlay(QObject *owner, View view);
 
     // Watches a card for the real mouse, which hides the ring and moves the
     // keyboard to the card it pressed.
@@ -35,7 +51,6 @@ public:
     int focusedCard() const { return m_focus; }
     // The card picked up by a key and not yet let go, or -1.
     int carriedCard() const { return m_carry.index; }
-    bool ringShown() const { return m_ring; }
 
     // Handles one key on the table; false when it is not one of ours.
     bool key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
@@ -45,7 +60,7 @@ public:
     void focusDeck();
     void focusRow(int k);
     void focusTowards(Direction d);
-    void pickUp(int button);
+    void pickUp(Button button);
     void doubleClick();
     void carryTowards(Direction d);
     void carryToRow(int k);
@@ -66,23 +81,33 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A place to carry a card to: where the pressed card is to lie, and the
-    // words a screen reader says of it.
+    // Which place a card is carried to.
+    struct Target
+    {
+        enum Kind { None, Deck, Slot, Row, Label };
+        Kind kind = None;
+        int number = 0; // the slot 0..3 or the row 1..7
+        bool operator==(const Target &o) const { return kind == o.kind && number == o.number; }
+        bool operator!=(const Target &o) const { return !(*this == o); }
+        // What a screen reader says of it.
+        QString said() const;
+    };
+    // A place to carry a card to, and where the pressed card is to lie there.
     struct DropPlace
     {
+        Target target;
         QPointF cardAt;
-        QString said;
         bool onTop; // on the line of the deck and the slots
     };
     struct Carry
     {
         int index = -1;
-        int button = 0;
+        Button button = NoButton;
         QPoint pointer; // table pixels
         QPoint origin;
         QPointF grab;   // twips inside the pressed card
         std::vector<int> cards; // those that move with it
-        QString over;   // the drop place it was last carried to
+        Target over;    // the drop place it was last carried to
     };
 
     std::vector<DropPlace> dropPlaces() const;
@@ -93,13 +118,17 @@ private:
     int aimGesture(QPoint &aim);
     void refocusIfHidden();
     bool seen(int index) const;
-    int frontMost(const std::function<bool(const CardsLib::Cards &)> &test) const;
+    int frontMost(const std::function<bool(const Card &)> &test) const;
     void keyUsed();
     void setFocus(int index);
     void showRing();
     void announceFocus();
 
-    Form1 &m_form;
+    const Game &game() const { return *m_view.game; }
+    CardsLib::Cards *card(int i) const { return (*m_view.cards)[std::size_t(i)]; }
+    Changes play(const std::function<Changes(Game &)> &operation) { return m_view.play(operation); }
+
+    View m_view;
     int m_focus = -1;
     bool m_ring = false;
     Carry m_carry;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // main.cpp: the program's entry, which starts the window and nothing else.
-#include "app/form1.h"
+#include "app/mainwindow.h"
+#include "app/outside.h"
 
 #include <QApplication>
 
@@ -10,7 +11,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pavinto"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;
-    Form1 form(outside);
+    MainWindow form(outside);
+    outside.setWindow(&form);
     form.Load();
     return app.exec();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // menubar.cpp: the menu bar of the window, built from one table.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,16 +13,16 @@ struct Item
 {
     const char *name;
     const char *caption;
-    void (Form1::*handler)();
+    void (MainWindow::*handler)();
 };
 
 const Item menuItems[] = {
-    {"MnuRules", "&Rules", &Form1::MnuRules_Click},
-    {"MnuHints", "&Hints", &Form1::MnuHints_Click},
-    {"MnuAbt", "&About", &Form1::MnuAbt_Click},
-    {"MnuInst", "&Instructions", &Form1::MnuInst_Click},
-    {"MnuEnd", "&End", &Form1::MnuEnd_Click},
-    {"MnuView", "&View Web Page", &Form1::MnuView_Click},
+    {"MnuRules", "&Rules", &MainWindow::rules},
+    {"MnuHints", "&Hints", &MainWindow::hints},
+    {"MnuAbt", "&About", &MainWindow::about},
+    {"MnuInst", "&Instructions", &MainWindow::instructions},
+    {"MnuEnd", "&End", &MainWindow::end},
+    {"MnuView", "&View Web Page", &MainWindow::viewWebPage},
 };
 
 // The Wish submenus in the order they stand, which is not the order of the
@@ -56,12 +56,12 @@ QMenu *addMenu(QWidget *parentMenu, const char *name, const char *caption)
 
 } // namespace
 
-void Form1::createMenuBar()
+void MainWindow::createMenuBar()
 {
     QMenuBar *bar = menuBar();
     // No item has a shortcut key, so nothing must be bound behind the player's back.
     auto command = [this](QWidget *where, const char *name, const char *caption,
-                          void (Form1::*handler)()) {
+                          void (MainWindow::*handler)()) {
         auto *action = new QAction(QString::fromLatin1(caption), where);
         action->setObjectName(QLatin1String(name));
         where->addAction(action);
@@ -73,18 +73,18 @@ void Form1::createMenuBar()
     for (const Item &item : menuItems)
         command(mnu, item.name, item.caption, item.handler);
 
-    command(bar, "MnuDeal", "&Deal", &Form1::MnuDeal_Click);
+    command(bar, "MnuDeal", "&Deal", &MainWindow::deal);
 
-    QMenu *wish = addMenu(bar, "MnuWish", "&Wish");
+    QMenu *wishMenu = addMenu(bar, "MnuWish", "&Wish");
     for (const WishSuit &s : wishSuits) {
-        QMenu *suitMenu = addMenu(wish, s.name, s.caption);
+        QMenu *suitMenu = addMenu(wishMenu, s.name, s.caption);
         for (std::int16_t rank = 1; rank <= 13; ++rank) {
             const QLatin1String word(Places::rankWord(rank));
             auto *action = new QAction(word, suitMenu);
             action->setObjectName(QStringLiteral("Mnu%1%2").arg(QLatin1String(s.letters), word));
             suitMenu->addAction(action);
             const std::int16_t suit = s.suit;
-            connect(action, &QAction::triggered, this, [this, suit, rank] { Wish_Click(suit, rank); });
+            connect(action, &QAction::triggered, this, [this, suit, rank] { wish(suit, rank); });
         }
     }
 
@@ -98,10 +98,10 @@ void Form1::createMenuBar()
         action->setProperty("Index", i);
         action->setCheckable(true);
         wishpc->addAction(action);
-        connect(action, &QAction::triggered, this, [this, i] { MnuFact_Click(i); });
-        MnuFact[i] = action;
+        connect(action, &QAction::triggered, this, [this, i] { setWishOdds(i); });
+        m_oddsItems[std::size_t(i)] = action;
     }
 
-    command(bar, "MnuKick", "&Kick Table Over", &Form1::MnuKick_Click);
-    command(bar, "MnuWin", "M&anual  Win", &Form1::MnuWin_Click);
+    command(bar, "MnuKick", "&Kick Table Over", &MainWindow::kick);
+    command(bar, "MnuWin", "M&anual  Win", &MainWindow::manualWin);
 }

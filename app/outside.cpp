@@ -19,11 +19,11 @@ std::uint64_t clockTicks()
 
 QtOutside::QtOutside() : m_random(std::uint32_t(clockTicks() ^ (clockTicks() >> 32))) {}
 
-void QtOutside::showMessage(QWidget *owner, const QString &text)
+void QtOutside::showMessage(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pavinto"),
                     QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")),
-                    QMessageBox::NoButton, owner);
+                    QMessageBox::NoButton, m_window);
     box.setTextFormat(Qt::PlainText);
     // A button of our own: some styles decorate the standard OK with an icon.
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -45,7 +45,8 @@ void QtOutside::openAddress(const QString &address)
     QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
 }
 
-void QtOutside::setPointer(QWidget *window, Pointer pointer)
+void QtOutside::setPointer(Pointer pointer)
 {
-    window->setCursor(pointer == Pointer::Hourglass ? Qt::WaitCursor : Qt::ArrowCursor);
+    if (m_window)
+        m_window->setCursor(pointer == Pointer::Hourglass ? Qt::WaitCursor : Qt::ArrowCursor);
 }

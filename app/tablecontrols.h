@@ -13,10 +13,10 @@
 class TwipPlace
 {
 public:
-    float Left() const { return m_left; }
-    float Top() const { return m_top; }
-    float Width() const { return m_width; }
-    float Height() const { return m_height; }
+    float left() const { return m_left; }
+    float top() const { return m_top; }
+    float widthTwips() const { return m_width; }
+    float heightTwips() const { return m_height; }
     CardsLib::Scale scale() const { return m_scale; }
 
 protected:
@@ -35,8 +35,8 @@ class Frame : public QGroupBox, public TwipPlace
 public:
     Frame(const QString &name, const QString &caption, float left, float top, float width,
           float height, QWidget *table);
-    void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
-    void setHeight(float height) { setPlace(this, Left(), Top(), Width(), height); }
+    void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
+    void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
     void setScale(CardsLib::Scale scale);
 
 protected:
@@ -60,7 +60,7 @@ class TableLabel : public QLabel, public TwipPlace
 public:
     TableLabel(const QString &name, const QString &caption, float left, float top, float width,
                float height, QWidget *table);
-    void Move(float left, float top) { setPlace(this, left, top, Width(), Height()); }
+    void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     QRgb BackColor() const { return m_backColor; }
     void setBackColor(QRgb color);
     void setScale(CardsLib::Scale scale);

@@ -15,15 +15,10 @@ using CardsLib::Cards;
 namespace {
 
 // The card a player sees on top of the deck.
-Cards *topDeckCard(const Form1 &form)
+Cards *topDeckCard(const MainWindow &form)
 {
-    const QObjectList &children = form.table()->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        auto *card = qobject_cast<Cards *>(*it);
-        if (card && card->isVisible() && card->Left() == Places::DeckLeft && card->Top() == Places::DeckTop)
-            return card;
-    }
-    return nullptr;
+    const int top = form.game().deckTop();
+    return top >= 0 ? form.cardWidget(top) : nullptr;
 }
 
 constexpr float GrabX = 540, GrabY = 720; // the middle of a card, twips
@@ -31,13 +26,13 @@ constexpr float Step = 60;                // 4 pixels, one pointer step
 
 // Lays six more cards from the deck onto row 1, as a player would, so that
 // the row holds seven face-up cards: row 1's own and these.
-void buildSevenCardRow(Form1 &form)
+void buildSevenCardRow(MainWindow &form)
 {
     for (int k = 1; k <= 6; ++k) {
-        const int i = topDeckCard(form)->Index();
-        form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
-        form.Cards1_MouseMove(i, 1, 0, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
-        form.Cards1_MouseUp(i, 1, 0, GrabX, GrabY);
+        const int i = topDeckCard(form)->index();
+        form.pressCard(i, LeftButton, GrabX, GrabY);
+        form.moveCard(i, LeftButton, GrabX, GrabY + (1920 + 250 * k - Places::DeckTop));
+        form.releaseCard(i, LeftButton, GrabX, GrabY);
     }
     settle();
 }
@@ -55,11 +50,19 @@ QPointF stepFrom(QPointF grab, benchmark::IterationCount n)
     return grab + QPointF((n & 1) ? 0 : 4, 0);
 }
 
-int cardsLabelled(const Form1 &form, const QString &label)
+int cardsLying(const MainWindow &form, Lie lie)
 {
     int n = 0;
-    for (const Cards *c : form.Cards1)
-        n += c->Caption() == label;
+    for (int i = 0; i < Game::CardCount; ++i)
+        n += form.game().card(i).lie == lie;
+    return n;
+}
+
+int cardsDragged(const MainWindow &form)
+{
+    int n = 0;
+    for (int i = 0; i < Game::CardCount; ++i)
+        n += form.game().inDraggedRow(i);
     return n;
 }
 
@@ -70,7 +73,7 @@ void BM_MouseMove_Single(benchmark::State &state, QScreen *screen)
     BenchGame game(screen);
     spreadCards(game);
     Cards *card = game.card(30);
-    card->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
+    placeCard(game.form, 30, game.form.tableWidth() / 2, game.form.tableHeight() / 2);
     const QPointF grab = middleOf(card);
     sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
     settle();
@@ -94,14 +97,14 @@ void BM_MouseMove_Single_Handler(benchmark::State &state, QScreen *screen)
     BenchGame game(screen);
     spreadCards(game);
     const int i = 30;
-    game.card(i)->Move(game.form.ScaleWidth() / 2, game.form.ScaleHeight() / 2);
-    game.form.Cards1_MouseDown(i, 1, 0, GrabX, GrabY);
+    placeCard(game.form, i, game.form.tableWidth() / 2, game.form.tableHeight() / 2);
+    game.form.pressCard(i, LeftButton, GrabX, GrabY);
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
         // X is measured from the card: one step right, then one back.
         const float x = GrabX + ((n++ & 1) ? -Step : Step);
-        timed(state, [&] { game.form.Cards1_MouseMove(i, 1, 0, x, GrabY); });
+        timed(state, [&] { game.form.moveCard(i, LeftButton, x, GrabY); });
         settle();
     }
 }
@@ -117,7 +120,7 @@ void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
     const QPointF grab = middleOf(card);
     sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
     settle();
-    const int moving = cardsLabelled(game.form, game.form.DragRow);
+    const int moving = cardsDragged(game.form);
     PaintCounter counter(game.form.table());
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
@@ -138,13 +141,13 @@ void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     buildSevenCardRow(game.form);
-    game.form.Cards1_MouseDown(51, 2, 0, GrabX, GrabY);
+    game.form.pressCard(51, RightButton, GrabX, GrabY);
     settle();
     benchmark::IterationCount n = 0;
     for (auto _ : state) {
         // X is measured from the card: one step right, then one back.
         const float x = GrabX + ((n++ & 1) ? -Step : Step);
-        timed(state, [&] { game.form.Cards1_MouseMove(51, 2, 0, x, GrabY); });
+        timed(state, [&] { game.form.moveCard(51, RightButton, x, GrabY); });
         settle();
     }
 }
@@ -164,7 +167,7 @@ void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton b
         buildSevenCardRow(game.form);
     const TableSnapshot start(game.form);
     Cards *card = game.card(51);
-    const QString from = card->Caption();
+    const Lie from = game.form.game().card(51).lie;
     const QPointF grab = middleOf(card);
     const QPointF drop = grab + QPointF(CardsLib::twipsToPixels(1200 + 300, card->scale()), 0);
     PaintCounter counter(game.form.table());
@@ -175,15 +178,15 @@ void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton b
         sendMouse(card, QEvent::MouseButtonPress, grab, button, button);
         sendMove(card, drop, button);
         settle();
-        if (card->Left() == Places::RowLeft(2))
+        if (card->left() == Places::RowLeft(2))
             state.SkipWithError("the card lay in its row before the release");
         counter.resume();
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonRelease, drop, button, Qt::NoButton);
             settle();
         });
-        landed += cardsLabelled(game.form, QStringLiteral("row2")) - 1;
-        if (cardsLabelled(game.form, from) != 0 || card->Left() != Places::RowLeft(2))
+        landed += cardsLying(game.form, Lie::inRow(2)) - 1;
+        if (cardsLying(game.form, from) != 0 || card->left() != Places::RowLeft(2))
             state.SkipWithError("the release left cards behind");
     }
     counter.report(state);
@@ -213,17 +216,19 @@ void BM_MouseUp_Row7(benchmark::State &state, QScreen *screen)
 void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
-    Form1 &form = game.form;
-    for (int i = 0; i <= 51; ++i) {
-        Cards *c = form.Cards1[i];
-        c->setTag(QString::number(i % 13 + 1));
-        c->setSuit(short(i / 13));
-        c->setValue(c->Tag());
-        c->setCaption(QStringLiteral("row1"));
-        c->setVisible(true);
-        c->Move(480, i == 0 ? 2.0e9f : 1920 + 260 * float(51 - i));
-    }
-    form.LowestTop = INT32_MAX;
+    MainWindow &form = game.form;
+    arrange(form, [](Game &g) {
+        for (int i = 0; i <= 51; ++i) {
+            Card &c = GameSetup::card(g, i);
+            c.rank = std::int16_t(i % 13 + 1);
+            c.suit = std::int16_t(i / 13);
+            c.face = c.rank;
+            c.lie = Lie::inRow(1);
+            c.left = 480;
+            c.top = i == 0 ? 2.0e9f : 1920 + 260 * float(51 - i);
+        }
+        GameSetup::lowestTop(g) = INT32_MAX;
+    });
     settle();
     const TableSnapshot start(form);
     Cards *card = game.card(51);
@@ -257,7 +262,7 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
         counter.restore(start, game.form);
         game.outside.restart();
         CardsLib::CardPainter::clearCache();
-        CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->BackPicture());
+        CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->backPicture());
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
             settle();

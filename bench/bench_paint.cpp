@@ -73,7 +73,7 @@ private:
 // painted whole at the size it takes on its screen, and then until rounds
 // of the event loop paint nothing more: the table a player sees once it has
 // settled. Returns when the last paint was over.
-std::chrono::steady_clock::time_point waitForTable(Form1 &form, const WholePaintWatch &watch)
+std::chrono::steady_clock::time_point waitForTable(MainWindow &form, const WholePaintWatch &watch)
 {
     auto lastPaint = std::chrono::steady_clock::now();
     long long seen = watch.paints();
@@ -111,7 +111,7 @@ void reportPaints(benchmark::State &state, const std::vector<long long> &counts)
 
 // A window closed as the program's end closes it, with whatever it left for
 // the event loop.
-void closeWindow(std::unique_ptr<Form1> &form)
+void closeWindow(std::unique_ptr<MainWindow> &form)
 {
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -129,7 +129,7 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
         CardsLib::CardPainter::clearCache();
         BenchOutside outside;
         const auto start = std::chrono::steady_clock::now();
-        auto form = std::make_unique<Form1>(outside);
+        auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
         form->Load();
@@ -155,7 +155,7 @@ void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
     for (auto _ : state) {
         CardsLib::CardPainter::clearCache();
         BenchOutside outside;
-        auto form = std::make_unique<Form1>(outside);
+        auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
         form->Load();
@@ -224,14 +224,8 @@ constexpr int quarter = 125;
 void BM_DragDiamond(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
-    Form1 &form = game.form;
-    const QObjectList &children = form.table()->children();
-    Cards *card = nullptr;
-    for (auto it = children.crbegin(); it != children.crend() && !card; ++it) {
-        auto *c = qobject_cast<Cards *>(*it);
-        if (c && c->Left() == Places::DeckLeft && c->Top() == Places::DeckTop)
-            card = c;
-    }
+    MainWindow &form = game.form;
+    Cards *card = form.cardWidget(form.game().deckTop());
     const TableSnapshot start(form);
     PaintCounter counter(form.table());
     for (auto _ : state) {

@@ -2,13 +2,14 @@
 // benchgame.h: a started window on a screen of a real size, and a table put back between iterations.
 #pragma once
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/outside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/twips.h"
+#include "game/gamesetup.h"
 #include "tests/mouse.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,7 +93,7 @@ class BenchOutside : public QtOutside
 public:
     static constexpr std::uint32_t Seed = 1;
 
-    void showMessage(QWidget *, const QString &) override {}
+    void showMessage(const QString &) override {}
     void openAddress(const QString &) override {}
     float nextRandom() override { return m_random.next(); }
     void reseedFromClock() override { m_random.stir(++m_stirs); }
@@ -147,120 +147,48 @@ struct BenchGame
         settle();
     }
 
-    CardsLib::Cards *card(int i) const { return form.Cards1[i]; }
+    CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
 
     BenchOutside outside;
-    Form1 form;
+    MainWindow form;
 };
 
 /* ---- the same table at every iteration ---------------------------------- */
 
-// Everything a gesture or a command changes: the game record, each card and
-// the stacking. Putting it back touches only what differs, so that the
-// untimed part of an iteration stays small.
+// Everything a gesture or a command changes: a copy of the game, and the
+// label's colour and the stacking of the window that shows it. Putting it
+// back touches only what differs, so that the untimed part of an iteration
+// stays small.
 class TableSnapshot
 {
 public:
-    explicit TableSnapshot(const Form1 &form) : m_record(form)
-    {
-        for (int i = 0; i < 52; ++i) {
-            const CardsLib::Cards *c = form.Cards1[i];
-            m_cards[i] = {c->Left(), c->Top(), c->Suit(), c->Value(), c->Caption(), c->Tag(),
-                          c->Visible()};
-        }
-        m_stacking = stacking(form);
-        m_label = form.Label1->BackColor();
-    }
-
-    void restore(Form1 &form) const
-    {
-        static_cast<GameRecord &>(form) = m_record;
-        for (int i = 0; i < 52; ++i) {
-            CardsLib::Cards *c = form.Cards1[i];
-            const Card &was = m_cards[i];
-            c->Move(was.left, was.top);
-            c->setSuit(was.suit);
-            c->setValue(was.value);
-            c->setCaption(was.caption);
-            c->setTag(was.tag);
-            c->setVisible(was.visible);
-        }
-        // Each control out of place goes under the one that holds its place:
-        // a card that a press raised moves back once, and only its own
-        // rectangle is repainted.
-        for (int k = 0; k < m_stacking.size(); ++k) {
-            const QList<QWidget *> now = stacking(form);
-            if (now[k] != m_stacking[k])
-                m_stacking[k]->stackUnder(now[k]);
-        }
-        form.Label1->setBackColor(m_label);
-        settle();
-    }
-
-    bool operator==(const TableSnapshot &other) const
-    {
-        for (int i = 0; i < 52; ++i)
-            if (!(m_cards[i] == other.m_cards[i]))
-                return false;
-        return m_stacking == other.m_stacking && m_label == other.m_label
-                && std::memcmp(m_record.Drawn, other.m_record.Drawn, sizeof m_record.Drawn) == 0
-                && m_record.DragRow == other.m_record.DragRow
-                && m_record.Dragging == other.m_record.Dragging
-                && m_record.LowestTop == other.m_record.LowestTop;
-    }
+    explicit TableSnapshot(const MainWindow &form);
+    void restore(MainWindow &form) const;
+    bool operator==(const TableSnapshot &other) const;
 
 private:
-    // The table's controls from the back to the front.
-    static QList<QWidget *> stacking(const Form1 &form)
-    {
-        QList<QWidget *> order;
-        for (QObject *o : form.table()->children())
-            if (o->isWidgetType())
-                order << static_cast<QWidget *>(o);
-        return order;
-    }
-
-    struct Card
-    {
-        bool operator==(const Card &o) const
-        {
-            return left == o.left && top == o.top && suit == o.suit && value == o.value
-                    && caption == o.caption && tag == o.tag && visible == o.visible;
-        }
-        float left, top;
-        short suit, value;
-        QString caption, tag;
-        bool visible;
-    };
-    GameRecord m_record;
-    std::array<Card, 52> m_cards;
+    Game m_game;
     QList<QWidget *> m_stacking;
     QRgb m_label;
 };
 
 // Puts the table back after the last iteration and says so if it is not
 // the table the first one started from.
-inline void checkPutBack(benchmark::State &state, const TableSnapshot &start, Form1 &form)
-{
-    start.restore(form);
-    if (!(TableSnapshot(form) == start))
-        state.SkipWithError("the table was not put back as it was");
-}
+void checkPutBack(benchmark::State &state, const TableSnapshot &start, MainWindow &form);
 
 // Every card face up somewhere on the table, as in the middle of a game:
 // Kick Table Over's layout from the fixed seed, with every face shown.
-inline void spreadCards(BenchGame &game)
+void spreadCards(BenchGame &game);
+
+// Lays the table out as a benchmark needs it, through a copy of the game.
+template <typename F>
+void arrange(MainWindow &form, F change)
 {
-    game.outside.restart();
-    game.form.MnuKick_Click();
-    for (int i = 0; i <= 51; ++i) {
-        CardsLib::Cards *c = game.card(i);
-        c->setTag(QString::number(i % 13 + 1));
-        c->setSuit(short(i / 13));
-        c->setValue(c->Tag());
-    }
-    settle();
+    Game g = form.game();
+    change(g);
+    form.showGame(g);
 }
+void placeCard(MainWindow &form, int i, float left, float top);
 
 /* ---- measuring ---------------------------------------------------------- */
 
@@ -287,7 +215,7 @@ public:
         }
         return false;
     }
-    void restore(const TableSnapshot &start, Form1 &form)
+    void restore(const TableSnapshot &start, MainWindow &form)
     {
         m_counting = false;
         start.restore(form);

@@ -2,6 +2,8 @@
 // cardpainter.cpp: faces and backs drawn by hand, cached per size and pixel ratio.
 #include "cardwidget/cardpainter.h"
 
+#include "game/cardidentity.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
@@ -29,7 +31,7 @@ const QColor Paper(255, 255, 255);
 
 bool isRed(int suit)
 {
-    return suit == 0 || suit == 1;
+    return suit == CardIdentity::Diamonds || suit == CardIdentity::Hearts;
 }
 
 QColor suitColor(int suit)
@@ -285,7 +287,7 @@ void drawPips(QPainter &p, int rank, int suit)
     const QColor c = suitColor(suit);
     if (rank == 1) {
         // The Ace of Spades carries the larger, ringed pip by tradition.
-        if (suit == 3) {
+        if (suit == CardIdentity::Spades) {
             drawPip(p, suit, QPointF(36, 48), 36, false, c);
             p.save();
             p.setBrush(Qt::NoBrush);
@@ -622,7 +624,7 @@ void keep(const Key &key, const QPixmap &pm)
 
 bool knownFace(int rank, int suit)
 {
-    return rank >= 1 && rank <= 13 && suit >= 0 && suit <= 3;
+    return rank >= 1 && rank <= 13 && CardIdentity::isSuit(suit);
 }
 
 QImage canvas(QSize size, qreal dpr)

@@ -28,8 +28,6 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
     m_suit = model.m_suit;
     m_value = model.m_value;
     m_backPicture = model.m_backPicture;
-    m_caption = model.m_caption;
-    m_tag = model.m_tag;
     m_left = model.m_left;
     m_top = model.m_top;
     m_width = model.m_width;
@@ -53,7 +51,7 @@ void Cards::setSuit(short suit)
     }
 }
 
-void Cards::setValue(short value)
+void Cards::setFace(short value)
 {
     if (m_value == value)
         return;
@@ -79,24 +77,11 @@ void Cards::faceAhead()
     }, Qt::QueuedConnection);
 }
 
-void Cards::setValue(const QString &text)
-{
-    setValue(short(text.toInt()));
-}
-
 void Cards::setBackPicture(const QImage &picture)
 {
     m_backPicture = picture;
     if (m_value == 0)
         update();
-}
-
-void Cards::setCaption(const QString &caption)
-{
-    if (m_caption == caption)
-        return;
-    m_caption = caption;
-    emit faceChanged(); // the place a screen reader tells follows the label
 }
 
 void Cards::setWidth(float width)
@@ -111,7 +96,7 @@ void Cards::setHeight(float height)
     applyGeometry();
 }
 
-void Cards::Move(float left, float top)
+void Cards::place(float left, float top)
 {
     m_left = left;
     m_top = top;
@@ -124,14 +109,6 @@ void Cards::setScale(Scale scale)
         return;
     m_scale = scale;
     applyGeometry();
-}
-
-void Cards::ZOrder(int position)
-{
-    if (position == 0)
-        raise();
-    else
-        lower();
 }
 
 void Cards::setKeyFocus(bool focused, bool ring)
@@ -237,14 +214,14 @@ void Cards::mousePressEvent(QMouseEvent *event)
         return;
     float x, y;
     pointerInTwips(event, x, y);
-    emit MouseDown(m_index, button, 0, x, y);
+    emit pressed(m_index, button, x, y);
 }
 
 void Cards::mouseMoveEvent(QMouseEvent *event)
 {
     float x, y;
     pointerInTwips(event, x, y);
-    emit MouseMove(m_index, buttonSet(event->buttons()), 0, x, y);
+    emit moved(m_index, buttonSet(event->buttons()), x, y);
 }
 
 void Cards::mouseReleaseEvent(QMouseEvent *event)
@@ -254,7 +231,7 @@ void Cards::mouseReleaseEvent(QMouseEvent *event)
         return;
     float x, y;
     pointerInTwips(event, x, y);
-    emit MouseUp(m_index, button, 0, x, y);
+    emit released(m_index, button, x, y);
 }
 
 // Qt delivers the second press of a double-click as this event alone, which
@@ -262,7 +239,7 @@ void Cards::mouseReleaseEvent(QMouseEvent *event)
 void Cards::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (buttonCode(event->button()) != 0)
-        emit DblClick(m_index);
+        emit doubleClicked(m_index);
 }
 
 } // namespace CardsLib

@@ -5,7 +5,6 @@
 #include "cardwidget/twips.h"
 
 #include <QImage>
-#include <QString>
 #include <QWidget>
 
 class QPainter;
@@ -16,8 +15,8 @@ namespace CardsLib {
 // cached pixmap and reports the mouse in twips. What the place or the face
 // means is the game's business, not the widget's.
 //
-// Note that Left, Top, Width and Height are the truth: the widget's pixel
-// geometry is derived from them and never read back.
+// Note that left, top and the width and height in twips are the truth: the
+// widget's pixel geometry is derived from them and never read back.
 class Cards : public QWidget
 {
     Q_OBJECT
@@ -28,38 +27,33 @@ public:
     // properties, hidden.
     Cards(int index, const Cards &model, QWidget *table);
 
-    int Index() const { return m_index; }
+    int index() const { return m_index; }
 
-    short Suit() const { return m_suit; }
+    short suit() const { return m_suit; }
     void setSuit(short suit);
-    short Value() const { return m_value; }
-    void setValue(short value);
-    // The game assigns Value from the Tag text; the widget takes the number.
-    void setValue(const QString &text);
-    const QImage &BackPicture() const { return m_backPicture; }
+    // The rank it shows, 0 for its back.
+    short face() const { return m_value; }
+    void setFace(short value);
+    const QImage &backPicture() const { return m_backPicture; }
     void setBackPicture(const QImage &picture);
-    const QString &Caption() const { return m_caption; }
-    void setCaption(const QString &caption);
-    const QString &Tag() const { return m_tag; }
-    void setTag(const QString &tag) { m_tag = tag; }
+    // Tells a screen reader that where the card lies may read differently.
+    void placeChanged() { emit faceChanged(); }
 
-    float Left() const { return m_left; }
-    void setLeft(float left) { Move(left, m_top); }
-    float Top() const { return m_top; }
-    void setTop(float top) { Move(m_left, top); }
-    float Width() const { return m_width; }
+    float left() const { return m_left; }
+    void setLeft(float left) { place(left, m_top); }
+    float top() const { return m_top; }
+    void setTop(float top) { place(m_left, top); }
+    float widthTwips() const { return m_width; }
     void setWidth(float width);
-    float Height() const { return m_height; }
+    float heightTwips() const { return m_height; }
     void setHeight(float height);
-    bool Visible() const { return !isHidden(); }
+    bool shown() const { return !isHidden(); }
 
-    void Move(float left, float top);
+    void place(float left, float top);
 
     // How large the table shows its twips; the card's pixels follow it.
     Scale scale() const { return m_scale; }
     void setScale(Scale scale);
-    // 0 brings the card in front of every other control, 1 sends it behind all.
-    void ZOrder(int position = 0);
 
     // The card the keyboard is on. The ring around it is drawn only when
     // asked for, so that a player who has not touched a key never sees it.
@@ -73,11 +67,12 @@ public:
     void requestDoubleClick() { emit doubleClickRequested(m_index); }
 
 signals:
-    void MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void MouseMove(int Index, int Button, int Shift, float X, float Y);
-    void MouseUp(int Index, int Button, int Shift, float X, float Y);
-    void DblClick(int Index);
-    // Raised when the face shown changes, for screen readers.
+    // x and y: the pointer in twips from the card's Left and Top.
+    void pressed(int index, int button, float x, float y);
+    void moved(int index, int buttons, float x, float y);
+    void released(int index, int button, float x, float y);
+    void doubleClicked(int index);
+    // Raised when the face shown or the place told changes, for screen readers.
     void faceChanged();
     void pressRequested(int Index);
     void doubleClickRequested(int Index);
@@ -99,8 +94,6 @@ private:
     short m_suit = 0;
     short m_value = 0;
     QImage m_backPicture;
-    QString m_caption;
-    QString m_tag;
     float m_left = 0;
     float m_top = 0;
     float m_width = 1080;

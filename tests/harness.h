@@ -2,12 +2,14 @@
 // harness.h: the real window on the offscreen platform, with the outside world recorded.
 #pragma once
 
-#include "app/form1.h"
-#include "app/outside.h"
-#include "app/places.h"
+#include "app/cardplace.h"
+#include "app/mainwindow.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
+#include "game/gamesetup.h"
+#include "game/outside.h"
+#include "labels.h"
 
 #include <QAction>
 #include <QList>
@@ -26,7 +28,7 @@ class RecorderOutside : public Outside
 public:
     explicit RecorderOutside(std::uint32_t seed = 1) : m_random(seed) {}
 
-    void showMessage(QWidget *, const QString &text) override { messages << text; }
+    void showMessage(const QString &text) override { messages << text; }
     float nextRandom() override
     {
         ++draws;
@@ -40,7 +42,7 @@ public:
     // A fixed sequence of "clock" values keeps a seeded game reproducible.
     void reseedFromClock() override { m_random.mix(std::uint64_t(++reseeds)); }
     void openAddress(const QString &address) override { addresses << address; }
-    void setPointer(QWidget *, Pointer pointer) override { pointers << pointer; }
+    void setPointer(Pointer pointer) override { pointers << pointer; }
 
     QStringList messages;
     QStringList addresses;
@@ -55,9 +57,9 @@ private:
 
 // A started game: the window created, Load run, the window exposed; on the
 // given screen, or else on the primary one.
-struct Game
+struct TestGame
 {
-    explicit Game(std::uint32_t seed = 1, QScreen *screen = nullptr) : outside(seed), form(outside)
+    explicit TestGame(std::uint32_t seed = 1, QScreen *screen = nullptr) : outside(seed), form(outside)
     {
         if (screen)
             form.setScreen(screen);
@@ -66,7 +68,10 @@ struct Game
             qWarning("the window was not exposed");
     }
 
-    CardsLib::Cards *card(int i) const { return form.Cards1[i]; }
+    CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
+    const ::Game &game() const { return form.game(); }
+    const Card &model(int i) const { return form.game().card(i); }
+    const Card &model(const CardsLib::Cards *c) const { return model(c->index()); }
     // Triggers a menu item the way a click on it does.
     void trigger(const QString &name)
     {
@@ -75,29 +80,75 @@ struct Game
         a->trigger();
     }
     // The card on top of the deck, the one a player would press.
-    int topOfDeck() const
+    int topOfDeck() const { return game().deckTop(); }
+    // Lays the table out as the test needs it, through a copy of the game
+    // that the window then shows whole.
+    template <typename F>
+    void arrange(F change)
     {
-        int top = -1, topPosition = -1;
-        for (int i = 0; i < 52; ++i) {
-            const int position = form.stackPosition(card(i));
-            if (card(i)->Left() == Places::DeckLeft && card(i)->Top() == Places::DeckTop
-                    && position > topPosition) {
-                top = i;
-                topPosition = position;
-            }
-        }
-        return top;
+        ::Game g = form.game();
+        change(g);
+        form.showGame(g);
+    }
+    void place(const CardsLib::Cards *c, float left, float top)
+    {
+        arrange([&](::Game &g) {
+            GameSetup::card(g, c->index()).left = left;
+            GameSetup::card(g, c->index()).top = top;
+        });
+    }
+    void setLie(const CardsLib::Cards *c, Lie lie)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).lie = lie; });
+    }
+    // Identity and face at once: a rank of 0 leaves the card without one.
+    void setCard(const CardsLib::Cards *c, int rank, int suit, int face)
+    {
+        arrange([&](::Game &g) {
+            Card &m = GameSetup::card(g, c->index());
+            m.rank = std::int16_t(rank);
+            m.suit = std::int16_t(suit);
+            m.face = std::int16_t(face);
+        });
+    }
+    void setRank(const CardsLib::Cards *c, int rank)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).rank = std::int16_t(rank); });
+    }
+    void setSuit(const CardsLib::Cards *c, int suit)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).suit = std::int16_t(suit); });
+    }
+    void setFace(const CardsLib::Cards *c, int face)
+    {
+        arrange([&](::Game &g) { GameSetup::card(g, c->index()).face = std::int16_t(face); });
+    }
+    void raise(const CardsLib::Cards *c)
+    {
+        arrange([&](::Game &g) { GameSetup::raise(g, c->index()); });
     }
     // The table's controls from the back to the front.
-    QList<QWidget *> stacking() const
-    {
-        QList<QWidget *> order;
-        for (QObject *o : form.table()->children())
-            if (o->isWidgetType())
-                order << static_cast<QWidget *>(o);
-        return order;
-    }
+    QList<QWidget *> stacking() const { return form.controls(); }
 
     RecorderOutside outside;
-    Form1 form;
+    MainWindow form;
 };
+
+// The window that shows the card.
+inline const MainWindow &windowOf(const CardsLib::Cards *c)
+{
+    return *qobject_cast<const MainWindow *>(c->window());
+}
+inline const Card &modelOf(const CardsLib::Cards *c)
+{
+    return windowOf(c).game().card(c->index());
+}
+// Where the card lies and its rank, in the words of the game's record.
+inline QString caption(const CardsLib::Cards *c)
+{
+    return Labels::of(modelOf(c).lie);
+}
+inline QString tag(const CardsLib::Cards *c)
+{
+    return QString::number(modelOf(c).rank);
+}

@@ -12,7 +12,7 @@
 #include "harness.h"
 #include "mouse.h"
 
-#include "app/places.h"
+#include "app/cardplace.h"
 #include "cardwidget/twips.h"
 
 #include <QApplication>
@@ -494,11 +494,11 @@ private:
 
 // ---- Sending it through Qt --------------------------------------------------
 
-double resolve(const Form1 &form, Coord c)
+double resolve(const MainWindow &form, Coord c)
 {
     switch (c.from) {
-    case From::Right: return double(form.ScaleWidth()) + c.offset;
-    case From::Bottom: return double(form.ScaleHeight()) + c.offset;
+    case From::Right: return double(form.tableWidth()) + c.offset;
+    case From::Bottom: return double(form.tableHeight()) + c.offset;
     default: return c.offset;
     }
 }
@@ -551,7 +551,7 @@ protected:
 class Player
 {
 public:
-    explicit Player(Game &game) : m_game(game), m_form(game.form) {}
+    explicit Player(TestGame &game) : m_game(game), m_form(game.form) {}
 
     void send(const Event &e)
     {
@@ -562,7 +562,7 @@ public:
         case Kind::Release:
         case Kind::DoubleClick: {
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = mouse::inCard(c, c->Left() + e.x.offset, c->Top() + e.y.offset);
+            const QPointF p = mouse::inCard(c, c->left() + e.x.offset, c->top() + e.y.offset);
             const QEvent::Type type = e.kind == Kind::Press ? QEvent::MouseButtonPress
                     : e.kind == Kind::Release ? QEvent::MouseButtonRelease
                                               : QEvent::MouseButtonDblClick;
@@ -577,8 +577,8 @@ public:
             // The pointer goes where the game, keeping the grab point under
             // it, puts the card's corner on the target.
             CardsLib::Cards *c = m_game.card(e.card);
-            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.GrabX,
-                                            resolve(m_form, e.y) + m_form.GrabY);
+            const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.game().drag().grabX,
+                                            resolve(m_form, e.y) + m_form.game().drag().grabY);
             mouse::sendEvent(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
             break;
         }
@@ -624,8 +624,8 @@ private:
         switch (e.kind) {
         case Kind::Press:
             type = QEvent::MouseButtonPress;
-            tablePoint = QPointF(c->scale().toPixels(c->Left() + e.x.offset),
-                                 c->scale().toPixels(c->Top() + e.y.offset));
+            tablePoint = QPointF(c->scale().toPixels(c->left() + e.x.offset),
+                                 c->scale().toPixels(c->top() + e.y.offset));
             m_time += 5000;
             m_held |= e.button;
             break;
@@ -644,8 +644,8 @@ private:
             break;
         case Kind::Move:
             type = QEvent::MouseMove;
-            tablePoint = QPointF(c->scale().toPixels(resolve(m_form, e.x) + m_form.GrabX),
-                                 c->scale().toPixels(resolve(m_form, e.y) + m_form.GrabY));
+            tablePoint = QPointF(c->scale().toPixels(resolve(m_form, e.x) + m_form.game().drag().grabX),
+                                 c->scale().toPixels(resolve(m_form, e.y) + m_form.game().drag().grabY));
             m_time += 20;
             break;
         default:
@@ -665,8 +665,8 @@ private:
         return true;
     }
 
-    Game &m_game;
-    Form1 &m_form;
+    TestGame &m_game;
+    MainWindow &m_form;
     PopupCloser m_popups;
     int m_held = 0;
     QPointF m_pointer;   // where the window's pointer is, in table pixels
@@ -690,54 +690,69 @@ bool isLabel(const QString &caption)
 }
 
 // Empty when the game is sound, else what is wrong.
-QString violation(const Form1 &f)
+QString violation(const MainWindow &f)
 {
     int count = 0;
-    std::int16_t held[14][4] = {};
-    for (const CardsLib::Cards *c : f.Cards1) {
+    bool held[14][4] = {};
+    for (const CardsLib::Cards *c : f.cardWidgets()) {
         if (!c)
             return QStringLiteral("a card is missing");
         ++count;
         const QString where = c->objectName() + QLatin1Char(' ');
+        const Card &m = f.game().card(c->index());
+        if (c->left() != m.left || c->top() != m.top || c->face() != m.face || (m.face != 0 && c->suit() != m.suit))
+            return where + QStringLiteral("shows another card than the game holds");
         bool ok = false;
-        const int rank = c->Tag().toInt(&ok);
-        if (!ok || rank < 0 || rank > 13 || c->Tag() != QString::number(rank))
-            return where + QStringLiteral("has Tag \"%1\"").arg(c->Tag());
-        if (!c->Visible() || c->Width() != 1080 || c->Height() != 1440)
+        const int rank = tag(c).toInt(&ok);
+        if (!ok || rank < 0 || rank > 13 || tag(c) != QString::number(rank))
+            return where + QStringLiteral("has Tag \"%1\"").arg(tag(c));
+        if (!c->shown() || c->widthTwips() != 1080 || c->heightTwips() != 1440)
             return where + QStringLiteral("is hidden or resized");
-        if (!isLabel(c->Caption()))
-            return where + QStringLiteral("has Caption \"%1\"").arg(c->Caption());
-        if (c->Value() != 0 && c->Value() != rank)
-            return where + QStringLiteral("shows %1 with Tag %2").arg(c->Value()).arg(c->Tag());
+        if (!isLabel(caption(c)))
+            return where + QStringLiteral("has Caption \"%1\"").arg(caption(c));
+        if (c->face() != 0 && c->face() != rank)
+            return where + QStringLiteral("shows %1 with Tag %2").arg(c->face()).arg(tag(c));
         if (rank == 0)
             continue;
-        if (c->Suit() < 0 || c->Suit() > 3)
-            return where + QStringLiteral("has Suit %1").arg(c->Suit());
-        if (held[rank][c->Suit()])
-            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->Suit());
-        held[rank][c->Suit()] = -1;
+        if (c->suit() < 0 || c->suit() > 3)
+            return where + QStringLiteral("has Suit %1").arg(c->suit());
+        if (held[rank][c->suit()])
+            return where + QStringLiteral("holds identity (%1, %2) twice").arg(rank).arg(c->suit());
+        held[rank][c->suit()] = true;
     }
     if (count != 52)
         return QStringLiteral("%1 cards").arg(count);
+    // The widgets stand in the game's order, those behind the outlines before them.
+    int k = 0, behind = -1;
+    for (const QObject *o : f.table()->children()) {
+        const auto *c = qobject_cast<const CardsLib::Cards *>(o);
+        if (!c) {
+            if (o->isWidgetType() && behind < 0)
+                behind = k;
+            continue;
+        }
+        if (k >= 52 || c->index() != f.game().stacking()[std::size_t(k)])
+            return QStringLiteral("%1 stands at %2 of the table, not where the game has it").arg(c->objectName()).arg(k);
+        ++k;
+    }
+    if (behind != f.game().cardsBehindOutlines())
+        return QStringLiteral("%1 cards behind the outlines, the game has %2").arg(behind).arg(f.game().cardsBehindOutlines());
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit)
-            if (f.Drawn[rank][suit] != held[rank][suit])
+            if (f.game().drawn(rank, suit) != held[rank][suit])
                 return QStringLiteral("Drawn(%1, %2) is %3 but %4 card holds it")
-                        .arg(rank).arg(suit).arg(f.Drawn[rank][suit])
+                        .arg(rank).arg(suit).arg(f.game().drawn(rank, suit))
                         .arg(held[rank][suit] ? "a" : "no");
-    if (f.WishPercent < 0 || f.WishPercent > 100 || f.WishPercent % 10 != 0)
-        return QStringLiteral("WishPercent %1").arg(f.WishPercent);
+    if (f.game().wishPercent() < 0 || f.game().wishPercent() > 100 || f.game().wishPercent() % 10 != 0)
+        return QStringLiteral("WishPercent %1").arg(f.game().wishPercent());
     for (int i = 0; i <= 10; ++i)
-        if (f.MnuFact[i]->isChecked() != (i * 10 == f.WishPercent))
+        if (f.oddsItem(i)->isChecked() != (i * 10 == f.game().wishPercent()))
             return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
-                    .arg(i).arg(f.MnuFact[i]->isChecked()).arg(f.WishPercent);
-    if (f.Label1->BackColor() != f.LabelBackColor && f.Label1->BackColor() != qRgb(255, 0, 0))
-        return QStringLiteral("Label1 is coloured %1").arg(f.Label1->BackColor(), 8, 16);
-    if (f.LowestTop < 0)
-        return QStringLiteral("LowestTop %1").arg(f.LowestTop);
-    for (Boolean b : {f.Dragging, f.WishGranted, f.RightPress})
-        if (b != True && b != False)
-            return QStringLiteral("a Boolean holds %1").arg(b);
+                    .arg(i).arg(f.oddsItem(i)->isChecked()).arg(f.game().wishPercent());
+    if (f.label()->BackColor() != f.labelColour() && f.label()->BackColor() != qRgb(255, 0, 0))
+        return QStringLiteral("Label1 is coloured %1").arg(f.label()->BackColor(), 8, 16);
+    if (f.game().lowestTop() < 0)
+        return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
     return QString();
 }
 
@@ -835,7 +850,7 @@ std::optional<Failure> play(std::uint64_t seed, long limit, const std::function<
                             long *progress = nullptr)
 {
     static Watchdog watchdog;
-    Game game{std::uint32_t(seed)};
+    TestGame game{std::uint32_t(seed)};
     Player player(game);
     if (const QString v = violation(game.form); !v.isEmpty())
         return Failure{-1, QStringLiteral("at start: ") + v};
@@ -1029,7 +1044,7 @@ private slots:
     {
         std::vector<Event> events = {resizeTo(200, 300), flush()};
         {
-            Game game(7);
+            TestGame game(7);
             Player player(game);
             for (const Event &e : events)
                 player.send(e);
@@ -1037,8 +1052,8 @@ private slots:
             QVERIFY(button && button->isVisible());
             const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
             const CardsLib::Cards *c = game.card(0);
-            const float x = CardsLib::pixelsToTwips(centre.x(), c->scale()) - c->Left();
-            const float y = CardsLib::pixelsToTwips(centre.y(), c->scale()) - c->Top();
+            const float x = CardsLib::pixelsToTwips(centre.x(), c->scale()) - c->left();
+            const float y = CardsLib::pixelsToTwips(centre.y(), c->scale()) - c->top();
             events.push_back(viaWindow(press(0, 1, x, y)));
             events.push_back(viaWindow(release(0, 1, x, y)));
             events.push_back(viaWindow(press(0, 1, x, y)));
@@ -1055,7 +1070,7 @@ private slots:
     // then sees everything the game made.
     void endAfterAGame()
     {
-        auto game = std::make_unique<Game>(5);
+        auto game = std::make_unique<TestGame>(5);
         Player player(*game);
         Stream monkey(5);
         for (int i = 0; i < 300; ++i)

@@ -71,14 +71,14 @@ constexpr double GrabX = 300, GrabY = 400;
 
 inline void doubleClick(Cards *card)
 {
-    doubleClick(card, card->Left() + GrabX, card->Top() + GrabY);
+    doubleClick(card, card->left() + GrabX, card->top() + GrabY);
 }
 
 // Grabs the card at (GrabX, GrabY), moves it in one step so that it would lie
 // at (left, top), and lets go there.
 inline void drag(Cards *card, Qt::MouseButton button, double left, double top)
 {
-    press(card, button, card->Left() + GrabX, card->Top() + GrabY);
+    press(card, button, card->left() + GrabX, card->top() + GrabY);
     move(card, button, left + GrabX, top + GrabY);
     release(card, button, left + GrabX, top + GrabY);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "harness.h"
+#include "labels.h"
 
 #include <QStringList>
 
@@ -13,33 +14,36 @@ struct TableState
     // What of the table a copy leaves out.
     enum Leave { LeaveNothing = 0, LeavePlaces = 1 };
 
-    static TableState of(const Game &g, int leave = LeaveNothing)
+    static TableState of(const TestGame &g, int leave = LeaveNothing)
     {
-        const Form1 &f = g.form;
+        const ::Game &f = g.game();
+        // Flags as the record has always shown them: -1 for true.
+        const auto flag = [](bool b) { return b ? -1 : 0; };
         TableState s;
         QStringList &l = s.lines;
-        l << QStringLiteral("PickRank %1 PickSuit %2").arg(f.PickRank).arg(f.PickSuit);
-        l << QStringLiteral("GrabX %1 GrabY %2").arg(f.GrabX).arg(f.GrabY);
+        l << QStringLiteral("PickRank %1 PickSuit %2").arg(f.pickRank()).arg(f.pickSuit());
+        l << QStringLiteral("GrabX %1 GrabY %2").arg(f.drag().grabX).arg(f.drag().grabY);
         for (int rank = 0; rank <= 13; ++rank)
-            l << QStringLiteral("Drawn(%1) %2 %3 %4 %5").arg(rank).arg(f.Drawn[rank][0])
-                         .arg(f.Drawn[rank][1]).arg(f.Drawn[rank][2]).arg(f.Drawn[rank][3]);
-        l << QStringLiteral("WishGranted %1 WishPercent %2").arg(f.WishGranted).arg(f.WishPercent);
-        l << QStringLiteral("LabelBackColor %1").arg(f.LabelBackColor);
-        l << QStringLiteral("counts S%1 C%2 H%3 D%4").arg(f.SpadesCount).arg(f.ClubsCount)
-                     .arg(f.HeartsCount).arg(f.DiamondsCount);
-        l << QStringLiteral("Dragging %1 DragRow '%2' LowestTop %3 RightPress %4").arg(f.Dragging)
-                     .arg(f.DragRow).arg(f.LowestTop).arg(f.RightPress);
+            l << QStringLiteral("Drawn(%1) %2 %3 %4 %5").arg(rank).arg(flag(f.drawn(rank, 0)))
+                         .arg(flag(f.drawn(rank, 1))).arg(flag(f.drawn(rank, 2))).arg(flag(f.drawn(rank, 3)));
+        l << QStringLiteral("WishGranted %1 WishPercent %2").arg(flag(f.wishGranted())).arg(f.wishPercent());
+        l << QStringLiteral("LabelBackColor %1").arg(g.form.labelColour());
+        l << QStringLiteral("counts S%1 C%2 H%3 D%4").arg(f.slotCount(0)).arg(f.slotCount(2))
+                     .arg(f.slotCount(1)).arg(f.slotCount(3));
+        l << QStringLiteral("Dragging %1 DragRow '%2' LowestTop %3 RightPress %4").arg(flag(f.drag().dragging))
+                     .arg(Labels::of(f.drag().row)).arg(f.lowestTop()).arg(flag(f.drag().rightPress));
         QString ticks;
-        for (QAction *a : f.MnuFact)
-            ticks += a->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+        for (int i = 0; i <= 10; ++i)
+            ticks += g.form.oddsItem(i)->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
         l << QStringLiteral("Wish% ticks ") + ticks;
         for (int i = 0; i < 52; ++i) {
+            const Card &m = f.card(i);
             const CardsLib::Cards *c = g.card(i);
             QString line = QStringLiteral("card %1 Tag '%2' Value %3 Suit %4 Caption '%5' Visible %6")
-                                   .arg(i).arg(c->Tag()).arg(c->Value()).arg(c->Suit())
-                                   .arg(c->Caption()).arg(c->Visible());
+                                   .arg(i).arg(m.rank).arg(m.face).arg(m.suit)
+                                   .arg(Labels::of(m.lie)).arg(c->shown());
             if (!(leave & LeavePlaces))
-                line += QStringLiteral(" at %1,%2").arg(c->Left()).arg(c->Top());
+                line += QStringLiteral(" at %1,%2").arg(m.left).arg(m.top);
             l << line;
         }
         QStringList order;

@@ -92,10 +92,10 @@ private slots:
         QFETCH(int, rank);
         QFETCH(int, suit);
         QFETCH(QString, name);
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(51);
-        card->setSuit(short(suit));
-        card->setValue(short(rank));
+        g.setSuit(card, suit);
+        g.setFace(card, rank);
         QCOMPARE(nameOf(card), name);
         QCOMPARE(accessible(card)->role(), QAccessible::Graphic);
     }
@@ -104,22 +104,22 @@ private slots:
     // nothing the screen reader can ask for may tell it.
     void faceDownCardNeverTellsItsIdentity()
     {
-        Game g;
+        TestGame g;
         const int i = g.topOfDeck();
         QVERIFY(i >= 0);
         CardsLib::Cards *card = g.card(i);
-        g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
-        QVERIFY(card->Value() != 0);
+        g.form.pressCard(i, LeftButton, 300, 400);
+        QVERIFY(card->face() != 0);
         const QString faceName = nameOf(card);
         QVERIFY2(faceName.contains(QLatin1String(" of ")), qPrintable(faceName));
 
         // Over the label, then let go: face down onto the bottom of the deck.
-        const float left = g.form.ScaleWidth() - 500, top = g.form.ScaleHeight() - 500;
-        g.form.Cards1_MouseMove(i, 1, 0, 300, 400);
-        card->Move(left, top);
-        g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
-        QCOMPARE(card->Value(), short(0));
-        QVERIFY(card->Tag() != QLatin1String("0"));
+        const float left = g.form.tableWidth() - 500, top = g.form.tableHeight() - 500;
+        g.form.moveCard(i, 1, 300, 400);
+        g.place(card, left, top);
+        g.form.releaseCard(i, LeftButton, 300, 400);
+        QCOMPARE(card->face(), short(0));
+        QVERIFY(tag(card) != QLatin1String("0"));
 
         QCOMPARE(nameOf(card), QStringLiteral("Face-down card"));
         QCOMPARE(placeOf(card), QStringLiteral("deck"));
@@ -128,7 +128,7 @@ private slots:
             QVERIFY2(!all.contains(word), qPrintable(all));
 
         for (int j = 0; j < 52; ++j)
-            if (g.card(j)->Value() == 0)
+            if (g.card(j)->face() == 0)
                 QCOMPARE(nameOf(g.card(j)), QStringLiteral("Face-down card"));
     }
 
@@ -148,31 +148,31 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, place);
-        Game g;
+        TestGame g;
         QCOMPARE(placeOf(g.card(index)), place);
     }
 
     void stackedCardNamesTheSlotItLiesOn()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(51);
-        card->setSuit(1);
-        card->setTag(QStringLiteral("5"));
-        card->setValue(short(5));
+        g.setSuit(card, 1);
+        g.setRank(card, 5);
+        g.setFace(card, 5);
 
         // A double-click sends the Heart to its own slot.
-        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        g.form.Cards1_DblClick(51);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        g.form.pressCard(51, LeftButton, 300, 400);
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        g.form.doubleClickCard(51);
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
 
         // Dropped onto the Spades slot it lies there, whatever its suit...
-        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
-        card->Move(g.form.SlotLeft(0) + 100, 300);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        g.form.pressCard(51, LeftButton, 300, 400);
+        g.place(card, g.form.slotLeft(0) + 100, 300);
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot"));
 
         // ...until the next Resize puts it on the slot of its suit.
@@ -181,35 +181,35 @@ private slots:
         QTRY_COMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
 
         // Kick Table Over can leave a stacked card anywhere.
-        card->Move(3000, 2500);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        g.place(card, 3000, 2500);
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
     }
 
     void looseCardsAreLooseOnTheTable()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *card = g.card(51);
-        g.form.Cards1_MouseDown(51, 1, 0, 300, 400);
-        card->Move(3000, 800);
-        g.form.Cards1_MouseUp(51, 1, 0, 300, 400);
-        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        g.form.pressCard(51, LeftButton, 300, 400);
+        g.place(card, 3000, 800);
+        g.form.releaseCard(51, LeftButton, 300, 400);
+        QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
 
         // A card carrying a label no place has is loose, too.
-        card->setCaption(QStringLiteral("row8"));
+        g.setLie(card, Labels::lie(QStringLiteral("row8")));
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
     }
 
     void controlsOfTheTableHaveNames()
     {
-        Game g;
-        QCOMPARE(nameOf(g.form.Label1), QStringLiteral("Put on bottom of deck"));
-        QCOMPARE(nameOf(g.form.Frame1), QStringLiteral("Spades slot"));
-        QCOMPARE(nameOf(g.form.Frame2), QStringLiteral("Hearts slot"));
-        QCOMPARE(nameOf(g.form.Frame3), QStringLiteral("Clubs slot"));
-        QCOMPARE(nameOf(g.form.Frame4), QStringLiteral("Diamonds slot"));
-        QCOMPARE(nameOf(g.form.Frame5), QStringLiteral("Row area"));
+        TestGame g;
+        QCOMPARE(nameOf(g.form.label()), QStringLiteral("Put on bottom of deck"));
+        QCOMPARE(nameOf(g.form.slotFrame(0)), QStringLiteral("Spades slot"));
+        QCOMPARE(nameOf(g.form.slotFrame(1)), QStringLiteral("Hearts slot"));
+        QCOMPARE(nameOf(g.form.slotFrame(2)), QStringLiteral("Clubs slot"));
+        QCOMPARE(nameOf(g.form.slotFrame(3)), QStringLiteral("Diamonds slot"));
+        QCOMPARE(nameOf(g.form.rowArea()), QStringLiteral("Row area"));
         QCOMPARE(nameOf(g.form.table()), QStringLiteral("Card table"));
     }
 
@@ -217,7 +217,7 @@ private slots:
     // under the table, with its name and place.
     void everyCardIsReachableFromTheWindow()
     {
-        Game g;
+        TestGame g;
         QAccessibleInterface *window = accessible(&g.form);
         QVERIFY(window);
         QAccessibleInterface *table = nullptr;
@@ -247,13 +247,13 @@ private slots:
         QAccessible::setActive(true);
         if (!QAccessible::isActive())
             QSKIP("no accessibility bus on this platform; tst_accessibility_atspi runs this");
-        Game g;
+        TestGame g;
         QCoreApplication::processEvents();
         announced.clear();
         const int i = g.topOfDeck();
         CardsLib::Cards *card = g.card(i);
 
-        g.form.Cards1_MouseDown(i, 1, 0, 300, 400);
+        g.form.pressCard(i, LeftButton, 300, 400);
         QVERIFY(announced.isEmpty());
         QCoreApplication::processEvents();
         const auto names = announcedFor(card, QAccessible::NameChanged);
@@ -264,8 +264,8 @@ private slots:
         QVERIFY(announcedFor(card, QAccessible::DescriptionChanged).isEmpty());
 
         announced.clear();
-        card->Move(Places::RowLeft(3), 2600);
-        g.form.Cards1_MouseUp(i, 1, 0, 300, 400);
+        g.place(card, Places::RowLeft(3), 2600);
+        g.form.releaseCard(i, LeftButton, 300, 400);
         QCoreApplication::processEvents();
         const auto places = announcedFor(card, QAccessible::DescriptionChanged);
         QCOMPARE(places.size(), 1);
@@ -273,11 +273,12 @@ private slots:
         QVERIFY(announcedFor(card, QAccessible::NameChanged).isEmpty());
 
         // A move alone can change the place: off a slot, by Kick Table Over.
-        g.form.StackCard(std::int16_t(i));
-        card->Move(g.form.SlotLeft(2), Places::DeckTop);
+        g.setLie(card, Lie{Lie::Stacked});
+        g.raise(card);
+        g.place(card, g.form.slotLeft(2), Places::DeckTop);
         QCoreApplication::processEvents();
         announced.clear();
-        card->Move(3000, 3000);
+        g.place(card, 3000, 3000);
         QCoreApplication::processEvents();
         const auto moved = announcedFor(card, QAccessible::DescriptionChanged);
         QCOMPARE(moved.size(), 1);

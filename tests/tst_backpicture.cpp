@@ -164,7 +164,7 @@ private slots:
 void BackPictureTest::initTestCase()
 {
     // Fonts, styles and platform are set up once, before any test changes user.
-    Game warmUp;
+    TestGame warmUp;
 }
 
 void BackPictureTest::init()
@@ -204,19 +204,19 @@ void BackPictureTest::badPicture()
         return;
 
     HangDetector detector(20);
-    std::unique_ptr<Game> g;
+    std::unique_ptr<TestGame> g;
     if (kind == Fixture::Unreadable) {
         AsNobody nobody;
         QVERIFY(!QFileInfo(backPath()).isReadable());
-        g = std::make_unique<Game>();
+        g = std::make_unique<TestGame>();
     } else {
-        g = std::make_unique<Game>();
+        g = std::make_unique<TestGame>();
     }
     for (int i = 0; i <= 51; ++i)
-        QVERIFY2(g->card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
+        QVERIFY2(g->card(i)->backPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
     QVERIFY(g->outside.messages.isEmpty());
-    QCOMPARE(g->card(24)->Caption(), QStringLiteral("row7"));
-    QCOMPARE(g->form.WishPercent, std::int16_t(100));
+    QCOMPARE(caption(g->card(24)), QStringLiteral("row7"));
+    QCOMPARE(g->form.game().wishPercent(), std::int16_t(100));
 }
 
 void BackPictureTest::goodPicture_data()
@@ -237,9 +237,9 @@ void BackPictureTest::goodPicture()
         writeFile(backPath(), validBitmap());
     }
 
-    Game g;
+    TestGame g;
     for (int i = 0; i <= 51; ++i) {
-        const QImage &picture = g.card(i)->BackPicture();
+        const QImage &picture = g.card(i)->backPicture();
         QVERIFY2(picture.size() == QSize(8, 8), qPrintable(QStringLiteral("card %1").arg(i)));
         QCOMPARE(picture.pixelColor(3, 3), PictureColor);
     }
@@ -266,10 +266,10 @@ void BackPictureTest::everyKind()
     QFETCH(int, index);
     const PictureFiles::Picture &picture = goodPictures()[std::size_t(index)];
     writeFile(backPath(), picture.bytes);
-    Game g;
+    TestGame g;
     for (int i : {0, 1, 30}) {
         const QImage shown = g.card(i)->grab().toImage();
-        QVERIFY2(!g.card(i)->BackPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
+        QVERIFY2(!g.card(i)->backPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
         for (int q = 0; q < 4; ++q) {
             const QPoint at(shown.width() * (q % 2 ? 3 : 1) / 4, shown.height() * (q / 2 ? 3 : 1) / 4);
             const QRgb got = shown.pixel(at), want = picture.quadrant[q];
@@ -310,9 +310,9 @@ void BackPictureTest::hostilePicture()
     QFETCH(QList<QRgb>, colours);
     QFETCH(QSize, size);
     writeFile(backPath(), bytes);
-    Game g;
+    TestGame g;
     for (int i : {0, 1}) {
-        const QImage picture = g.card(i)->BackPicture();
+        const QImage picture = g.card(i)->backPicture();
         QCOMPARE(picture.size(), size);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)

@@ -21,21 +21,21 @@ struct EventLog
     explicit EventLog(Cards *card)
     {
         auto mouse = [this](const char *what) {
-            return [this, what](int index, int button, int, float x, float y) {
+            return [this, what](int index, int button, float x, float y) {
                 lines << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(what)).arg(index).arg(button).arg(x).arg(y);
             };
         };
-        QObject::connect(card, &Cards::MouseDown, card, mouse("down"));
-        QObject::connect(card, &Cards::MouseMove, card, mouse("move"));
-        QObject::connect(card, &Cards::MouseUp, card, mouse("up"));
-        QObject::connect(card, &Cards::DblClick, card,
+        QObject::connect(card, &Cards::pressed, card, mouse("down"));
+        QObject::connect(card, &Cards::moved, card, mouse("move"));
+        QObject::connect(card, &Cards::released, card, mouse("up"));
+        QObject::connect(card, &Cards::doubleClicked, card,
                          [this](int index) { lines << QStringLiteral("dbl %1").arg(index); });
     }
     QStringList lines;
 };
 
 // The card's events alone, without the game acting on them.
-Cards *quietCard(Game &g, int index)
+Cards *quietCard(TestGame &g, int index)
 {
     Cards *card = g.card(index);
     QObject::disconnect(card, nullptr, &g.form, nullptr);
@@ -44,12 +44,12 @@ Cards *quietCard(Game &g, int index)
 
 // Events go in at the window, so they take Qt's whole way to the card: the
 // implicit grab of a press and the detection of a double-click.
-QWindow *window(Game &g)
+QWindow *window(TestGame &g)
 {
     return g.form.windowHandle();
 }
 
-QPoint atTablePixel(Game &g, int x, int y)
+QPoint atTablePixel(TestGame &g, int x, int y)
 {
     return g.form.table()->mapTo(&g.form, QPoint(x, y));
 }
@@ -98,7 +98,7 @@ private slots:
     void doubleClick_data();
     void doubleClick();
     void rightPressOpensNoContextMenu();
-    void zOrderAmongAllControls();
+    void restackAmongAllControls();
 };
 
 void CardsTest::twipsToPixels_data()
@@ -172,55 +172,51 @@ void CardsTest::copyTakesTheModelsProperties()
     Cards model(0, &table);
     QImage picture(3, 3, QImage::Format_RGB32);
     picture.fill(QColor(10, 200, 30));
-    model.Move(1972.5f, -7.5f); // off the pixel grid and above the top
+    model.place(1972.5f, -7.5f); // off the pixel grid and above the top
     model.setWidth(900);
     model.setHeight(1200);
-    model.setTag(QStringLiteral("9"));
-    model.setCaption(QStringLiteral("Model"));
-    model.setValue(short(5));
+    model.setFace(short(5));
     model.setSuit(2);
     model.setBackPicture(picture);
     table.show();
 
     Cards copy(7, model, &table);
-    QCOMPARE(copy.Index(), 7);
-    QCOMPARE(copy.Left(), 1972.5f);
-    QCOMPARE(copy.Top(), -7.5f);
-    QCOMPARE(copy.Width(), 900.0f);
-    QCOMPARE(copy.Height(), 1200.0f);
+    QCOMPARE(copy.index(), 7);
+    QCOMPARE(copy.left(), 1972.5f);
+    QCOMPARE(copy.top(), -7.5f);
+    QCOMPARE(copy.widthTwips(), 900.0f);
+    QCOMPARE(copy.heightTwips(), 1200.0f);
     QCOMPARE(copy.geometry(), QRect(131, -1, 60, 80));
     QCOMPARE(copy.geometry(), model.geometry());
-    QCOMPARE(copy.Tag(), QStringLiteral("9"));
-    QCOMPARE(copy.Caption(), QStringLiteral("Model"));
-    QCOMPARE(copy.Value(), short(5));
-    QCOMPARE(copy.BackPicture(), picture);
-    QVERIFY(!copy.Visible());
-    QVERIFY(model.Visible());
+    QCOMPARE(copy.face(), short(5));
+    QCOMPARE(copy.backPicture(), picture);
+    QVERIFY(!copy.shown());
+    QVERIFY(model.shown());
 }
 
 // Start-up changes card 0 only in its Value before copying it, so whatever
-// else card 0 holds then is what cards 2..51 begin with.
+// else card 0 holds then is what cards 2..51 begin with, but for the place,
+// which the game gives them.
 void CardsTest::startUpCopiesCardZeroAsItIs()
 {
     RecorderOutside outside;
-    Form1 f(outside);
-    f.Cards1[0]->Move(600, 300);
-    f.Cards1[0]->setWidth(1000);
-    f.Cards1[0]->setCaption(QStringLiteral("Model"));
-    f.Cards1[0]->setValue(short(9));
+    MainWindow f(outside);
+    f.cardWidget(0)->place(600, 300);
+    f.cardWidget(0)->setWidth(1000);
+    f.cardWidget(0)->setFace(9);
     f.Load();
     for (int i = 2; i <= 23; ++i) {
-        const Cards *c = f.Cards1[i];
-        QCOMPARE(c->Left(), 600.0f);
-        QCOMPARE(c->Top(), 300.0f);
-        QCOMPARE(c->Width(), 1000.0f);
-        QCOMPARE(c->Height(), 1440.0f);
-        QCOMPARE(c->Caption(), QStringLiteral("Model"));
-        QCOMPARE(c->Tag(), QStringLiteral("0"));
-        QCOMPARE(c->Value(), short(0));
-        QVERIFY(c->Visible());
+        const Cards *c = f.cardWidget(i);
+        QCOMPARE(c->left(), 480.0f);
+        QCOMPARE(c->top(), 240.0f);
+        QCOMPARE(c->widthTwips(), 1000.0f);
+        QCOMPARE(c->heightTwips(), 1440.0f);
+        QCOMPARE(caption(c), QStringLiteral("Golly"));
+        QCOMPARE(tag(c), QStringLiteral("0"));
+        QCOMPARE(c->face(), short(0));
+        QVERIFY(c->shown());
     }
-    QCOMPARE(f.Cards1[1]->Left(), 480.0f);
+    QCOMPARE(f.cardWidget(1)->left(), 480.0f);
 }
 
 void CardsTest::mouseEvents_data()
@@ -238,20 +234,20 @@ void CardsTest::mouseEvents()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, code);
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 44);
-    QSignalSpy down(card, &Cards::MouseDown), move(card, &Cards::MouseMove), up(card, &Cards::MouseUp);
+    QSignalSpy down(card, &Cards::pressed), move(card, &Cards::moved), up(card, &Cards::released);
 
     QTest::mousePress(window(g), button, {}, atTablePixel(g, 122, 151));
     QTest::mouseMove(window(g), atTablePixel(g, 142, 171));
     QTest::mouseRelease(window(g), button, {}, atTablePixel(g, 142, 171));
 
     QCOMPARE(down.count(), 1);
-    QCOMPARE(down[0], (QVariantList{44, code, 0, 150.0f, 295.0f}));
+    QCOMPARE(down[0], (QVariantList{44, code, 150.0f, 295.0f}));
     QVERIFY(move.count() >= 1);
-    QCOMPARE(move.last(), (QVariantList{44, code, 0, 450.0f, 595.0f}));
+    QCOMPARE(move.last(), (QVariantList{44, code, 450.0f, 595.0f}));
     QCOMPARE(up.count(), 1);
-    QCOMPARE(up[0], (QVariantList{44, code, 0, 450.0f, 595.0f}));
+    QCOMPARE(up[0], (QVariantList{44, code, 450.0f, 595.0f}));
 }
 
 // After a press the moves and the release go to the pressed card wherever
@@ -259,14 +255,14 @@ void CardsTest::mouseEvents()
 // carries the set of buttons held.
 void CardsTest::gestureStaysWithThePressedCard()
 {
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 44);
     Cards *other = quietCard(g, 24);
     EventLog log(card), otherLog(other);
 
     QTest::mousePress(window(g), Qt::LeftButton, {}, atTablePixel(g, 122, 151));
     QTest::mouseMove(window(g), atTablePixel(g, 520, 160)); // over card 24
-    card->Move(1980, 1970); // as a drag moves it
+    card->place(1980, 1970); // as a drag moves it
     QTest::mouseMove(window(g), atTablePixel(g, 521, 160));
     QTest::mousePress(window(g), Qt::RightButton, {}, atTablePixel(g, 521, 160));
     QTest::mouseMove(window(g), atTablePixel(g, 522, 161));
@@ -300,7 +296,7 @@ void CardsTest::doubleClick()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, code);
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 24); // at (7680, 2220), pixel (512, 148)
     EventLog log(card);
     QTest::mouseDClick(window(g), button, {}, atTablePixel(g, 522, 158));
@@ -313,12 +309,12 @@ void CardsTest::doubleClick()
 // request for one goes no further than the widget under the pointer.
 void CardsTest::rightPressOpensNoContextMenu()
 {
-    Game g;
+    TestGame g;
     Cards *card = quietCard(g, 24);
     ContextMenuCounter atWindow, atTable;
     g.form.installEventFilter(&atWindow);
     g.form.table()->installEventFilter(&atTable);
-    QSignalSpy down(card, &Cards::MouseDown), up(card, &Cards::MouseUp);
+    QSignalSpy down(card, &Cards::pressed), up(card, &Cards::released);
 
     QTest::mouseClick(window(g), Qt::RightButton, {}, atTablePixel(g, 522, 158));
     QCOMPARE(down.count(), 1);
@@ -333,22 +329,23 @@ void CardsTest::rightPressOpensNoContextMenu()
     QVERIFY(!menuShown());
 }
 
-// ZOrder() and ZOrder(1) move a card among all the table's controls, the
-// frames and the label included; the others keep their order.
-void CardsTest::zOrderAmongAllControls()
+// A card the game sends to the back goes behind all the table's controls,
+// the frames and the label included, and one it raises in front of all; the
+// others keep their order.
+void CardsTest::restackAmongAllControls()
 {
-    Game g;
+    TestGame g;
     Cards *card = g.card(10);
     QList<QWidget *> others = g.stacking();
     others.removeOne(card);
 
-    card->ZOrder(1);
+    g.arrange([](Game &m) { GameSetup::lower(m, 10); });
     QList<QWidget *> order = g.stacking();
     QCOMPARE(order.first(), static_cast<QWidget *>(card));
     QCOMPARE(order.mid(1), others);
     QCOMPARE(g.form.stackPosition(card), 0);
 
-    card->ZOrder();
+    g.raise(card);
     order = g.stacking();
     QCOMPARE(order.last(), static_cast<QWidget *>(card));
     QCOMPARE(order.mid(0, order.size() - 1), others);

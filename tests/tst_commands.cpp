@@ -30,7 +30,7 @@ private slots:
         QTest::newRow("Manual Win") << QStringLiteral("MnuWin") << QStringLiteral("You Win!!");
         QTest::newRow("Rules") << QStringLiteral("MnuRules") << QStringLiteral("Make your own rules!!");
         QTest::newRow("Hints") << QStringLiteral("MnuHints") << QStringLiteral("Hint: Having Trouble? Make easier rules!");
-        QTest::newRow("About") << QStringLiteral("MnuAbt") << QStringLiteral("Korvane Software ") + Form1::HomePageAddress;
+        QTest::newRow("About") << QStringLiteral("MnuAbt") << QStringLiteral("Korvane Software ") + QLatin1String(Game::HomePageAddress);
         QTest::newRow("Instructions")
                 << QStringLiteral("MnuInst")
                 << QStringLiteral("Left Click To turn a card face up & Drag a single card.\r\n"
@@ -41,8 +41,8 @@ private slots:
     {
         QFETCH(QString, item);
         QFETCH(QString, text);
-        Game g;
-        g.form.SpadesCount = 13; // a counted card or two, which Manual Win must leave alone
+        TestGame g;
+        g.arrange([](Game &m) { GameSetup::slotCount(m, 0) = 13; }); // a counted card or two, which Manual Win must leave alone
         const TableState before = TableState::of(g);
         g.trigger(item);
         QCOMPARE(g.outside.messages, QStringList{text});
@@ -52,19 +52,19 @@ private slots:
 
     void addresses()
     {
-        for (const QString &address : {Form1::HomePageAddress, Form1::GamesPageAddress}) {
+        for (const QString &address : {QString::fromLatin1(Game::HomePageAddress), QString::fromLatin1(Game::GamesPageAddress)}) {
             const QUrl url(address, QUrl::StrictMode);
             QVERIFY2(url.isValid() && url.host().endsWith(QLatin1String(".example")), qPrintable(address));
         }
-        QVERIFY(Form1::HomePageAddress != Form1::GamesPageAddress);
+        QVERIFY(QLatin1String(Game::HomePageAddress) != QLatin1String(Game::GamesPageAddress));
     }
 
     void viewWebPage()
     {
-        Game g;
+        TestGame g;
         const TableState before = TableState::of(g);
         g.trigger(QStringLiteral("MnuView"));
-        QCOMPARE(g.outside.addresses, QStringList{Form1::GamesPageAddress});
+        QCOMPARE(g.outside.addresses, QStringList{QString::fromLatin1(Game::GamesPageAddress)});
         QVERIFY(g.outside.messages.isEmpty());
         COMPARE_STATE(before, TableState::of(g));
     }
@@ -73,34 +73,40 @@ private slots:
     // keeps the odds and the drag state.
     void dealMidGame()
     {
-        Game g;
-        Form1 &f = g.form;
-        emit g.card(51)->DblClick(51);
-        QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
-        f.SpadesCount = 3;
-        f.HeartsCount = -1;
-        f.ClubsCount = 7;
-        f.DiamondsCount = 2;
-        // Card 10 was revealed and then put face down under the deck.
-        CardsLib::Cards *under = g.card(10);
-        under->setTag(QStringLiteral("4"));
-        under->setSuit(short(1));
-        under->ZOrder(1);
-        f.Drawn[4][1] = -1;
-        // Card 23 was taken off the deck and left loose on the table.
-        CardsLib::Cards *loose = g.card(23);
-        loose->setTag(QStringLiteral("12"));
-        loose->setSuit(short(2));
-        loose->setValue(short(12));
-        loose->Move(3000, 4000);
-        f.Drawn[12][2] = -1;
+        TestGame g;
+        MainWindow &f = g.form;
+        g.form.doubleClickCard(51);
+        QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
+        g.arrange([](Game &m) {
+            GameSetup::slotCount(m, 0) = 3;
+            GameSetup::slotCount(m, 1) = -1;
+            GameSetup::slotCount(m, 2) = 7;
+            GameSetup::slotCount(m, 3) = 2;
+            // Card 10 was revealed and then put face down under the deck.
+            Card &under = GameSetup::card(m, 10);
+            under.rank = 4;
+            under.suit = 1;
+            GameSetup::lower(m, 10);
+            GameSetup::drawn(m, 4, 1) = true;
+            // Card 23 was taken off the deck and left loose on the table.
+            Card &loose = GameSetup::card(m, 23);
+            loose.rank = 12;
+            loose.suit = 2;
+            loose.face = 12;
+            loose.left = 3000;
+            loose.top = 4000;
+            GameSetup::drawn(m, 12, 2) = true;
+        });
         g.trigger(QStringLiteral("MnuFact3"));
-        f.Dragging = True;
-        f.DragRow = QStringLiteral("row3");
-        f.GrabX = 12.5f;
-        f.GrabY = 700.25f;
-        f.LowestTop = 4321;
-        f.RightPress = True;
+        g.arrange([](Game &m) {
+            Drag &d = GameSetup::drag(m);
+            d.dragging = true;
+            d.row = Lie::inRow(3);
+            d.grabX = 12.5f;
+            d.grabY = 700.25f;
+            d.rightPress = true;
+            GameSetup::lowestTop(m) = 4321;
+        });
         struct Id { int rank, suit; };
         const Id dealt[7] = {{1, 0}, {4, 1}, {12, 2}, {13, 3}, {2, 2}, {7, 0}, {10, 3}};
         for (const Id &id : dealt)
@@ -108,32 +114,32 @@ private slots:
 
         g.trigger(QStringLiteral("MnuDeal"));
 
-        QCOMPARE(f.SpadesCount, 0);
-        QCOMPARE(f.HeartsCount, 0);
-        QCOMPARE(f.ClubsCount, 0);
-        QCOMPARE(f.DiamondsCount, 0);
-        std::int16_t drawn[14][4] = {};
+        QCOMPARE(f.game().slotCount(0), 0);
+        QCOMPARE(f.game().slotCount(1), 0);
+        QCOMPARE(f.game().slotCount(2), 0);
+        QCOMPARE(f.game().slotCount(3), 0);
+        bool drawn[14][4] = {};
         for (int k = 0; k < 7; ++k) {
             CardsLib::Cards *c = g.card(FaceUp[k]);
-            QCOMPARE(c->Tag(), QString::number(dealt[k].rank));
-            QCOMPARE(c->Value(), dealt[k].rank);
-            QCOMPARE(c->Suit(), dealt[k].suit);
-            drawn[dealt[k].rank][dealt[k].suit] = -1;
+            QCOMPARE(tag(c), QString::number(dealt[k].rank));
+            QCOMPARE(c->face(), dealt[k].rank);
+            QCOMPARE(c->suit(), dealt[k].suit);
+            drawn[dealt[k].rank][dealt[k].suit] = true;
         }
         for (int rank = 0; rank <= 13; ++rank)
             for (int suit = 0; suit < 4; ++suit)
-                QVERIFY2(f.Drawn[rank][suit] == drawn[rank][suit],
+                QVERIFY2(f.game().drawn(rank, suit) == drawn[rank][suit],
                          qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
         for (int i = 0; i < 52; ++i) {
             if (std::find(std::begin(FaceUp), std::end(FaceUp), i) != std::end(FaceUp))
                 continue;
-            QVERIFY2(g.card(i)->Tag() == QLatin1String("0") && g.card(i)->Value() == 0,
+            QVERIFY2(tag(g.card(i)) == QLatin1String("0") && g.card(i)->face() == 0,
                      qPrintable(QStringLiteral("card %1").arg(i)));
         }
         for (int i = 0; i <= 23; ++i) {
-            QCOMPARE(g.card(i)->Left(), 480.0f);
-            QCOMPARE(g.card(i)->Top(), 240.0f);
-            QCOMPARE(g.card(i)->Caption(), QStringLiteral("Golly"));
+            QCOMPARE(g.card(i)->left(), 480.0f);
+            QCOMPARE(g.card(i)->top(), 240.0f);
+            QCOMPARE(caption(g.card(i)), QStringLiteral("Golly"));
         }
         // The deck from card 0 at the bottom to 23 on top, then the rows as laid.
         QList<QWidget *> expected;
@@ -143,25 +149,25 @@ private slots:
             expected << g.card(i);
         QCOMPARE(g.stacking().mid(g.stacking().size() - 52), expected);
 
-        QCOMPARE(f.WishPercent, 30);
-        QCOMPARE(f.MnuFact[3]->isChecked(), true);
-        QCOMPARE(f.MnuFact[10]->isChecked(), false);
-        QCOMPARE(f.WishGranted, False);
-        QCOMPARE(f.Dragging, True);
-        QCOMPARE(f.DragRow, QStringLiteral("row3"));
-        QCOMPARE(f.GrabX, 12.5f);
-        QCOMPARE(f.GrabY, 700.25f);
-        QCOMPARE(f.LowestTop, 4321);
-        QCOMPARE(f.RightPress, True);
+        QCOMPARE(f.game().wishPercent(), 30);
+        QCOMPARE(f.oddsItem(3)->isChecked(), true);
+        QCOMPARE(f.oddsItem(10)->isChecked(), false);
+        QCOMPARE(f.game().wishGranted(), false);
+        QCOMPARE(f.game().drag().dragging, true);
+        QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row3"));
+        QCOMPARE(f.game().drag().grabX, 12.5f);
+        QCOMPARE(f.game().drag().grabY, 700.25f);
+        QCOMPARE(f.game().lowestTop(), 4321);
+        QCOMPARE(f.game().drag().rightPress, true);
         QVERIFY(g.outside.scripted.empty());
     }
 
     // Two values per card, x first, and nothing but the places changes.
     void kick()
     {
-        Game g;
-        emit g.card(44)->DblClick(44);
-        g.form.ClubsCount = 5;
+        TestGame g;
+        g.form.doubleClickCard(44);
+        g.arrange([](Game &m) { GameSetup::slotCount(m, 2) = 5; });
         const TableState before = TableState::of(g, TableState::LeavePlaces);
         std::vector<float> r;
         for (int i = 0; i < 52; ++i)
@@ -175,12 +181,12 @@ private slots:
 
         QCOMPARE(g.outside.draws - draws, 104);
         QCOMPARE(g.outside.reseeds, reseeds);
-        const double w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+        const double w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
-            QCOMPARE(g.card(i)->Left(), float(std::floor(w * r[2 * i])));
-            QCOMPARE(g.card(i)->Top(), float(std::floor(h * r[2 * i + 1])));
+            QCOMPARE(g.card(i)->left(), float(std::floor(w * r[2 * i])));
+            QCOMPARE(g.card(i)->top(), float(std::floor(h * r[2 * i + 1])));
         }
-        QCOMPARE(g.card(51)->Left(), float(w - 1));
+        QCOMPARE(g.card(51)->left(), float(w - 1));
         COMPARE_STATE(before, TableState::of(g, TableState::LeavePlaces));
         QVERIFY(g.outside.messages.isEmpty());
     }
@@ -196,34 +202,34 @@ private slots:
     void kickLargeTable()
     {
         QFETCH(float, r);
-        Game g;
+        TestGame g;
         g.form.showNormal();
         g.form.resize(3000, 2500);
-        QTRY_VERIFY(g.form.ScaleWidth() > 32767 && g.form.ScaleHeight() > 32767);
+        QTRY_VERIFY(g.form.tableWidth() > 32767 && g.form.tableHeight() > 32767);
         g.outside.scripted.assign(104, r);
 
         g.trigger(QStringLiteral("MnuKick"));
 
-        const float w = g.form.ScaleWidth(), h = g.form.ScaleHeight();
+        const float w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
             CardsLib::Cards *c = g.card(i);
-            QCOMPARE(c->Left(), float(std::floor(double(w) * r)));
-            QCOMPARE(c->Top(), float(std::floor(double(h) * r)));
-            QVERIFY(c->Left() >= 0 && c->Left() < w && c->Top() >= 0 && c->Top() < h);
+            QCOMPARE(c->left(), float(std::floor(double(w) * r)));
+            QCOMPARE(c->top(), float(std::floor(double(h) * r)));
+            QVERIFY(c->left() >= 0 && c->left() < w && c->top() >= 0 && c->top() < h);
             // No wrap-around on the way to the widget either.
             QVERIFY(c->geometry().left() >= 0 && c->geometry().left() <= g.form.table()->width());
             QVERIFY(c->geometry().top() >= 0 && c->geometry().top() <= g.form.table()->height());
         }
         if (r == JustBelowOne) {
-            QCOMPARE(g.card(0)->Left(), w - 1);
-            QCOMPARE(g.card(0)->Top(), h - 1);
+            QCOMPARE(g.card(0)->left(), w - 1);
+            QCOMPARE(g.card(0)->top(), h - 1);
         }
     }
 
     // End closes the window and leaves the event loop with 0.
     void end()
     {
-        Game g;
+        TestGame g;
         QTimer hang; // several seconds: only a hang trips it
         hang.setSingleShot(true);
         connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });

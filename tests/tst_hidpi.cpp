@@ -42,20 +42,20 @@ void describeScreens(const QString &dir)
 // What the card's own pixmap is, as the card painter caches it.
 QImage pixmapOf(const CardsLib::Cards *card, qreal dpr)
 {
-    const QPixmap pm = card->Value() == 0
-            ? CardsLib::CardPainter::back(card->size(), dpr, card->BackPicture())
-            : CardsLib::CardPainter::face(card->Value(), card->Suit(), card->size(), dpr);
+    const QPixmap pm = card->face() == 0
+            ? CardsLib::CardPainter::back(card->size(), dpr, card->backPicture())
+            : CardsLib::CardPainter::face(card->face(), card->suit(), card->size(), dpr);
     return pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // The places of every card, in twips.
-QStringList cardPlaces(const Game &g)
+QStringList cardPlaces(const TestGame &g)
 {
     QStringList places;
     for (int i = 0; i < 52; ++i) {
         const CardsLib::Cards *c = g.card(i);
-        places << QStringLiteral("%1: %2,%3 %4x%5").arg(i).arg(c->Left()).arg(c->Top())
-                          .arg(c->Width()).arg(c->Height());
+        places << QStringLiteral("%1: %2,%3 %4x%5").arg(i).arg(c->left()).arg(c->top())
+                          .arg(c->widthTwips()).arg(c->heightTwips());
     }
     return places;
 }
@@ -104,7 +104,7 @@ private slots:
 
     void cardsArePaintedAtTheScreensRatio()
     {
-        Game g;
+        TestGame g;
         const qreal dpr = scaleFactor();
         QCOMPARE(g.form.devicePixelRatioF(), dpr);
         checkCrisp(g.card(51), dpr); // face up, row 1
@@ -116,21 +116,21 @@ private slots:
     // out the same at every ratio.
     void placesInTwipsDoNotDependOnTheRatio()
     {
-        Game g;
+        TestGame g;
         for (int k = 1; k <= 7; ++k) {
             // Layer 1 starts each row at 1920; row k's face-up card is layer k's first.
             const int first = 52 - k, faceUp = std::array{51, 44, 38, 33, 29, 26, 24}[k - 1];
-            QCOMPARE(g.card(first)->Left(), Places::RowLeft(k));
-            QCOMPARE(g.card(first)->Top(), 1920.0f);
-            QCOMPARE(g.card(faceUp)->Left(), Places::RowLeft(k));
-            QCOMPARE(g.card(faceUp)->Top(), 1920.0f + 50 * (k - 1));
+            QCOMPARE(g.card(first)->left(), Places::RowLeft(k));
+            QCOMPARE(g.card(first)->top(), 1920.0f);
+            QCOMPARE(g.card(faceUp)->left(), Places::RowLeft(k));
+            QCOMPARE(g.card(faceUp)->top(), 1920.0f + 50 * (k - 1));
         }
         for (int i = 0; i < 24; ++i)
-            QCOMPARE(QPointF(g.card(i)->Left(), g.card(i)->Top()), QPointF(480, 240));
+            QCOMPARE(QPointF(g.card(i)->left(), g.card(i)->top()), QPointF(480, 240));
         for (int i = 0; i < 52; ++i) {
             const CardsLib::Cards *c = g.card(i);
             // Every place of the deal is on the pixel grid across; 1970 twips lies in pixel 131.
-            QCOMPARE(c->geometry(), QRect(int(c->Left()) / 15, int(c->Top()) / 15, 72, 96));
+            QCOMPARE(c->geometry(), QRect(int(c->left()) / 15, int(c->top()) / 15, 72, 96));
         }
 
         // Row 1's card, dragged by real mouse events 100 right and 60 down
@@ -139,8 +139,8 @@ private slots:
         const QPoint grab(30, 40);
         QTest::mousePress(card, Qt::LeftButton, {}, grab);
         QTest::mouseMove(card, grab + QPoint(100, 60));
-        QCOMPARE(card->Left(), 480.0f + 1500);
-        QCOMPARE(card->Top(), 1920.0f + 900);
+        QCOMPARE(card->left(), 480.0f + 1500);
+        QCOMPARE(card->top(), 1920.0f + 900);
         QTest::mouseRelease(card, Qt::LeftButton, {}, grab + QPoint(100, 60));
     }
 
@@ -150,7 +150,7 @@ private slots:
     {
         const QList<QScreen *> screens = QGuiApplication::screens();
         QCOMPARE(screens.size(), int(std::size(screenRatios)));
-        Game g;
+        TestGame g;
         const QStringList places = cardPlaces(g);
         PaintWatcher faceUp(g.card(51)), faceDown(g.card(50));
         for (int s : {3, 1, 4, 2, 0}) {

@@ -18,7 +18,7 @@ namespace {
 constexpr QRgb Red = 0xffff0000;
 
 // Keys as words: "Home Space Down S-Space Return Escape 4".
-void keys(Game &g, const QString &words)
+void keys(TestGame &g, const QString &words)
 {
     static const QHash<QString, Qt::Key> named = {
         {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
@@ -34,7 +34,7 @@ void keys(Game &g, const QString &words)
     }
 }
 
-int focused(const Game &g)
+int focused(const TestGame &g)
 {
     return g.form.keyPlay()->focusedCard();
 }
@@ -50,7 +50,7 @@ struct Gesture
 {
     enum Kind { Drag, DoubleClick };
     Kind kind;
-    std::function<int(const Game &)> card;
+    std::function<int(const TestGame &)> card;
     Qt::MouseButton button;
     QList<QPointF> points; // press at the first, moves to the rest, release at the last
 };
@@ -61,7 +61,7 @@ struct Step
     Gesture mouse;
 };
 
-void play(Game &g, const Gesture &m)
+void play(TestGame &g, const Gesture &m)
 {
     Cards *card = g.card(m.card(g));
     const QPointF first = m.points.first();
@@ -76,9 +76,9 @@ void play(Game &g, const Gesture &m)
     mouse::release(card, m.button, last.x(), last.y());
 }
 
-std::function<int(const Game &)> fixed(int i)
+std::function<int(const TestGame &)> fixed(int i)
 {
-    return [i](const Game &) { return i; };
+    return [i](const TestGame &) { return i; };
 }
 
 } // namespace
@@ -109,7 +109,7 @@ private slots:
 void Keyboard::keysMakeTheMouseGestures_data()
 {
     QTest::addColumn<QList<Step>>("steps");
-    const auto deck = [](const Game &g) { return g.topOfDeck(); };
+    const auto deck = [](const TestGame &g) { return g.topOfDeck(); };
     const auto drag = [](auto card, Qt::MouseButton b, QList<QPointF> points) {
         return Gesture{Gesture::Drag, card, b, points};
     };
@@ -154,27 +154,27 @@ void Keyboard::keysMakeTheMouseGestures_data()
 
 // Points {0, j} and {1, j}... stand for places that follow the window: a
 // slot or the label. They are worked out here from the game's own places.
-static QPointF resolve(const Game &g, QPointF p, const QPointF &grab)
+static QPointF resolve(const TestGame &g, QPointF p, const QPointF &grab)
 {
     if (p == QPointF(0, 0))
-        return QPointF(g.form.SlotLeft(3), Places::DeckTop) + grab;
+        return QPointF(g.form.slotLeft(3), Places::DeckTop) + grab;
     if (p == QPointF(1, 0))
-        return QPointF(g.form.SlotLeft(0), Places::DeckTop) + grab;
+        return QPointF(g.form.slotLeft(0), Places::DeckTop) + grab;
     if (p == QPointF(2, 0))
-        return QPointF(g.form.Label1->Left() + 300 - 1080, g.form.Label1->Top() + 300 - 1440) + grab;
+        return QPointF(g.form.label()->left() + 300 - 1080, g.form.label()->top() + 300 - 1440) + grab;
     return p;
 }
 
 void Keyboard::keysMakeTheMouseGestures()
 {
     QFETCH(QList<Step>, steps);
-    Game byKeys(7), byMouse(7);
+    TestGame byKeys(7), byMouse(7);
     COMPARE_STATE(TableState::of(byMouse), TableState::of(byKeys));
     for (const Step &step : steps) {
         keys(byKeys, step.keys);
         Gesture m = step.mouse;
         const Cards *card = byMouse.card(m.card(byMouse));
-        const QPointF grab = m.points.first() - QPointF(card->Left(), card->Top());
+        const QPointF grab = m.points.first() - QPointF(card->left(), card->top());
         for (QPointF &p : m.points)
             p = resolve(byMouse, p, grab);
         play(byMouse, m);
@@ -217,7 +217,7 @@ void Keyboard::focusMovesOnTheDealtTable()
 {
     QFETCH(QString, keys);
     QFETCH(int, card);
-    Game g;
+    TestGame g;
     const TableState before = TableState::of(g);
     ::keys(g, keys);
     QCOMPARE(focused(g), card < 0 ? g.topOfDeck() : card);
@@ -229,9 +229,9 @@ void Keyboard::focusMovesOnTheDealtTable()
 
 void Keyboard::anEmptyRowKeepsTheFocus()
 {
-    Game g;
+    TestGame g;
     keys(g, "1 Return");
-    QCOMPARE(g.card(51)->Caption(), QStringLiteral("stacked"));
+    QCOMPARE(caption(g.card(51)), QStringLiteral("stacked"));
     // The card sent off row 1 keeps the focus, on its slot.
     QCOMPARE(focused(g), 51);
     QVERIFY(g.card(51)->showsFocusRing());
@@ -245,21 +245,21 @@ void Keyboard::anEmptyRowKeepsTheFocus()
 
 void Keyboard::carriedAcrossEveryKindOfDropPlace()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     keys(g, "Home Space");
     const int i = focused(g);
     Cards *card = g.card(i);
     QCOMPARE(f.keyPlay()->carriedCard(), i);
-    QVERIFY(card->Value() != 0);
+    QVERIFY(card->face() != 0);
     const QString name = cardAccessibleName(*card);
 
     struct Expect { QString keys; float left, top; QString said; bool red; };
-    const float labelLeft = f.Label1->Left() + 300 - 1080, labelTop = f.Label1->Top() + 300 - 1440;
+    const float labelLeft = f.label()->left() + 300 - 1080, labelTop = f.label()->top() + 300 - 1440;
     const QList<Expect> way = {
-        {"Right", f.SlotLeft(3), 240, "over the Diamonds slot", false},
-        {"Right", f.SlotLeft(2), 240, "over the Clubs slot", false},
-        {"Right Right", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Right", f.slotLeft(3), 240, "over the Diamonds slot", false},
+        {"Right", f.slotLeft(2), 240, "over the Clubs slot", false},
+        {"Right Right", f.slotLeft(0), 240, "over the Spades slot", false},
         {"Down", labelLeft, labelTop, "over Put on bottom of deck", true},
         // Row 7 ends at 2220. The pointer goes to whole pixels: row 6's end
         // at 2470, with the grab point 720 lower, is 212.7 pixels down, so
@@ -276,100 +276,100 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         {"7 Right", labelLeft, labelTop, "over Put on bottom of deck", true},
         {"Right Down", labelLeft, labelTop, "over Put on bottom of deck", true},
         // Up to the place above that is nearest in x.
-        {"Up", f.SlotLeft(0), 240, "over the Spades slot", false},
+        {"Up", f.slotLeft(0), 240, "over the Spades slot", false},
         // The Diamonds slot lies over row 7 in this window.
         {"Left Left Left Down", 7680, 2520, "over row 7", false},
     };
     for (const Expect &e : way) {
         keys(g, e.keys);
-        QCOMPARE(card->Left(), e.left);
-        QCOMPARE(card->Top(), e.top);
+        QCOMPARE(card->left(), e.left);
+        QCOMPARE(card->top(), e.top);
         QCOMPARE(spoken(card), e.said);
-        QCOMPARE(f.Label1->BackColor() == Red, e.red);
-        QCOMPARE(f.Dragging, True);
-        QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+        QCOMPARE(f.label()->BackColor() == Red, e.red);
+        QCOMPARE(f.game().drag().dragging, true);
+        QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(focused(g), i);
         QVERIFY(card->showsFocusRing());
     }
     // Back where it was picked up, let go there: on top of the deck, face up.
     keys(g, "Escape");
     QCOMPARE(f.keyPlay()->carriedCard(), -1);
-    QCOMPARE(card->Left(), 480);
-    QCOMPARE(card->Top(), 240);
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(card->left(), 480);
+    QCOMPARE(card->top(), 240);
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(g.topOfDeck(), i);
     QCOMPARE(spoken(card), QStringLiteral("deck"));
     QCOMPARE(cardAccessibleName(*card), name);
-    QCOMPARE(f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+    QCOMPARE(f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
     // Let go on the label, it goes under the deck, and the keys stay on the
     // deck's top card, which is what can be seen there.
     keys(g, "Space Right Right Right Right Down Space");
-    QCOMPARE(card->Value(), short(0));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(card->face(), short(0));
+    QCOMPARE(caption(card), QStringLiteral("Golly"));
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
     QVERIFY(focused(g) != i);
     QCOMPARE(focused(g), g.topOfDeck());
 }
 
 void Keyboard::escapePutsARowBack()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     // Row 6 to row 7 and back: the face-up card of row 7 is first put on row 6.
     keys(g, "7 Space 6 Space");
-    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
-    QCOMPARE(g.card(26)->Caption(), QStringLiteral("row6"));
+    QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
+    QCOMPARE(caption(g.card(26)), QStringLiteral("row6"));
     keys(g, "6 Up S-Space");
     QCOMPARE(f.keyPlay()->carriedCard(), 26);
-    QCOMPARE(f.DragRow, QStringLiteral("row6"));
-    const float top24 = g.card(24)->Top(), top26 = g.card(26)->Top();
+    QCOMPARE(Labels::of(f.game().drag().row), QStringLiteral("row6"));
+    const float top24 = g.card(24)->top(), top26 = g.card(26)->top();
     keys(g, "Right");
     // Both move, row 7's last card at 2170 once 24 left it: 26 lies 300 below.
-    QCOMPARE(g.card(26)->Left(), 7680);
-    QCOMPARE(g.card(26)->Top(), 2470);
-    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(g.card(26)->left(), 7680);
+    QCOMPARE(g.card(26)->top(), 2470);
+    QCOMPARE(g.card(24)->top() - g.card(26)->top(), top24 - top26);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("over row 7"));
     keys(g, "Escape");
-    QCOMPARE(g.card(26)->Left(), 6480);
-    QCOMPARE(g.card(26)->Top(), top26);
-    QCOMPARE(g.card(24)->Left(), 6480);
-    QCOMPARE(g.card(24)->Top(), top24);
-    QCOMPARE(g.card(24)->Caption(), QStringLiteral("row6"));
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(g.card(26)->left(), 6480);
+    QCOMPARE(g.card(26)->top(), top26);
+    QCOMPARE(g.card(24)->left(), 6480);
+    QCOMPARE(g.card(24)->top(), top24);
+    QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
+    QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
 
     // Taken by its front card, the row goes with its highest card, 26, below
     // row 7's end at 2170 + 300, and the front card as far below that as before.
     keys(g, "6 S-Space Right");
     QCOMPARE(f.keyPlay()->carriedCard(), 24);
-    QCOMPARE(g.card(26)->Top(), 2470);
-    QCOMPARE(g.card(24)->Top() - g.card(26)->Top(), top24 - top26);
+    QCOMPARE(g.card(26)->top(), 2470);
+    QCOMPARE(g.card(24)->top() - g.card(26)->top(), top24 - top26);
     keys(g, "Space");
     for (int i : {24, 26}) {
-        QCOMPARE(g.card(i)->Caption(), QStringLiteral("row7"));
-        QCOMPARE(g.card(i)->Left(), 7680);
+        QCOMPARE(caption(g.card(i)), QStringLiteral("row7"));
+        QCOMPARE(g.card(i)->left(), 7680);
     }
 }
 
 void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
 {
-    Game g;
+    TestGame g;
     keys(g, "1 Space Right");
-    QCOMPARE(g.card(51)->Left(), 1680);
+    QCOMPARE(g.card(51)->left(), 1680);
     QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(g.form.table(), &out);
     QTRY_COMPARE(g.form.keyPlay()->carriedCard(), -1);
-    QCOMPARE(g.card(51)->Left(), 480);
-    QCOMPARE(g.card(51)->Top(), 1920);
-    QCOMPARE(g.card(51)->Caption(), QStringLiteral("row1"));
-    QCOMPARE(g.form.Dragging, False);
+    QCOMPARE(g.card(51)->left(), 480);
+    QCOMPARE(g.card(51)->top(), 1920);
+    QCOMPARE(caption(g.card(51)), QStringLiteral("row1"));
+    QCOMPARE(g.form.game().drag().dragging, false);
 }
 
 void Keyboard::ringOnlyOnceAKeyIsUsed()
 {
-    Game g;
+    TestGame g;
     const int deck = g.topOfDeck();
     QCOMPARE(focused(g), deck);
     QVERIFY(!g.card(deck)->showsFocusRing());
@@ -392,7 +392,7 @@ void Keyboard::ringOnlyOnceAKeyIsUsed()
 // pixel into one at 1.5.
 void Keyboard::ringIsSharp()
 {
-    Game g;
+    TestGame g;
     const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
     Cards *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
@@ -435,7 +435,7 @@ void Keyboard::ringIsSharp()
 
 void Keyboard::cardsOfferPressAndDoubleClick()
 {
-    Game byAction, byKeys;
+    TestGame byAction, byKeys;
     auto actions = [&](int i) {
         return QAccessible::queryAccessibleInterface(byAction.card(i))->actionInterface();
     };

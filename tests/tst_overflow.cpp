@@ -11,33 +11,33 @@ namespace {
 using mouse::send;
 
 // Press, one move that puts the card's corner at (left, top), release.
-void drag(Game &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
+void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
 {
     const double gx = 500, gy = 700;
-    send(c, QEvent::MouseButtonPress, button, button, c->Left() + gx, c->Top() + gy);
-    send(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.GrabX, top + g.form.GrabY);
-    send(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.GrabX, top + g.form.GrabY);
+    send(c, QEvent::MouseButtonPress, button, button, c->left() + gx, c->top() + gy);
+    send(c, QEvent::MouseMove, Qt::NoButton, button, left + g.form.game().drag().grabX, top + g.form.game().drag().grabY);
+    send(c, QEvent::MouseButtonRelease, button, Qt::NoButton, left + g.form.game().drag().grabX, top + g.form.game().drag().grabY);
 }
 
 // Press and release where the card lies.
 void click(CardsLib::Cards *c)
 {
-    send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->Left() + 500, c->Top() + 700);
-    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->Left() + 500, c->Top() + 700);
+    send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->left() + 500, c->top() + 700);
+    send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->left() + 500, c->top() + 700);
 }
 
 void doubleClick(CardsLib::Cards *c)
 {
-    const double x = c->Left() + 500, y = c->Top() + 700;
+    const double x = c->left() + 500, y = c->top() + 700;
     send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
     send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
     send(c, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y);
     send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, x, y);
 }
 
-long long slotSum(const Form1 &f)
+long long slotSum(const MainWindow &f)
 {
-    return (long long)f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount;
+    return (long long)f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3);
 }
 
 } // namespace
@@ -50,43 +50,43 @@ private slots:
     // would restack nothing.
     void rowDraggedToTop40000()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *seven = g.card(24), *six = g.card(26);
-        drag(g, seven, Qt::RightButton, seven->Left(), 40000);
-        QCOMPARE(seven->Top(), 40000.f);
-        QCOMPARE(seven->Caption(), QStringLiteral("row7"));
-        QCOMPARE(g.form.LowestTop, 40000);
+        drag(g, seven, Qt::RightButton, seven->left(), 40000);
+        QCOMPARE(seven->top(), 40000.f);
+        QCOMPARE(caption(seven), QStringLiteral("row7"));
+        QCOMPARE(g.form.game().lowestTop(), 40000);
 
         // A second card joins row 7 near the top; the right press then
         // brings the lower card forward in the band 39900 to 40150.
         drag(g, six, Qt::LeftButton, 7680, 2400);
-        QCOMPARE(six->Caption(), QStringLiteral("row7"));
+        QCOMPARE(caption(six), QStringLiteral("row7"));
         QVERIFY(g.form.stackPosition(six) > g.form.stackPosition(seven));
-        send(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->Left() + 500, six->Top() + 700);
+        send(six, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, six->left() + 500, six->top() + 700);
         QVERIFY(g.form.stackPosition(seven) > g.form.stackPosition(six));
 
         // The row moves together and lands in row 1, both cards at their heights.
-        send(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
-        send(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.GrabX, 2400 + g.form.GrabY);
-        QCOMPARE(six->Caption(), QStringLiteral("row1"));
-        QCOMPARE(seven->Caption(), QStringLiteral("row1"));
-        QCOMPARE(seven->Left(), 480.f);
-        QCOMPARE(seven->Top(), 40000.f);
-        QCOMPARE(g.form.LowestTop, 40000);
+        send(six, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, 480 + g.form.game().drag().grabX, 2400 + g.form.game().drag().grabY);
+        send(six, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, 480 + g.form.game().drag().grabX, 2400 + g.form.game().drag().grabY);
+        QCOMPARE(caption(six), QStringLiteral("row1"));
+        QCOMPARE(caption(seven), QStringLiteral("row1"));
+        QCOMPARE(seven->left(), 480.f);
+        QCOMPARE(seven->top(), 40000.f);
+        QCOMPARE(g.form.game().lowestTop(), 40000);
     }
 
     // Beyond 32 bits LowestTop stops at the largest value it holds, and the
     // restack, which has millions of thresholds to pass, still ends.
     void cardDraggedBeyondThirtyTwoBits()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *seven = g.card(24);
-        drag(g, seven, Qt::RightButton, seven->Left(), 3e9);
-        QCOMPARE(seven->Top(), 3e9f);
-        QCOMPARE(g.form.LowestTop, INT32_MAX);
-        send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->Left() + 500, seven->Top() + 700);
-        QCOMPARE(g.form.Dragging, True);
-        QCOMPARE(g.form.DragRow, QStringLiteral("row7"));
+        drag(g, seven, Qt::RightButton, seven->left(), 3e9);
+        QCOMPARE(seven->top(), 3e9f);
+        QCOMPARE(g.form.game().lowestTop(), INT32_MAX);
+        send(seven, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, seven->left() + 500, seven->top() + 700);
+        QCOMPARE(g.form.game().drag().dragging, true);
+        QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row7"));
         QCOMPARE(g.form.stackPosition(seven), g.stacking().size() - 1);
     }
 
@@ -102,7 +102,7 @@ private slots:
     void kickOnTable()
     {
         QFETCH(QSize, client);
-        Game g;
+        TestGame g;
         g.form.setWindowState(Qt::WindowNoState);
         g.form.resize(client.width(), client.height() + g.form.table()->y());
         QCoreApplication::processEvents();
@@ -110,7 +110,7 @@ private slots:
         if (client.isEmpty())
             g.form.table()->resize(client);
         QCOMPARE(g.form.table()->size(), client);
-        const float width = g.form.ScaleWidth(), height = g.form.ScaleHeight();
+        const float width = g.form.tableWidth(), height = g.form.tableHeight();
 
         for (int i = 0; i < 52; ++i)
             g.outside.scripted.insert(g.outside.scripted.end(), {(i + 0.5f) / 52, (51.5f - i) / 52});
@@ -122,11 +122,11 @@ private slots:
             CardsLib::Cards *c = g.card(i);
             const double x = std::floor(double(width) * ((i + 0.5f) / 52));
             const double y = std::floor(double(height) * ((51.5f - i) / 52));
-            QCOMPARE(double(c->Left()), x);
-            QCOMPARE(double(c->Top()), y);
+            QCOMPARE(double(c->left()), x);
+            QCOMPARE(double(c->top()), y);
             // The widget lies there too: nothing on the way to Qt cut the place short.
             QCOMPARE(c->pos(), QPoint(int(x) / 15, int(y) / 15));
-            widest = std::max(widest, c->Left());
+            widest = std::max(widest, c->left());
         }
         if (width > 32767)
             QVERIFY(widest > 32767);
@@ -137,18 +137,18 @@ private slots:
     // the sum stays where it was.
     void fortyThousandLandingsOnASlot()
     {
-        Game g;
+        TestGame g;
         g.trigger(QStringLiteral("MnuHeAce"));
         CardsLib::Cards *heart = g.card(0);
-        drag(g, heart, Qt::LeftButton, g.form.SlotLeft(0), 240);
-        QCOMPARE(heart->Suit(), short(1));
-        QCOMPARE(heart->Caption(), QStringLiteral("stacked"));
-        QCOMPARE(g.form.SpadesCount, 1);
+        drag(g, heart, Qt::LeftButton, g.form.slotLeft(0), 240);
+        QCOMPARE(heart->suit(), short(1));
+        QCOMPARE(caption(heart), QStringLiteral("stacked"));
+        QCOMPARE(g.form.game().slotCount(0), 1);
         for (int i = 0; i < 40000; ++i)
             click(heart);
-        QCOMPARE(heart->Caption(), QStringLiteral("stacked"));
-        QCOMPARE(g.form.SpadesCount, 40001);
-        QCOMPARE(g.form.HeartsCount, -40000);
+        QCOMPARE(caption(heart), QStringLiteral("stacked"));
+        QCOMPARE(g.form.game().slotCount(0), 40001);
+        QCOMPARE(g.form.game().slotCount(1), -40000);
         QCOMPARE(slotSum(g.form), 1LL);
         QVERIFY(g.outside.messages.isEmpty());
     }
@@ -158,11 +158,11 @@ private slots:
     // on past 32767.
     void fortyThousandDoubleClicksOnASlot()
     {
-        Game g;
+        TestGame g;
         CardsLib::Cards *c = g.card(24);
         for (int i = 0; i < 40000; ++i)
             doubleClick(c);
-        QCOMPARE(c->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(caption(c), QStringLiteral("stacked"));
         QCOMPARE(slotSum(g.form), 40000LL);
         QCOMPARE(g.outside.messages, QStringList(3, QStringLiteral("YouWon!")));
     }

@@ -17,15 +17,15 @@ namespace {
 constexpr QRgb Red = 0xffff0000;
 
 // Slot j's count, in the slot order 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds.
-std::int32_t slotCount(const Form1 &f, int j)
+std::int32_t slotCount(const MainWindow &f, int j)
 {
-    const std::int32_t counts[4] = {f.SpadesCount, f.HeartsCount, f.ClubsCount, f.DiamondsCount};
+    const std::int32_t counts[4] = {f.game().slotCount(0), f.game().slotCount(1), f.game().slotCount(2), f.game().slotCount(3)};
     return counts[j];
 }
 
-long long countSum(const Form1 &f)
+long long countSum(const MainWindow &f)
 {
-    return (long long)f.SpadesCount + f.HeartsCount + f.ClubsCount + f.DiamondsCount;
+    return (long long)f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3);
 }
 
 int slotOfSuit(int suit)
@@ -34,11 +34,11 @@ int slotOfSuit(int suit)
     return slot[suit];
 }
 
-QList<int> captioned(const Game &g, const QString &caption)
+QList<int> captioned(const TestGame &g, const QString &caption)
 {
     QList<int> found;
     for (int i = 0; i <= 51; ++i)
-        if (g.card(i)->Caption() == caption)
+        if (::caption(g.card(i)) == caption)
             found << i;
     return found;
 }
@@ -48,18 +48,18 @@ QList<int> captioned(const Game &g, const QString &caption)
 // brought to the front when it lies below the threshold. A raise puts a card
 // in front of everything, so the stacking it leaves is the order of the
 // cards' last raises in front of all that was never raised.
-QList<QWidget *> thresholdLoop(QList<QWidget *> order, const Game &g, const QString &dragRow,
+QList<QWidget *> thresholdLoop(QList<QWidget *> order, const TestGame &g, const QString &dragRow,
                                std::int32_t lowestTop)
 {
     std::vector<int> group;
     for (int i = 0; i <= 51; ++i)
-        if (g.card(i)->Caption() == dragRow)
+        if (::caption(g.card(i)) == dragRow)
             group.push_back(i);
     std::vector<unsigned long long> lastRaise(52, 0);
     unsigned long long clock = 0;
     for (long long off = 1900; off <= lowestTop; off += 250)
         for (int i : group)
-            if (double(g.card(i)->Top()) > double(off))
+            if (double(g.card(i)->top()) > double(off))
                 lastRaise[i] = ++clock;
     std::vector<int> raised;
     for (int i : group)
@@ -74,7 +74,7 @@ QList<QWidget *> thresholdLoop(QList<QWidget *> order, const Game &g, const QStr
 }
 
 // Indices of the cards from the front of the table to the back.
-QList<int> frontToBack(const Game &g, const QList<int> &cards)
+QList<int> frontToBack(const TestGame &g, const QList<int> &cards)
 {
     QList<int> order;
     const QList<QWidget *> stack = g.stacking();
@@ -201,19 +201,19 @@ void Play::releaseZones()
     QFETCH(double, endTop);
     QFETCH(int, slot);
 
-    Game g;
-    const double sw = fromRight ? g.form.ScaleWidth() : 0;
+    TestGame g;
+    const double sw = fromRight ? g.form.tableWidth() : 0;
     Cards *card = g.card(button == 1 ? 0 : 51);
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
 
-    QCOMPARE(card->Caption(), caption);
-    QCOMPARE(card->Left(), float(sw + endLeft));
-    QCOMPARE(card->Top(), float(endTop));
-    QVERIFY(card->Value() != 0);
+    QCOMPARE(::caption(card), caption);
+    QCOMPARE(card->left(), float(sw + endLeft));
+    QCOMPARE(card->top(), float(endTop));
+    QVERIFY(card->face() != 0);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
     // A landing on a slot skips the rest of the release, which leaves the drag on.
-    QCOMPARE(g.form.Dragging, slot >= 0 ? True : False);
+    QCOMPARE(g.form.game().drag().dragging, slot >= 0 );
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -241,21 +241,23 @@ void Play::rightPressStops()
     QFETCH(bool, faceDown);
     QFETCH(bool, grabs);
 
-    Game g;
+    TestGame g;
     Cards *card = g.card(24);
-    card->Move(float(left), float(top));
+    g.place(card, float(left), float(top));
     if (faceDown)
-        card->setValue(short(0));
-    g.form.LowestTop = 3000;
-    g.form.DragRow = QStringLiteral("before");
-    g.form.GrabX = 7;
+        g.setFace(card, 0);
+    g.arrange([](Game &m) {
+        GameSetup::lowestTop(m) = 3000;
+        GameSetup::drag(m).row = Lie::dealt(3);
+        GameSetup::drag(m).grabX = 7;
+    });
     const QList<QWidget *> stack = g.stacking();
     mouse::press(card, Qt::RightButton, left + 100, top + 200);
 
-    QCOMPARE(g.form.RightPress, True);
-    QCOMPARE(g.form.Dragging, grabs ? True : False);
-    QCOMPARE(g.form.DragRow, grabs ? QStringLiteral("row7") : QStringLiteral("before"));
-    QCOMPARE(g.form.GrabX, grabs ? 100.0f : 7.0f);
+    QCOMPARE(g.form.game().drag().rightPress, true);
+    QCOMPARE(g.form.game().drag().dragging, grabs );
+    QCOMPARE(Labels::of(g.form.game().drag().row), grabs ? QStringLiteral("row7") : QStringLiteral("row 3"));
+    QCOMPARE(g.form.game().drag().grabX, grabs ? 100.0f : 7.0f);
     QCOMPARE(g.outside.pointers.size(), grabs ? 2 : 0);
     // At 1900 the card meets no threshold and stays where it was stacked.
     if (top <= 1900 || !grabs)
@@ -269,57 +271,57 @@ void Play::rightPressStops()
 // under the row's own label, face down and anonymous.
 void Play::releaseWithoutDrag()
 {
-    Game g;
+    TestGame g;
     Cards *faceDown = g.card(50);
-    QCOMPARE(faceDown->Caption(), QStringLiteral("row 2"));
-    const float top = faceDown->Top();
+    QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
+    const float top = faceDown->top();
     auto middleClick = [&] {
         mouse::press(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
         mouse::release(faceDown, Qt::MiddleButton, 1700 + 300, top + 300);
     };
-    faceDown->setLeft(1700);
+    g.place(faceDown, 1700, faceDown->top());
     middleClick();
-    QCOMPARE(g.form.RightPress, True);
-    QCOMPARE(faceDown->Caption(), QStringLiteral("row 2"));
-    QCOMPARE(faceDown->Left(), 1700.0f);
+    QCOMPARE(g.form.game().drag().rightPress, true);
+    QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
+    QCOMPARE(faceDown->left(), 1700.0f);
 
-    mouse::drag(g.card(0), Qt::LeftButton, g.form.ScaleWidth() - 1500, 240);
-    QCOMPARE(g.card(0)->Caption(), QStringLiteral("stacked"));
-    QCOMPARE(g.form.Dragging, True);
+    mouse::drag(g.card(0), Qt::LeftButton, g.form.tableWidth() - 1500, 240);
+    QCOMPARE(::caption(g.card(0)), QStringLiteral("stacked"));
+    QCOMPARE(g.form.game().drag().dragging, true);
     middleClick();
-    QCOMPARE(faceDown->Caption(), QStringLiteral("row2"));
-    QCOMPARE(faceDown->Left(), 1680.0f);
-    QCOMPARE(faceDown->Top(), top);
-    QCOMPARE(faceDown->Value(), short(0));
-    QCOMPARE(faceDown->Tag(), QStringLiteral("0"));
-    QCOMPARE(g.form.Dragging, False);
+    QCOMPARE(::caption(faceDown), QStringLiteral("row2"));
+    QCOMPARE(faceDown->left(), 1680.0f);
+    QCOMPARE(faceDown->top(), top);
+    QCOMPARE(faceDown->face(), short(0));
+    QCOMPARE(tag(faceDown), QStringLiteral("0"));
+    QCOMPARE(g.form.game().drag().dragging, false);
 }
 
 // Cards 24 (dealt face up into row 7 at 2220), 23 and 22 are put into row 7
 // lower down; a right press then restacks the row in bands.
 void Play::restackExample()
 {
-    Game g;
+    TestGame g;
     mouse::drag(g.card(23), Qt::LeftButton, 7700, 2400);
     mouse::drag(g.card(22), Qt::LeftButton, 7700, 2600);
     QCOMPARE(captioned(g, "row7"), QList<int>({22, 23, 24}));
-    QCOMPARE(g.card(23)->Top(), 2400.0f);
-    QCOMPARE(g.form.LowestTop, 2600);
+    QCOMPARE(g.card(23)->top(), 2400.0f);
+    QCOMPARE(g.form.game().lowestTop(), 2600);
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 23, 24}));
 
     g.outside.pointers.clear();
     Cards *pressed = g.card(24);
-    mouse::press(pressed, Qt::RightButton, pressed->Left() + 500, pressed->Top() + 100);
+    mouse::press(pressed, Qt::RightButton, pressed->left() + 500, pressed->top() + 100);
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 24, 23}));
     // The three are in front of everything else.
     const QList<QWidget *> stack = g.stacking();
     QCOMPARE(stack.mid(stack.size() - 3), QList<QWidget *>({g.card(23), g.card(24), g.card(22)}));
     QCOMPARE(g.outside.pointers,
              QList<Outside::Pointer>({Outside::Pointer::Hourglass, Outside::Pointer::Arrow}));
-    QCOMPARE(g.form.DragRow, QStringLiteral("row7"));
-    QCOMPARE(g.form.Dragging, True);
-    QCOMPARE(g.form.GrabX, 500.0f);
-    QCOMPARE(g.form.GrabY, 100.0f);
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row7"));
+    QCOMPARE(g.form.game().drag().dragging, true);
+    QCOMPARE(g.form.game().drag().grabX, 500.0f);
+    QCOMPARE(g.form.game().drag().grabY, 100.0f);
 }
 
 // Each layout puts the listed cards at x 7680 with the listed label and Top;
@@ -365,17 +367,17 @@ void Play::restackMatchesThresholdLoop()
     QFETCH(QList<Placed>, layout);
     QFETCH(qint32, lowestTop);
 
-    Game g;
+    TestGame g;
     for (const Placed &p : layout) {
-        g.card(p.index)->setCaption(p.caption);
-        g.card(p.index)->Move(7680, float(p.top));
+        g.setLie(g.card(p.index), Labels::lie(p.caption));
+        g.place(g.card(p.index), 7680, float(p.top));
     }
-    g.form.LowestTop = lowestTop;
+    g.arrange([&](Game &m) { GameSetup::lowestTop(m) = lowestTop; });
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row7", lowestTop);
 
     Cards *pressed = g.card(24);
-    mouse::press(pressed, Qt::RightButton, pressed->Left() + 200, pressed->Top() + 200);
-    QCOMPARE(g.form.Dragging, True);
+    mouse::press(pressed, Qt::RightButton, pressed->left() + 200, pressed->top() + 200);
+    QCOMPARE(g.form.game().drag().dragging, true);
     QCOMPARE(g.stacking(), expected);
 }
 
@@ -407,34 +409,34 @@ void Play::lowestTop()
     QFETCH(double, top);
     QFETCH(qint32, lowestTop);
 
-    Game g;
+    TestGame g;
     // Two cards in row 4: the far one and one near the row line.
     mouse::drag(g.card(1), Qt::LeftButton, 4000, 2100);
     if (dragged) {
         mouse::drag(g.card(0), Qt::LeftButton, 4000, top);
     } else {
-        g.card(0)->setCaption("row4");
-        g.card(0)->setTag("5");
-        g.card(0)->setValue(short(5));
-        g.card(0)->Move(4080, float(top));
+        g.setLie(g.card(0), Labels::lie("row4"));
+        g.setRank(g.card(0), 5);
+        g.setFace(g.card(0), 5);
+        g.place(g.card(0), 4080, float(top));
         mouse::drag(g.card(51), Qt::LeftButton, 480, 2000);
     }
     // Far down a float has no room for twips; the pointer's place rounds.
     if (top < 1e7)
-        QCOMPARE(g.card(0)->Top(), float(top));
+        QCOMPARE(g.card(0)->top(), float(top));
     else
-        QVERIFY(std::abs(g.card(0)->Top() / top - 1) < 1e-6);
-    QCOMPARE(g.card(0)->Caption(), QStringLiteral("row4"));
-    QCOMPARE(g.form.LowestTop, lowestTop);
+        QVERIFY(std::abs(g.card(0)->top() / top - 1) < 1e-6);
+    QCOMPARE(::caption(g.card(0)), QStringLiteral("row4"));
+    QCOMPARE(g.form.game().lowestTop(), lowestTop);
 
-    const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.LowestTop);
+    const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.game().lowestTop());
     Cards *far = g.card(0);
-    mouse::press(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
-    QCOMPARE(g.form.DragRow, QStringLiteral("row4"));
+    mouse::press(far, Qt::RightButton, far->left() + 100, far->top() + 100);
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row4"));
     QCOMPARE(g.stacking(), expected);
-    mouse::move(far, Qt::RightButton, far->Left() + 100, far->Top() - 900);
-    mouse::release(far, Qt::RightButton, far->Left() + 100, far->Top() + 100);
-    QCOMPARE(g.form.Dragging, False);
+    mouse::move(far, Qt::RightButton, far->left() + 100, far->top() - 900);
+    mouse::release(far, Qt::RightButton, far->left() + 100, far->top() + 100);
+    QCOMPARE(g.form.game().drag().dragging, false);
 }
 
 // Press, release, double-click, release: the card goes to its suit's slot and
@@ -450,18 +452,18 @@ void Play::doubleClickCounts_data()
 void Play::doubleClickCounts()
 {
     QFETCH(int, index);
-    Game g;
+    TestGame g;
     Cards *card = g.card(index);
     const int reseeds = g.outside.reseeds;
     mouse::doubleClick(card);
 
-    QVERIFY(card->Value() > 0);
-    QCOMPARE(card->Value(), short(card->Tag().toInt()));
+    QVERIFY(card->face() > 0);
+    QCOMPARE(card->face(), short(tag(card).toInt()));
     QCOMPARE(g.outside.reseeds, reseeds + (index == 51 ? 0 : 1));
-    const int slot = slotOfSuit(card->Suit());
-    QCOMPARE(card->Caption(), QStringLiteral("stacked"));
-    QCOMPARE(card->Left(), g.form.SlotLeft(slot));
-    QCOMPARE(card->Top(), 240.0f);
+    const int slot = slotOfSuit(card->suit());
+    QCOMPARE(::caption(card), QStringLiteral("stacked"));
+    QCOMPARE(card->left(), g.form.slotLeft(slot));
+    QCOMPARE(card->top(), 240.0f);
     for (int j = 0; j <= 3; ++j)
         QCOMPARE(slotCount(g.form, j), j == slot ? 1 : 0);
     QCOMPARE(g.stacking().last(), card);
@@ -470,7 +472,7 @@ void Play::doubleClickCounts()
     // Once more on the slot: the press takes it off, both releases count it.
     mouse::doubleClick(card);
     QCOMPARE(countSum(g.form), 2);
-    QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+    QCOMPARE(::caption(card), QStringLiteral("stacked"));
 }
 
 // When the press before it was not a left one, a double-click does nothing.
@@ -485,16 +487,16 @@ void Play::doubleClickAfterAnotherButton()
 {
     QFETCH(int, button);
     const auto b = Qt::MouseButton(button);
-    Game g;
+    TestGame g;
     Cards *card = g.card(51);
-    const double x = card->Left() + 300, y = card->Top() + 300;
+    const double x = card->left() + 300, y = card->top() + 300;
     mouse::press(card, b, x, y);
     mouse::release(card, b, x, y);
     mouse::send(card, QEvent::MouseButtonDblClick, b, b, x, y);
     mouse::release(card, b, x, y);
-    QCOMPARE(card->Caption(), QStringLiteral("row1"));
-    QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(card->Top(), 1920.0f);
+    QCOMPARE(::caption(card), QStringLiteral("row1"));
+    QCOMPARE(card->left(), 480.0f);
+    QCOMPARE(card->top(), 1920.0f);
     QCOMPARE(countSum(g.form), 0);
 }
 
@@ -533,19 +535,19 @@ void Play::leftDragLightsLabelAndClamps()
     QFETCH(double, endTop);
     QFETCH(bool, lit);
 
-    Game g;
-    const double sw = fromRight ? g.form.ScaleWidth() : 0;
-    const double sh = fromRight ? g.form.ScaleHeight() : 0;
+    TestGame g;
+    const double sw = fromRight ? g.form.tableWidth() : 0;
+    const double sh = fromRight ? g.form.tableHeight() : 0;
     Cards *card = g.card(0);
-    const QString dragRowBefore = g.form.DragRow;
-    mouse::press(card, Qt::LeftButton, card->Left() + mouse::GrabX, card->Top() + mouse::GrabY);
-    QCOMPARE(g.form.DragRow, dragRowBefore);
+    const QString dragRowBefore = Labels::of(g.form.game().drag().row);
+    mouse::press(card, Qt::LeftButton, card->left() + mouse::GrabX, card->top() + mouse::GrabY);
+    QCOMPARE(Labels::of(g.form.game().drag().row), dragRowBefore);
     mouse::move(card, Qt::LeftButton, sw + left + mouse::GrabX, sh + top + mouse::GrabY);
-    QCOMPARE(card->Left(), float(sw + endLeft));
-    QCOMPARE(card->Top(), float(sh + endTop));
-    QCOMPARE(g.form.Label1->BackColor(), lit ? Red : g.form.LabelBackColor);
-    QCOMPARE(g.form.DragRow, QStringLiteral("nothing"));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(card->left(), float(sw + endLeft));
+    QCOMPARE(card->top(), float(sh + endTop));
+    QCOMPARE(g.form.label()->BackColor(), lit ? Red : g.form.labelColour());
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("nothing"));
+    QCOMPARE(::caption(card), QStringLiteral("Golly"));
 }
 
 // Red exactly while the last move left the card over the label; the pointer
@@ -553,104 +555,104 @@ void Play::leftDragLightsLabelAndClamps()
 // more than the grab point away from it.
 void Play::labelFollowsTheCard()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     Cards *card = g.card(0);
-    const double sw = f.ScaleWidth(), sh = f.ScaleHeight();
+    const double sw = f.tableWidth(), sh = f.tableHeight();
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
-    QCOMPARE(f.Label1->BackColor(), Red);
+    QCOMPARE(f.label()->BackColor(), Red);
     mouse::move(card, Qt::LeftButton, sw - 3000, sh - 100);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
     mouse::move(card, Qt::LeftButton, sw - 200, sh - 200);
-    QCOMPARE(f.Label1->BackColor(), Red);
+    QCOMPARE(f.label()->BackColor(), Red);
     // Moves with no button, or two, change nothing.
     mouse::move(card, Qt::NoButton, 5000, 5000);
     mouse::move(card, Qt::LeftButton | Qt::RightButton, 5000, 5000);
-    QCOMPARE(f.Label1->BackColor(), Red);
-    QCOMPARE(card->Left(), float(sw - 200 - 300));
+    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(card->left(), float(sw - 200 - 300));
 
     mouse::move(card, Qt::LeftButton, -2000, -2000);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
-    QCOMPARE(card->Left(), 0.0f);
-    QCOMPARE(card->Top(), 0.0f);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(card->left(), 0.0f);
+    QCOMPARE(card->top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 200, 300);
-    QCOMPARE(card->Left(), 0.0f);
-    QCOMPARE(card->Top(), 0.0f);
+    QCOMPARE(card->left(), 0.0f);
+    QCOMPARE(card->top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 450, 500);
-    QCOMPARE(card->Left(), 150.0f);
-    QCOMPARE(card->Top(), 100.0f);
+    QCOMPARE(card->left(), 150.0f);
+    QCOMPARE(card->top(), 100.0f);
     // The pointer is back on the grab point.
     mouse::move(card, Qt::LeftButton, 1450, 2900);
-    QCOMPARE(card->Left(), 1150.0f);
-    QCOMPARE(card->Top(), 2500.0f);
+    QCOMPARE(card->left(), 1150.0f);
+    QCOMPARE(card->top(), 2500.0f);
     mouse::release(card, Qt::LeftButton, 1450, 2900);
-    QCOMPARE(card->Caption(), QStringLiteral("row2"));
+    QCOMPARE(::caption(card), QStringLiteral("row2"));
     // With no drag under way, a move does nothing.
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
-    QCOMPARE(card->Left(), 1680.0f);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
+    QCOMPARE(card->left(), 1680.0f);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
 }
 
 void Play::dropOnLabel()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     Cards *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    const QString tag = card->Tag();
-    const short suit = card->Suit();
-    const int rank = tag.toInt();
+    const QString rankText = tag(card);
+    const short suit = card->suit();
+    const int rank = rankText.toInt();
     QVERIFY(rank >= 1 && rank <= 13);
     const int reseeds = g.outside.reseeds;
     const int draws = g.outside.draws;
-    mouse::move(card, Qt::LeftButton, f.ScaleWidth() - 100, f.ScaleHeight() - 100);
-    QCOMPARE(f.Label1->BackColor(), Red);
-    mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 100, f.ScaleHeight() - 100);
+    mouse::move(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
+    QCOMPARE(f.label()->BackColor(), Red);
+    mouse::release(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
 
-    QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(card->Top(), 240.0f);
-    QCOMPARE(card->Value(), short(0));
-    QCOMPARE(card->Tag(), tag);
-    QCOMPARE(card->Suit(), suit);
-    QCOMPARE(f.Drawn[rank][suit], std::int16_t(-1));
-    QCOMPARE(card->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(card->left(), 480.0f);
+    QCOMPARE(card->top(), 240.0f);
+    QCOMPARE(card->face(), short(0));
+    QCOMPARE(tag(card), rankText);
+    QCOMPARE(card->suit(), suit);
+    QCOMPARE(f.game().drawn(rank, suit), true);
+    QCOMPARE(::caption(card), QStringLiteral("Golly"));
     QCOMPARE(g.stacking().first(), card);
-    QCOMPARE(f.Label1->BackColor(), f.LabelBackColor);
-    QCOMPARE(f.Dragging, False);
+    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.game().drag().dragging, false);
 
     // Turned up again, it shows the same face and nothing is drawn.
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    QCOMPARE(card->Value(), short(rank));
-    QCOMPARE(card->Suit(), suit);
-    QCOMPARE(card->Tag(), tag);
+    QCOMPARE(card->face(), short(rank));
+    QCOMPARE(card->suit(), suit);
+    QCOMPARE(tag(card), rankText);
     QCOMPARE(g.outside.reseeds, reseeds);
     QCOMPARE(g.outside.draws, draws);
     QCOMPARE(g.stacking().last(), card);
     mouse::release(card, Qt::LeftButton, 480 + 300, 240 + 400);
 
     // Only a release that skips the rows leaves the lower-case label.
-    card->Move(f.ScaleWidth() - 1000, f.ScaleHeight() - 1000);
-    f.DragRow = QStringLiteral("stacked");
-    mouse::press(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
-    mouse::release(card, Qt::LeftButton, f.ScaleWidth() - 700, f.ScaleHeight() - 700);
-    QCOMPARE(card->Left(), 480.0f);
-    QCOMPARE(card->Caption(), QStringLiteral("golly"));
-    QCOMPARE(f.Dragging, True);
+    g.place(card, f.tableWidth() - 1000, f.tableHeight() - 1000);
+    g.arrange([](Game &m) { GameSetup::drag(m).row = Lie{Lie::Stacked}; });
+    mouse::press(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
+    mouse::release(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
+    QCOMPARE(card->left(), 480.0f);
+    QCOMPARE(::caption(card), QStringLiteral("golly"));
+    QCOMPARE(f.game().drag().dragging, true);
 }
 
 // Row 7 holds card 24 face up and, put there by a drag, deck card 23; its
 // face-down cards carry "row 7".
 void Play::rowDragIntoAnotherRow()
 {
-    Game g;
+    TestGame g;
     mouse::drag(g.card(23), Qt::LeftButton, 7680, 2500);
-    QCOMPARE(g.card(23)->Caption(), QStringLiteral("row7"));
+    QCOMPARE(::caption(g.card(23)), QStringLiteral("row7"));
     const QList<int> faceDown = captioned(g, "row 7");
     QCOMPARE(faceDown.size(), 6);
     QList<QPointF> faceDownPlaces;
     for (int i : faceDown)
-        faceDownPlaces << QPointF(g.card(i)->Left(), g.card(i)->Top());
+        faceDownPlaces << QPointF(g.card(i)->left(), g.card(i)->top());
 
     Cards *pressed = g.card(24);
     const double x = 7680 + 500, y = 2220 + 300;
@@ -659,28 +661,28 @@ void Play::rowDragIntoAnotherRow()
     const double dx[] = {-700, -1500, -3600}, dy[] = {50, 400, 100};
     for (int s = 0; s < 3; ++s) {
         mouse::move(pressed, Qt::RightButton, x + dx[s], y + dy[s]);
-        QCOMPARE(pressed->Left(), float(7680 + dx[s]));
-        QCOMPARE(pressed->Top(), float(2220 + dy[s]));
-        QCOMPARE(g.card(23)->Left(), float(7680 + dx[s]));
-        QCOMPARE(g.card(23)->Top(), float(2500 + dy[s]));
+        QCOMPARE(pressed->left(), float(7680 + dx[s]));
+        QCOMPARE(pressed->top(), float(2220 + dy[s]));
+        QCOMPARE(g.card(23)->left(), float(7680 + dx[s]));
+        QCOMPARE(g.card(23)->top(), float(2500 + dy[s]));
     }
-    QCOMPARE(g.form.Label1->BackColor(), g.form.LabelBackColor);
+    QCOMPARE(g.form.label()->BackColor(), g.form.labelColour());
     mouse::release(pressed, Qt::RightButton, x - 3600, y + 100);
 
     QCOMPARE(captioned(g, "row4"), QList<int>({23, 24, 33}));
-    QCOMPARE(pressed->Left(), 4080.0f);
-    QCOMPARE(pressed->Top(), 2320.0f);
-    QCOMPARE(g.card(23)->Left(), 4080.0f);
-    QCOMPARE(g.card(23)->Top(), 2600.0f);
+    QCOMPARE(pressed->left(), 4080.0f);
+    QCOMPARE(pressed->top(), 2320.0f);
+    QCOMPARE(g.card(23)->left(), 4080.0f);
+    QCOMPARE(g.card(23)->top(), 2600.0f);
     QVERIFY(captioned(g, "row7").isEmpty());
     QCOMPARE(captioned(g, "row 7"), faceDown);
     for (int n = 0; n < faceDown.size(); ++n)
-        QCOMPARE(QPointF(g.card(faceDown[n])->Left(), g.card(faceDown[n])->Top()), faceDownPlaces[n]);
-    QCOMPARE(g.form.Dragging, False);
-    QCOMPARE(g.form.LowestTop, 2600);
+        QCOMPARE(QPointF(g.card(faceDown[n])->left(), g.card(faceDown[n])->top()), faceDownPlaces[n]);
+    QCOMPARE(g.form.game().drag().dragging, false);
+    QCOMPARE(g.form.game().lowestTop(), 2600);
     // Measured afresh at every release, so it also comes back up.
     mouse::drag(g.card(23), Qt::LeftButton, 4080, 1000);
-    QCOMPARE(g.form.LowestTop, 2320);
+    QCOMPARE(g.form.game().lowestTop(), 2320);
 }
 
 // A card left "Golly" below the row line by a bound makes "Golly" the dragged
@@ -688,59 +690,59 @@ void Play::rowDragIntoAnotherRow()
 // release, which tests no identity, gives them the row's label and x.
 void Play::rowDragOfLooseCardsTakesTheDeck()
 {
-    Game g;
+    TestGame g;
     Cards *loose = g.card(23);
     mouse::drag(loose, Qt::LeftButton, 1080, 2500);
-    QCOMPARE(loose->Caption(), QStringLiteral("Golly"));
+    QCOMPARE(::caption(loose), QStringLiteral("Golly"));
     const QList<int> deck = captioned(g, "Golly");
     QCOMPARE(deck.size(), 24);
 
     mouse::press(loose, Qt::RightButton, 1080 + 300, 2500 + 300);
-    QCOMPARE(g.form.DragRow, QStringLiteral("Golly"));
+    QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("Golly"));
     mouse::move(loose, Qt::RightButton, 2880 + 300, 2600 + 300);
-    QCOMPARE(loose->Left(), 2880.0f);
-    QCOMPARE(g.card(0)->Left(), 480.0f);
+    QCOMPARE(loose->left(), 2880.0f);
+    QCOMPARE(g.card(0)->left(), 480.0f);
     mouse::release(loose, Qt::RightButton, 2880 + 300, 2600 + 300);
 
     QCOMPARE(captioned(g, "row3"), QList<int>(deck) << 38);
     for (int i : deck) {
         if (i == 23)
             continue;
-        QCOMPARE(g.card(i)->Left(), 2880.0f);
-        QCOMPARE(g.card(i)->Top(), 240.0f);
-        QCOMPARE(g.card(i)->Tag(), QStringLiteral("0"));
+        QCOMPARE(g.card(i)->left(), 2880.0f);
+        QCOMPARE(g.card(i)->top(), 240.0f);
+        QCOMPARE(tag(g.card(i)), QStringLiteral("0"));
     }
-    QCOMPARE(loose->Top(), 2600.0f);
+    QCOMPARE(loose->top(), 2600.0f);
 }
 
 void Play::pressTakesGrantedWish()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     // The first identity the deal left free.
     static const char *const letters[4] = {"Di", "He", "Cl", "Sp"};
     static const char *const words[13] = {"Ace", "Deuce", "Trey", "Four", "Five", "Six", "Seven",
                                           "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
     int rank = 12, suit = 1;
-    for (int n = 0; f.Drawn[rank][suit] == -1; ++n) {
+    for (int n = 0; f.game().drawn(rank, suit); ++n) {
         rank = 1 + n % 13;
         suit = n / 13;
     }
     g.trigger(QStringLiteral("Mnu%1%2").arg(letters[suit], words[rank - 1]));
-    QCOMPARE(f.WishGranted, True);
+    QCOMPARE(f.game().wishGranted(), true);
 
     // A card that has its identity leaves the wish waiting.
     mouse::doubleClick(g.card(51));
-    QCOMPARE(f.WishGranted, True);
+    QCOMPARE(f.game().wishGranted(), true);
 
     const int reseeds = g.outside.reseeds;
     Cards *card = g.card(5);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
-    QCOMPARE(card->Tag(), QString::number(rank));
-    QCOMPARE(card->Value(), short(rank));
-    QCOMPARE(card->Suit(), short(suit));
-    QCOMPARE(f.WishGranted, False);
-    QCOMPARE(f.Drawn[rank][suit], std::int16_t(-1));
+    QCOMPARE(tag(card), QString::number(rank));
+    QCOMPARE(card->face(), short(rank));
+    QCOMPARE(card->suit(), short(suit));
+    QCOMPARE(f.game().wishGranted(), false);
+    QCOMPARE(f.game().drawn(rank, suit), true);
     QCOMPARE(g.outside.reseeds, reseeds);
     mouse::release(card, Qt::LeftButton, 480 + 300, 240 + 400);
 
@@ -753,11 +755,11 @@ void Play::pressTakesGrantedWish()
 // and not the label repaints, and nothing else moves.
 void Play::moveRepaintsOnlyTheCard()
 {
-    Game g;
+    TestGame g;
     Cards *card = g.card(0);
     // Bare felt right of the row area, below the slots and above the label.
     mouse::drag(card, Qt::LeftButton, 9015, 3000);
-    QCOMPARE(card->Left(), 9015.0f);
+    QCOMPARE(card->left(), 9015.0f);
     QTest::qWait(50);
 
     QHash<QWidget *, QRect> before;
@@ -796,17 +798,17 @@ void Play::moveRepaintsOnlyTheCard()
 // slot until none is left.
 void Play::wholeGame()
 {
-    Game g(20240917);
-    Form1 &f = g.form;
+    TestGame g(20240917);
+    MainWindow &f = g.form;
     for (int k = 1; k <= 7; ++k) {
         const QList<QWidget *> stack = g.stacking();
         Cards *top = nullptr;
         for (QWidget *w : stack)
-            if (auto *c = qobject_cast<Cards *>(w); c && c->Left() == 480 && c->Top() == 240)
+            if (auto *c = qobject_cast<Cards *>(w); c && c->left() == 480 && c->top() == 240)
                 top = c;
         QVERIFY(top);
         mouse::drag(top, Qt::LeftButton, Places::RowLeft(k) + 40, 3000 + 100 * k);
-        QCOMPARE(top->Caption(), QStringLiteral("row%1").arg(k));
+        QCOMPARE(::caption(top), QStringLiteral("row%1").arg(k));
     }
 
     int counted = 0;
@@ -814,15 +816,15 @@ void Play::wholeGame()
         Cards *front = nullptr;
         const QList<QWidget *> stack = g.stacking();
         for (auto it = stack.crbegin(); it != stack.crend() && !front; ++it)
-            if (auto *c = qobject_cast<Cards *>(*it); c && c->Caption() != QLatin1String("stacked"))
+            if (auto *c = qobject_cast<Cards *>(*it); c && ::caption(c) != QLatin1String("stacked"))
                 front = c;
         if (!front)
             break;
         QVERIFY2(g.outside.messages.isEmpty(), qPrintable(QString::number(counted)));
         mouse::doubleClick(front);
         ++counted;
-        QCOMPARE(front->Caption(), QStringLiteral("stacked"));
-        QCOMPARE(front->Left(), f.SlotLeft(slotOfSuit(front->Suit())));
+        QCOMPARE(::caption(front), QStringLiteral("stacked"));
+        QCOMPARE(front->left(), f.slotLeft(slotOfSuit(front->suit())));
         QCOMPARE(countSum(f), counted);
         QVERIFY(counted <= 52);
     }
@@ -830,7 +832,7 @@ void Play::wholeGame()
     QCOMPARE(g.outside.messages, QStringList{"YouWon!"});
     QSet<int> identities;
     for (int i = 0; i <= 51; ++i)
-        identities << g.card(i)->Suit() * 100 + g.card(i)->Value();
+        identities << g.card(i)->suit() * 100 + g.card(i)->face();
     QCOMPARE(identities.size(), 52);
 }
 

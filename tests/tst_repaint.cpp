@@ -15,7 +15,7 @@ class Repaint : public QObject
     Q_OBJECT
 
     // The window as its backing store holds it, against the window drawn anew.
-    static void compareWithWholeRepaint(Form1 &form, const char *where)
+    static void compareWithWholeRepaint(MainWindow &form, const char *where)
     {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -40,7 +40,7 @@ class Repaint : public QObject
 
     // The drag path the peer comparison takes, a diamond of (4, 2) pixel steps,
     // here 30 steps to a side, from the middle of the card.
-    static void dragDiamond(Form1 &form, mouse::Cards *card, Qt::MouseButton button, const char *what)
+    static void dragDiamond(MainWindow &form, mouse::Cards *card, Qt::MouseButton button, const char *what)
     {
         const QRectF r = card->geometry();
         const CardsLib::Scale scale = card->scale();
@@ -64,14 +64,14 @@ class Repaint : public QObject
 private slots:
     void dragsDealAndKick()
     {
-        Game g;
+        TestGame g;
         compareWithWholeRepaint(g.form, "start");
 
         // The deck's top card across the deck, the rows and the row area.
         const QList<QWidget *> order = g.stacking();
         mouse::Cards *top = nullptr;
         for (QWidget *w : order)
-            if (auto *c = qobject_cast<mouse::Cards *>(w); c && c->Caption() == QLatin1String("Golly"))
+            if (auto *c = qobject_cast<mouse::Cards *>(w); c && caption(c) == QLatin1String("Golly"))
                 top = c;
         QVERIFY(top);
         dragDiamond(g.form, top, Qt::LeftButton, "deck card");

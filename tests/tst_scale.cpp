@@ -62,13 +62,13 @@ void settle()
 
 // The pairs of controls on the table that overlap, by name; the cards of the
 // deck, which lie on one another, count as one.
-QSet<QString> overlaps(const Game &g)
+QSet<QString> overlaps(const TestGame &g)
 {
     QList<QWidget *> controls;
     for (QWidget *w : g.stacking()) {
         const auto *card = qobject_cast<const Cards *>(w);
-        if (w->isVisible() && !(card && card != g.card(0) && card->Left() == Places::DeckLeft
-                                && card->Top() == Places::DeckTop))
+        if (w->isVisible() && !(card && card != g.card(0) && card->left() == Places::DeckLeft
+                                && card->top() == Places::DeckTop))
             controls << w;
     }
     QSet<QString> pairs;
@@ -84,7 +84,7 @@ QSet<QString> overlaps(const Game &g)
 }
 
 // Keys as words: "Home Space 4".
-void keys(Game &g, const QString &words)
+void keys(TestGame &g, const QString &words)
 {
     for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const Qt::Key key = w == QLatin1String("Home") ? Qt::Key_Home
@@ -94,7 +94,7 @@ void keys(Game &g, const QString &words)
     }
 }
 
-void zoom(Game &g, Qt::Key key)
+void zoom(TestGame &g, Qt::Key key)
 {
     QTest::keyClick(g.form.table(), key, Qt::ControlModifier);
     settle();
@@ -102,7 +102,7 @@ void zoom(Game &g, Qt::Key key)
 
 // A mouse event where a player's pointer would be, in the table's pixels: Qt
 // finds the control under it.
-void pointerAt(Game &g, QEvent::Type type, QPoint inTable, Qt::MouseButton button = Qt::LeftButton)
+void pointerAt(TestGame &g, QEvent::Type type, QPoint inTable, Qt::MouseButton button = Qt::LeftButton)
 {
     QWindow *w = g.form.windowHandle();
     const QPoint at = g.form.table()->mapTo(&g.form, inTable);
@@ -158,17 +158,17 @@ void ScaleTest::scaleOfEachScreen()
     QFETCH(QSize, card);
     QScreen *s = screenNamed(screen);
     QVERIFY(s);
-    Game g(1, s);
+    TestGame g(1, s);
     QCOMPARE(g.form.screen(), s);
     QCOMPARE(g.form.table()->scale().steps(), steps);
     for (int i = 0; i < 52; ++i)
         QCOMPARE(g.card(i)->size(), card);
-    QCOMPARE(g.form.Frame1->size(), card);
+    QCOMPARE(g.form.slotFrame(0)->size(), card);
 
     // Every face is drawn at the size shown, pixel for pixel.
     const qreal dpr = s->devicePixelRatio();
     Cards *faceUp = g.card(51);
-    const QImage own = CardsLib::CardPainter::face(faceUp->Value(), faceUp->Suit(), card, dpr).toImage();
+    const QImage own = CardsLib::CardPainter::face(faceUp->face(), faceUp->suit(), card, dpr).toImage();
     QCOMPARE(own.size(), card * dpr);
 
     // Laid out as on the 1024 x 768 screen, nothing overlaps that did not
@@ -190,13 +190,13 @@ void ScaleTest::scaleOfEachScreen()
 // slots and the stacked cards keep to the right edge, the label to the corner.
 void ScaleTest::playerStepsTheScale()
 {
-    Game g(1, screenNamed(QStringLiteral("1920x1080@1")));
+    TestGame g(1, screenNamed(QStringLiteral("1920x1080@1")));
     g.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g.form));
     Table *table = g.form.table();
     mouse::doubleClick(g.card(51));
-    QCOMPARE(g.card(51)->Caption(), Labels::Stacked);
-    const int slot = Places::slotOfSuit(g.card(51)->Suit());
+    QCOMPARE(g.model(51).lie.kind, Lie::Stacked);
+    const int slot = Places::slotOfSuit(g.model(51).suit);
 
     const struct { Qt::Key key; int steps; } presses[] = {
             {Qt::Key_Plus, 30}, {Qt::Key_Equal, 34}, {Qt::Key_Minus, 30}, {Qt::Key_Minus, 27},
@@ -205,22 +205,22 @@ void ScaleTest::playerStepsTheScale()
     for (const auto &press : presses) {
         zoom(g, press.key);
         QCOMPARE(table->scale().steps(), press.steps);
-        QCOMPARE(g.form.ScaleWidth(), CardsLib::pixelsToTwips(table->width(), table->scale()));
-        QCOMPARE(g.card(51)->Left(), g.form.SlotLeft(slot));
-        QCOMPARE(g.form.Frame1->Left(), g.form.SlotLeft(0));
-        const QRect label = g.form.Label1->geometry();
+        QCOMPARE(g.form.tableWidth(), CardsLib::pixelsToTwips(table->width(), table->scale()));
+        QCOMPARE(g.model(51).left, g.form.slotLeft(slot));
+        QCOMPARE(g.form.slotFrame(0)->left(), g.form.slotLeft(0));
+        const QRect label = g.form.label()->geometry();
         QVERIFY(qAbs(label.right() - table->rect().right()) <= 1);
         QVERIFY(qAbs(label.bottom() - table->rect().bottom()) <= 1);
     }
     // The deal has not moved in twips.
-    QCOMPARE(QPointF(g.card(44)->Left(), g.card(44)->Top()), QPointF(1680, 1970));
+    QCOMPARE(QPointF(g.model(44).left, g.model(44).top), QPointF(1680, 1970));
 }
 
 // Moving to another screen chooses again; resizing the window does not, and
 // a step the player chose outlasts a change of screen until Ctrl+0.
 void ScaleTest::screenDecidesNotTheWindowsSize()
 {
-    Game g(1, screenNamed(QStringLiteral("1920x1080@1")));
+    TestGame g(1, screenNamed(QStringLiteral("1920x1080@1")));
     g.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g.form));
     Table *table = g.form.table();
@@ -255,7 +255,7 @@ void ScaleTest::sameGameAtEveryScale()
     const struct { const char *screen; int steps; } screens[] = {
             {"1024x768@1", 20}, {"1920x1080@1", 28}, {"2048x1536@1", 40}};
     for (const auto &on : screens) {
-        Game g(5, screenNamed(QLatin1String(on.screen)));
+        TestGame g(5, screenNamed(QLatin1String(on.screen)));
         Table *table = g.form.table();
         QCOMPARE(table->scale().steps(), on.steps);
         // 8475 x 5850 twips is a whole number of pixels at all three.
@@ -283,7 +283,7 @@ void ScaleTest::sameGameAtEveryScale()
                 g.trigger(QStringLiteral("MnuDeal"));
         }
         ends << TableState::of(g);
-        sizes << QSizeF(g.form.ScaleWidth(), g.form.ScaleHeight());
+        sizes << QSizeF(g.form.tableWidth(), g.form.tableHeight());
     }
     QCOMPARE(sizes[0], QSizeF(8475, 5850));
     for (int i = 1; i < ends.size(); ++i) {
@@ -323,7 +323,7 @@ void ScaleTest::cardFollowsThePointerPixelForPixel()
     QFETCH(QPoint, way);
     QFETCH(QPointF, placed);
     QFETCH(QPoint, drawn);
-    Game g(1, screenNamed(screen));
+    TestGame g(1, screenNamed(screen));
     g.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g.form));
     Cards *card = g.card(g.topOfDeck());
@@ -335,10 +335,10 @@ void ScaleTest::cardFollowsThePointerPixelForPixel()
         const QPoint edge(deck.left(), deck.center().y());
         pointerAt(g, QEvent::MouseButtonPress, edge - QPoint(1, 0));
         pointerAt(g, QEvent::MouseButtonRelease, edge - QPoint(1, 0));
-        QCOMPARE(card->Value(), short(0));
-        QCOMPARE(g.form.Dragging, False);
+        QCOMPARE(card->face(), short(0));
+        QVERIFY(!g.game().drag().dragging);
         pointerAt(g, QEvent::MouseButtonPress, edge);
-        QVERIFY(card->Value() != 0);
+        QVERIFY(card->face() != 0);
         for (int step = 1; step <= 6; ++step) {
             const QPoint by = way * step / 6;
             pointerAt(g, QEvent::MouseMove, edge + by);
@@ -346,11 +346,11 @@ void ScaleTest::cardFollowsThePointerPixelForPixel()
         }
         pointerAt(g, QEvent::MouseButtonRelease, edge + way);
     }
-    QCOMPARE(card->Caption(), Labels::row(4));
-    QCOMPARE(card->Left(), float(placed.x()));
+    QVERIFY(g.model(card).lie == Lie::inRow(4));
+    QCOMPARE(card->left(), float(placed.x()));
     // The keys' pointer sits on a whole pixel.
     const float half = CardsLib::pixelsToTwips(0.5, card->scale());
-    QVERIFY2(qAbs(card->Top() - placed.y()) < half, qPrintable(QString::number(card->Top())));
+    QVERIFY2(qAbs(card->top() - placed.y()) < half, qPrintable(QString::number(card->top())));
     QCOMPARE(card->pos(), drawn);
     QCOMPARE(card->size(), deck.size());
 }

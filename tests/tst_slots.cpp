@@ -7,12 +7,19 @@ namespace {
 
 const QStringList Won{QStringLiteral("YouWon!")};
 
-void setCounts(Form1 &f, int spades, int hearts, int clubs, int diamonds)
+void setCounts(TestGame &g, int spades, int hearts, int clubs, int diamonds)
 {
-    f.SpadesCount = spades;
-    f.HeartsCount = hearts;
-    f.ClubsCount = clubs;
-    f.DiamondsCount = diamonds;
+    g.arrange([&](Game &m) {
+        GameSetup::slotCount(m, 0) = spades;
+        GameSetup::slotCount(m, 1) = hearts;
+        GameSetup::slotCount(m, 2) = clubs;
+        GameSetup::slotCount(m, 3) = diamonds;
+    });
+}
+
+void setRightPress(TestGame &g, bool right)
+{
+    g.arrange([&](Game &m) { GameSetup::drag(m).rightPress = right; });
 }
 
 } // namespace
@@ -35,27 +42,25 @@ private slots:
     {
         QFETCH(int, suit);
         QFETCH(int, slot);
-        Game g;
+        TestGame g;
         // A face-up card at the back of row 7, so that bringing it forward shows.
         CardsLib::Cards *card = g.card(45);
-        card->setTag(QStringLiteral("6"));
-        card->setValue(short(6));
-        card->setSuit(short(suit));
-        g.form.RightPress = False;
-        setCounts(g.form, 4, 3, 2, 1);
+        g.setCard(card, 6, suit, 6);
+        setRightPress(g, false);
+        setCounts(g, 4, 3, 2, 1);
 
-        emit card->DblClick(45);
+        g.form.doubleClickCard(45);
 
-        QCOMPARE(card->Left(), g.form.ScaleWidth() - 1260 - 1080 * slot);
-        QCOMPARE(card->Top(), 240.0f);
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(card->left(), g.form.tableWidth() - 1260 - 1080 * slot);
+        QCOMPARE(card->top(), 240.0f);
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(g.stacking().last(), card);
-        QCOMPARE(card->Suit(), suit);
-        QCOMPARE(card->Value(), 6);
+        QCOMPARE(card->suit(), suit);
+        QCOMPARE(card->face(), 6);
         // The release that follows counts it, not the double-click.
-        QCOMPARE(g.form.SpadesCount + g.form.HeartsCount + g.form.ClubsCount + g.form.DiamondsCount, 10);
-        QCOMPARE(g.form.SpadesCount, 4);
-        QCOMPARE(g.form.DiamondsCount, 1);
+        QCOMPARE(g.form.game().slotCount(0) + g.form.game().slotCount(1) + g.form.game().slotCount(2) + g.form.game().slotCount(3), 10);
+        QCOMPARE(g.form.game().slotCount(0), 4);
+        QCOMPARE(g.form.game().slotCount(3), 1);
         QVERIFY(g.outside.messages.isEmpty());
     }
 
@@ -73,12 +78,12 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(bool, rightPress);
-        Game g;
-        g.form.RightPress = rightPress ? True : False;
-        setCounts(g.form, 13, 13, 13, 13);
+        TestGame g;
+        setRightPress(g, rightPress);
+        setCounts(g, 13, 13, 13, 13);
         const TableState before = TableState::of(g);
 
-        emit g.card(index)->DblClick(index);
+        g.form.doubleClickCard(index);
 
         COMPARE_STATE(before, TableState::of(g));
         QVERIFY(g.outside.messages.isEmpty());
@@ -87,11 +92,11 @@ private slots:
     // While the sum is 52 every double-click that gets past its stops says so again.
     void doubleClickAtFiftyTwo()
     {
-        Game g;
-        setCounts(g.form, 20, 0, 32, 0);
-        emit g.card(51)->DblClick(51);
+        TestGame g;
+        setCounts(g, 20, 0, 32, 0);
+        g.form.doubleClickCard(51);
         QCOMPARE(g.outside.messages, Won);
-        emit g.card(44)->DblClick(44);
+        g.form.doubleClickCard(44);
         QCOMPARE(g.outside.messages, Won + Won);
     }
 
@@ -117,16 +122,21 @@ private slots:
         QFETCH(int, clubs);
         QFETCH(int, diamonds);
         QFETCH(bool, won);
-        Game g;
-        setCounts(g.form, spades, hearts, clubs, diamonds);
+        TestGame g;
+        setCounts(g, spades, hearts, clubs, diamonds);
+        // A double-click on a card already on its slot changes nothing but checks.
+        CardsLib::Cards *card = g.card(51);
+        g.place(card, g.form.slotLeft(Places::slotOfSuit(card->suit())), 240);
+        g.setLie(card, Lie{Lie::Stacked});
+        g.raise(card);
         const TableState before = TableState::of(g);
-        g.form.CheckWin();
+        g.form.doubleClickCard(51);
         QCOMPARE(g.outside.messages, won ? Won : QStringList{});
         COMPARE_STATE(before, TableState::of(g));
     }
 
-    // StackCard labels and raises the card, leaves its place and the counts,
-    // and runs the win check.
+    // A card let go on a slot is labelled, raised and counted there, and the
+    // win check runs.
     void stackCard_data()
     {
         QTest::addColumn<int>("sum");
@@ -137,21 +147,18 @@ private slots:
     void stackCard()
     {
         QFETCH(int, sum);
-        Game g;
-        CardsLib::Cards *card = g.card(45);
-        card->Move(g.form.SlotLeft(2), 240);
-        setCounts(g.form, 0, 0, sum, 0);
-        TableState expected = TableState::of(g);
+        TestGame g;
+        CardsLib::Cards *card = g.card(51);
+        setCounts(g, 0, 0, sum - 1, 0);
+        g.form.pressCard(51, LeftButton, 300, 400);
+        g.form.moveCard(51, LeftButton, g.form.slotLeft(2) - 480 + 300, 240 - 1920 + 400);
+        g.form.releaseCard(51, LeftButton, 300, 400);
 
-        g.form.StackCard(45);
-
-        QCOMPARE(card->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(card->left(), g.form.slotLeft(2));
+        QCOMPARE(caption(card), QStringLiteral("stacked"));
         QCOMPARE(g.stacking().last(), card);
+        QCOMPARE(g.game().slotCount(2), sum);
         QCOMPARE(g.outside.messages, sum == 52 ? Won : QStringList{});
-        // Undo the two changes it makes; then nothing else may differ.
-        card->setCaption(QStringLiteral("row 7"));
-        card->stackUnder(g.card(44));
-        COMPARE_STATE(expected, TableState::of(g));
     }
 };
 

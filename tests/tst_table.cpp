@@ -82,40 +82,52 @@ QStringList expectedMenus()
     return lines;
 }
 
-int markedCount(const Form1 &f)
+int markedCount(const MainWindow &f)
 {
     int n = 0;
-    for (const auto &rank : f.Drawn)
-        for (std::int16_t entry : rank)
-            n += entry == -1;
+    for (int rank = 0; rank <= 13; ++rank)
+        for (int suit = 0; suit < 4; ++suit)
+            n += f.game().drawn(rank, suit);
     return n;
 }
 
-bool rankZeroClear(const Form1 &f)
+bool rankZeroClear(const MainWindow &f)
 {
-    for (std::int16_t entry : f.Drawn[0])
-        if (entry != 0)
+    for (int suit = 0; suit < 4; ++suit)
+        if (f.game().drawn(0, suit))
             return false;
     return true;
 }
 
-void clearDrawn(Form1 &f)
+// Every identity free, or every one but the one given.
+void setDrawn(TestGame &g, int freeRank = -1, int freeSuit = -1)
 {
-    for (auto &rank : f.Drawn)
-        for (std::int16_t &entry : rank)
-            entry = 0;
+    g.arrange([&](Game &m) {
+        for (int rank = 0; rank <= 13; ++rank)
+            for (int suit = 0; suit < 4; ++suit)
+                GameSetup::drawn(m, rank, suit) =
+                        freeRank >= 0 && rank >= 1 && !(rank == freeRank && suit == freeSuit);
+    });
+}
+
+// A press on the deck's top card, which draws it an identity.
+void drawOnDeck(TestGame &g)
+{
+    const int top = g.topOfDeck();
+    g.form.pressCard(top, LeftButton, 300, 400);
+    g.form.releaseCard(top, LeftButton, 300, 400);
 }
 
 // The places of every card that Resize must leave alone.
-std::vector<std::pair<float, float>> places(const Form1 &f)
+std::vector<std::pair<float, float>> places(const MainWindow &f)
 {
     std::vector<std::pair<float, float>> out;
-    for (const CardsLib::Cards *c : f.Cards1)
-        out.emplace_back(c->Left(), c->Top());
+    for (const CardsLib::Cards *c : f.cardWidgets())
+        out.emplace_back(c->left(), c->top());
     return out;
 }
 
-void resizeClientArea(Form1 &f, int widthPx, int heightPx)
+void resizeClientArea(MainWindow &f, int widthPx, int heightPx)
 {
     f.resize(widthPx, heightPx + f.menuBar()->height());
     QTRY_COMPARE(f.table()->size(), QSize(widthPx, heightPx));
@@ -143,58 +155,57 @@ private slots:
     void drawSkipsHandedOutIdentities();
     void drawEndsWithTheLastFreeIdentity();
     void clockStirChangesTheSequence();
-    void revealTouchesOnlyTheIdentity();
 };
 
 void TableTest::gameRecordAfterStartUp()
 {
-    Game g;
-    const Form1 &f = g.form;
+    TestGame g;
+    const MainWindow &f = g.form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Pavinto"));
     QVERIFY(f.isMaximized());
     const QList<QSize> iconSizes = f.windowIcon().availableSizes();
     QVERIFY2(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)), "icon lacks 16 or 32");
 
     // The last reveal of the deal is card 24's.
-    QCOMPARE(f.PickRank, std::int16_t(g.card(24)->Tag().toInt()));
-    QCOMPARE(f.PickSuit, g.card(24)->Suit());
-    QCOMPARE(f.GrabX, 0.0f);
-    QCOMPARE(f.GrabY, 0.0f);
-    QCOMPARE(f.WishGranted, False);
-    QCOMPARE(f.WishPercent, std::int16_t(100));
-    QCOMPARE(f.SpadesCount, 0);
-    QCOMPARE(f.ClubsCount, 0);
-    QCOMPARE(f.HeartsCount, 0);
-    QCOMPARE(f.DiamondsCount, 0);
-    QCOMPARE(f.Dragging, False);
-    QCOMPARE(f.DragRow, QString());
-    QCOMPARE(f.LowestTop, 0);
-    QCOMPARE(f.RightPress, False);
-    QCOMPARE(f.LabelBackColor, f.Label1->BackColor());
-    QCOMPARE(QColor::fromRgba(f.LabelBackColor), f.Label1->palette().color(QPalette::Window));
+    QCOMPARE(f.game().pickRank(), std::int16_t(tag(g.card(24)).toInt()));
+    QCOMPARE(f.game().pickSuit(), g.card(24)->suit());
+    QCOMPARE(f.game().drag().grabX, 0.0f);
+    QCOMPARE(f.game().drag().grabY, 0.0f);
+    QCOMPARE(f.game().wishGranted(), false);
+    QCOMPARE(f.game().wishPercent(), std::int16_t(100));
+    QCOMPARE(f.game().slotCount(0), 0);
+    QCOMPARE(f.game().slotCount(2), 0);
+    QCOMPARE(f.game().slotCount(1), 0);
+    QCOMPARE(f.game().slotCount(3), 0);
+    QCOMPARE(f.game().drag().dragging, false);
+    QCOMPARE(Labels::of(f.game().drag().row), QString());
+    QCOMPARE(f.game().lowestTop(), 0);
+    QCOMPARE(f.game().drag().rightPress, false);
+    QCOMPARE(f.labelColour(), f.label()->BackColor());
+    QCOMPARE(QColor::fromRgba(f.labelColour()), f.label()->palette().color(QPalette::Window));
 
     // Drawn holds exactly the seven face-up identities, all different.
     std::set<std::pair<int, int>> faceUp;
     for (const auto &row : DealtRows) {
         const CardsLib::Cards *c = g.card(row.back());
-        faceUp.emplace(c->Tag().toInt(), c->Suit());
+        faceUp.emplace(tag(c).toInt(), c->suit());
     }
     QCOMPARE(int(faceUp.size()), 7);
     for (int rank = 0; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit) {
             const bool up = faceUp.count({rank, suit}) > 0;
-            QVERIFY2(f.Drawn[rank][suit] == (up ? -1 : 0), qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
+            QVERIFY2(f.game().drawn(rank, suit) == up, qPrintable(QStringLiteral("Drawn(%1, %2)").arg(rank).arg(suit)));
         }
     QCOMPARE(g.outside.reseeds, 7);
     QVERIFY(g.outside.messages.isEmpty());
 
     for (int i = 0; i <= 10; ++i)
-        QCOMPARE(f.MnuFact[i]->isChecked(), i == 10);
+        QCOMPARE(f.oddsItem(i)->isChecked(), i == 10);
 }
 
 void TableTest::menuTree()
 {
-    Game g;
+    TestGame g;
     QStringList lines;
     QList<QAction *> all;
     walkMenus(g.form.menuBar()->actions(), 0, lines, all);
@@ -216,7 +227,7 @@ void TableTest::menuTree()
 void TableTest::controlsAtCreation()
 {
     RecorderOutside outside;
-    Form1 f(outside);
+    MainWindow f(outside);
     const QList<QWidget *> order = [&] {
         QList<QWidget *> list;
         for (QObject *o : f.table()->children())
@@ -226,55 +237,55 @@ void TableTest::controlsAtCreation()
     }();
     QCOMPARE(names(order), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1 Cards1(1) Cards1(0)"));
     for (int i = 2; i <= 51; ++i)
-        QVERIFY(!f.Cards1[i]);
+        QVERIFY(!f.cardWidget(i));
 
     struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QRect pixels; QString text; };
     const Row rows[] = {
-        {f.Frame5, f.Frame5, 100, 1800, 8790, 6495, QRect(6, 120, 586, 433), QString()},
-        {f.Frame4, f.Frame4, 4080, 240, 1080, 1440, QRect(272, 16, 72, 96), QStringLiteral("Diamonds")},
-        {f.Frame3, f.Frame3, 5160, 240, 1080, 1440, QRect(344, 16, 72, 96), QStringLiteral("Clubs")},
-        {f.Frame2, f.Frame2, 6240, 240, 1080, 1440, QRect(416, 16, 72, 96), QStringLiteral("Hearts")},
-        {f.Frame1, f.Frame1, 7320, 240, 1080, 1440, QRect(488, 16, 72, 96), QStringLiteral("Spades")},
-        {f.Label1, f.Label1, 1920, 1080, 735, 615, QRect(128, 72, 49, 41), QStringLiteral("Put on bottom of deck")},
+        {f.rowArea(), f.rowArea(), 100, 1800, 8790, 6495, QRect(6, 120, 586, 433), QString()},
+        {f.slotFrame(3), f.slotFrame(3), 4080, 240, 1080, 1440, QRect(272, 16, 72, 96), QStringLiteral("Diamonds")},
+        {f.slotFrame(2), f.slotFrame(2), 5160, 240, 1080, 1440, QRect(344, 16, 72, 96), QStringLiteral("Clubs")},
+        {f.slotFrame(1), f.slotFrame(1), 6240, 240, 1080, 1440, QRect(416, 16, 72, 96), QStringLiteral("Hearts")},
+        {f.slotFrame(0), f.slotFrame(0), 7320, 240, 1080, 1440, QRect(488, 16, 72, 96), QStringLiteral("Spades")},
+        {f.label(), f.label(), 1920, 1080, 735, 615, QRect(128, 72, 49, 41), QStringLiteral("Put on bottom of deck")},
     };
     for (const Row &r : rows) {
         QWidget *w = r.widget;
-        QCOMPARE(r.control->Left(), r.left);
-        QCOMPARE(r.control->Top(), r.top);
-        QCOMPARE(r.control->Width(), r.width);
-        QCOMPARE(r.control->Height(), r.height);
+        QCOMPARE(r.control->left(), r.left);
+        QCOMPARE(r.control->top(), r.top);
+        QCOMPARE(r.control->widthTwips(), r.width);
+        QCOMPARE(r.control->heightTwips(), r.height);
         QCOMPARE(w->geometry(), r.pixels);
         if (auto *frame = qobject_cast<QGroupBox *>(w))
             QCOMPARE(frame->title(), r.text);
         else
             QCOMPARE(static_cast<QLabel *>(w)->text(), r.text);
     }
-    QCOMPARE(f.Label1->alignment(), Qt::AlignCenter);
-    QVERIFY(f.Label1->wordWrap());
+    QCOMPARE(f.label()->alignment(), Qt::AlignCenter);
+    QVERIFY(f.label()->wordWrap());
 
     for (int i : {0, 1}) {
-        const CardsLib::Cards *c = f.Cards1[i];
-        QCOMPARE(c->Left(), 480.0f);
-        QCOMPARE(c->Top(), 240.0f);
-        QCOMPARE(c->Width(), 1080.0f);
-        QCOMPARE(c->Height(), 1440.0f);
-        QCOMPARE(c->Tag(), QStringLiteral("0"));
-        QCOMPARE(c->Caption(), QStringLiteral("Golly"));
+        const CardsLib::Cards *c = f.cardWidget(i);
+        QCOMPARE(c->left(), 480.0f);
+        QCOMPARE(c->top(), 240.0f);
+        QCOMPARE(c->widthTwips(), 1080.0f);
+        QCOMPARE(c->heightTwips(), 1440.0f);
+        QCOMPARE(tag(c), QStringLiteral("0"));
+        QCOMPARE(caption(c), QStringLiteral("Golly"));
     }
 
     // The record starts all zero, and nothing is ticked before start-up.
-    QCOMPARE(f.WishPercent, std::int16_t(0));
-    QCOMPARE(f.LabelBackColor, QRgb(0));
+    QCOMPARE(f.game().wishPercent(), std::int16_t(0));
+    QCOMPARE(f.labelColour(), QRgb(0));
     QCOMPARE(markedCount(f), 0);
-    for (QAction *item : f.MnuFact)
-        QVERIFY(!item->isChecked());
+    for (int i = 0; i <= 10; ++i)
+        QVERIFY(!f.oddsItem(i)->isChecked());
 }
 
 void TableTest::controlsAfterStartUp()
 {
-    Game g;
-    Form1 &f = g.form;
-    const float sw = f.ScaleWidth(), sh = f.ScaleHeight();
+    TestGame g;
+    MainWindow &f = g.form;
+    const float sw = f.tableWidth(), sh = f.tableHeight();
     // The client area in pixels.
     const int w = f.table()->width(), h = f.table()->height();
     QCOMPARE(f.centralWidget(), static_cast<QWidget *>(f.table()));
@@ -282,21 +293,21 @@ void TableTest::controlsAfterStartUp()
 
     struct Row { QWidget *widget; const TwipPlace *control; float left, top, width, height; QRect pixels; };
     const Row rows[] = {
-        {f.Frame5, f.Frame5, 100, 1800, 8790, sh - 1950, QRect(6, 120, 586, h - 130)},
-        {f.Frame1, f.Frame1, sw - 1260, 240, 1080, 1440, QRect(w - 84, 16, 72, 96)},
-        {f.Frame2, f.Frame2, sw - 1260 - 1080, 240, 1080, 1440, QRect(w - 156, 16, 72, 96)},
-        {f.Frame3, f.Frame3, sw - 1260 - 2160, 240, 1080, 1440, QRect(w - 228, 16, 72, 96)},
-        {f.Frame4, f.Frame4, sw - 1260 - 3240, 240, 1080, 1440, QRect(w - 300, 16, 72, 96)},
-        {f.Label1, f.Label1, sw - 735, sh - 615, 735, 615, QRect(w - 49, h - 41, 49, 41)},
+        {f.rowArea(), f.rowArea(), 100, 1800, 8790, sh - 1950, QRect(6, 120, 586, h - 130)},
+        {f.slotFrame(0), f.slotFrame(0), sw - 1260, 240, 1080, 1440, QRect(w - 84, 16, 72, 96)},
+        {f.slotFrame(1), f.slotFrame(1), sw - 1260 - 1080, 240, 1080, 1440, QRect(w - 156, 16, 72, 96)},
+        {f.slotFrame(2), f.slotFrame(2), sw - 1260 - 2160, 240, 1080, 1440, QRect(w - 228, 16, 72, 96)},
+        {f.slotFrame(3), f.slotFrame(3), sw - 1260 - 3240, 240, 1080, 1440, QRect(w - 300, 16, 72, 96)},
+        {f.label(), f.label(), sw - 735, sh - 615, 735, 615, QRect(w - 49, h - 41, 49, 41)},
     };
     for (const Row &r : rows) {
         const QString name = r.widget->objectName();
-        QVERIFY2(r.control->Left() == r.left && r.control->Top() == r.top, qPrintable(name));
-        QVERIFY2(r.control->Width() == r.width && r.control->Height() == r.height, qPrintable(name));
+        QVERIFY2(r.control->left() == r.left && r.control->top() == r.top, qPrintable(name));
+        QVERIFY2(r.control->widthTwips() == r.width && r.control->heightTwips() == r.height, qPrintable(name));
         QCOMPARE(r.widget->geometry(), r.pixels);
     }
     // The rightmost slot ends 180 twips before the right edge.
-    QCOMPARE(f.Frame1->Left() + f.Frame1->Width(), sw - 180);
+    QCOMPARE(f.slotFrame(0)->left() + f.slotFrame(0)->widthTwips(), sw - 180);
     QCOMPARE(names(g.stacking().mid(0, 6)), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1"));
 }
 
@@ -308,16 +319,18 @@ void TableTest::firstResizeInsideShowing()
     struct Seen { int cards; float sw, sh, frame1, frame4, labelLeft, labelTop, card1Left, card1Top; };
     std::vector<Seen> seen;
     RecorderOutside outside;
-    Form1 f(outside);
-    f.Cards1[1]->setCaption(QStringLiteral("stacked"));
-    f.Cards1[1]->setSuit(1);
-    // Connected after Form1's own handler, so it sees what Resize left.
+    MainWindow f(outside);
+    Game m = f.game();
+    GameSetup::card(m, 1).lie = Lie{Lie::Stacked};
+    GameSetup::card(m, 1).suit = 1;
+    f.showGame(m);
+    // Connected after MainWindow's own handler, so it sees what Resize left.
     QObject::connect(f.table(), &Table::resized, &f, [&] {
         int cards = 0;
-        for (const CardsLib::Cards *c : f.Cards1)
+        for (const CardsLib::Cards *c : f.cardWidgets())
             cards += c != nullptr;
-        seen.push_back({cards, f.ScaleWidth(), f.ScaleHeight(), f.Frame1->Left(), f.Frame4->Left(),
-                        f.Label1->Left(), f.Label1->Top(), f.Cards1[1]->Left(), f.Cards1[1]->Top()});
+        seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->left(), f.slotFrame(3)->left(),
+                        f.label()->left(), f.label()->top(), f.cardWidget(1)->left(), f.cardWidget(1)->top()});
     });
     f.Load();
 
@@ -331,9 +344,9 @@ void TableTest::firstResizeInsideShowing()
     QCOMPARE(first.card1Left, first.sw - 1260 - 1080);
     QCOMPARE(first.card1Top, 240.0f);
     // Start-up went on to the end.
-    QVERIFY(f.Cards1[51]);
-    QCOMPARE(f.Cards1[24]->Caption(), QStringLiteral("row7"));
-    QCOMPARE(f.WishPercent, std::int16_t(100));
+    QVERIFY(f.cardWidget(51));
+    QCOMPARE(caption(f.cardWidget(24)), QStringLiteral("row7"));
+    QCOMPARE(f.game().wishPercent(), std::int16_t(100));
     QVERIFY(outside.messages.isEmpty());
 }
 
@@ -371,30 +384,29 @@ void TableTest::deal()
     QFETCH(QString, caption);
     QFETCH(bool, faceUp);
 
-    Game g;
+    TestGame g;
     if (redealt) {
-        g.form.CollectCards();
-        g.form.DealTableau();
+        g.form.deal();
     }
     const CardsLib::Cards *c = g.card(index);
-    QCOMPARE(c->Left(), left);
-    QCOMPARE(c->Top(), top);
-    QCOMPARE(c->Width(), 1080.0f);
-    QCOMPARE(c->Height(), 1440.0f);
+    QCOMPARE(c->left(), left);
+    QCOMPARE(c->top(), top);
+    QCOMPARE(c->widthTwips(), 1080.0f);
+    QCOMPARE(c->heightTwips(), 1440.0f);
     // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131.
     QCOMPARE(c->geometry(), QRect(int(left) / 15, int(top) / 15, 72, 96));
-    QCOMPARE(c->Caption(), caption);
-    QVERIFY(c->Visible());
+    QCOMPARE(::caption(c), caption);
+    QVERIFY(c->shown());
     if (faceUp) {
-        const int rank = c->Tag().toInt();
-        QVERIFY2(rank >= 1 && rank <= 13, qPrintable(c->Tag()));
-        QCOMPARE(c->Tag(), QString::number(rank));
-        QCOMPARE(int(c->Value()), rank);
-        QVERIFY(c->Suit() >= 0 && c->Suit() <= 3);
-        QCOMPARE(g.form.Drawn[rank][c->Suit()], std::int16_t(-1));
+        const int rank = tag(c).toInt();
+        QVERIFY2(rank >= 1 && rank <= 13, qPrintable(tag(c)));
+        QCOMPARE(tag(c), QString::number(rank));
+        QCOMPARE(int(c->face()), rank);
+        QVERIFY(c->suit() >= 0 && c->suit() <= 3);
+        QCOMPARE(g.form.game().drawn(rank, c->suit()), true);
     } else {
-        QCOMPARE(c->Tag(), QStringLiteral("0"));
-        QCOMPARE(c->Value(), short(0));
+        QCOMPARE(tag(c), QStringLiteral("0"));
+        QCOMPARE(c->face(), short(0));
     }
     QCOMPARE(markedCount(g.form), 7);
     QVERIFY(rankZeroClear(g.form));
@@ -404,11 +416,11 @@ void TableTest::deal()
 // in front of the deck and the row frame.
 void TableTest::dealStacking()
 {
-    Game g;
+    TestGame g;
     auto dealtOrder = [&g] {
         QStringList out;
         for (QWidget *w : g.stacking().mid(6 + 24))
-            out << QString::number(static_cast<CardsLib::Cards *>(w)->Index());
+            out << QString::number(static_cast<CardsLib::Cards *>(w)->index());
         return out.join(QLatin1Char(' '));
     };
     QStringList expected;
@@ -420,7 +432,7 @@ void TableTest::dealStacking()
         QList<int> out;
         for (QWidget *w : g.stacking().mid(6, 24)) {
             auto *c = qobject_cast<CardsLib::Cards *>(w);
-            out << (c ? c->Index() : -1);
+            out << (c ? c->index() : -1);
         }
         return out;
     };
@@ -434,8 +446,7 @@ void TableTest::dealStacking()
             QVERIFY(g.form.stackPosition(g.card(row[p - 1])) < g.form.stackPosition(g.card(row[p])));
 
     // After a new deal the deck reads 23 on top down to 0 at the bottom.
-    g.form.CollectCards();
-    g.form.DealTableau();
+    g.form.deal();
     QList<int> redealt = deckIndices();
     QList<int> ascending;
     for (int i = 0; i <= 23; ++i)
@@ -448,55 +459,57 @@ void TableTest::dealStacking()
 // A card on a slot follows its own suit's slot, wherever it was dropped.
 void TableTest::restoreMovesStackedCardsBySuit()
 {
-    Game g;
-    Form1 &f = g.form;
+    TestGame g;
+    MainWindow &f = g.form;
     // Four cards of four suits, all dropped on the Spades slot and counted there.
     const int stacked[4] = {51, 44, 38, 33};
     const short suits[4] = {3, 1, 2, 0};
     const float restoredLeft[4] = {7200, 6120, 5040, 3960}; // 8460 - 1260 - 1080 * slot of the suit
-    for (int k = 0; k < 4; ++k) {
-        g.card(stacked[k])->setSuit(suits[k]);
-        g.card(stacked[k])->setCaption(QStringLiteral("stacked"));
-        g.card(stacked[k])->Move(f.SlotLeft(0), 240);
-    }
-    f.SpadesCount = 4;
-    // Labels that only look like "stacked" are not moved.
-    g.card(29)->setCaption(QStringLiteral("Stacked"));
-    g.card(26)->setCaption(QStringLiteral("stacked "));
+    const float spadesLeft = f.slotLeft(0);
+    g.arrange([&](Game &m) {
+        for (int k = 0; k < 4; ++k) {
+            Card &c = GameSetup::card(m, stacked[k]);
+            c.suit = suits[k];
+            c.lie = Lie{Lie::Stacked};
+            c.left = spadesLeft;
+            c.top = 240;
+        }
+        GameSetup::slotCount(m, 0) = 4;
+    });
     const auto before = places(f);
     const QList<QWidget *> stackingBefore = g.stacking();
 
     f.showNormal();
-    QTRY_COMPARE(f.ScaleWidth(), 8460.0f);
-    QCOMPARE(f.ScaleHeight(), 5805.0f);
+    QTRY_COMPARE(f.tableWidth(), 8460.0f);
+    QCOMPARE(f.tableHeight(), 5805.0f);
     QCOMPARE(f.table()->mapToGlobal(QPoint(0, 0)), QPoint(1620 / 15, 1980 / 15));
 
     for (int k = 0; k < 4; ++k) {
-        QCOMPARE(g.card(stacked[k])->Left(), restoredLeft[k]);
-        QCOMPARE(g.card(stacked[k])->Top(), 240.0f);
-        QCOMPARE(g.card(stacked[k])->Caption(), QStringLiteral("stacked"));
+        QCOMPARE(g.card(stacked[k])->left(), restoredLeft[k]);
+        QCOMPARE(g.card(stacked[k])->top(), 240.0f);
+        QCOMPARE(caption(g.card(stacked[k])), QStringLiteral("stacked"));
     }
     const auto after = places(f);
     for (int i = 0; i <= 51; ++i)
         if (std::find(std::begin(stacked), std::end(stacked), i) == std::end(stacked))
             QVERIFY2(after[i] == before[i], qPrintable(QStringLiteral("card %1 moved").arg(i)));
     QCOMPARE(g.stacking(), stackingBefore);
-    QCOMPARE(f.SpadesCount, 4);
-    QCOMPARE(f.HeartsCount + f.ClubsCount + f.DiamondsCount, 0);
+    QCOMPARE(f.game().slotCount(0), 4);
+    QCOMPARE(f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
-    QCOMPARE(f.Frame1->Left(), 7200.0f);
-    QCOMPARE(f.Frame2->Left(), 6120.0f);
-    QCOMPARE(f.Frame3->Left(), 5040.0f);
-    QCOMPARE(f.Frame4->Left(), 3960.0f);
-    QCOMPARE(f.Label1->Left(), 8460.0f - 735);
-    QCOMPARE(f.Label1->Top(), 5805.0f - 615);
-    QCOMPARE(f.Frame5->Height(), 5805.0f - 1950);
+    QCOMPARE(f.slotFrame(0)->left(), 7200.0f);
+    QCOMPARE(f.slotFrame(1)->left(), 6120.0f);
+    QCOMPARE(f.slotFrame(2)->left(), 5040.0f);
+    QCOMPARE(f.slotFrame(3)->left(), 3960.0f);
+    QCOMPARE(f.label()->left(), 8460.0f - 735);
+    QCOMPARE(f.label()->top(), 5805.0f - 615);
+    QCOMPARE(f.rowArea()->heightTwips(), 5805.0f - 1950);
 
     // Maximised again, everything follows the right edge back.
     f.showMaximized();
-    QTRY_VERIFY(f.ScaleWidth() > 8460);
-    QCOMPARE(g.card(44)->Left(), f.SlotLeft(1));
-    QCOMPARE(f.Frame4->Left(), f.SlotLeft(3));
+    QTRY_VERIFY(f.tableWidth() > 8460);
+    QCOMPARE(g.card(44)->left(), f.slotLeft(1));
+    QCOMPARE(f.slotFrame(3)->left(), f.slotLeft(3));
     QVERIFY(g.outside.messages.isEmpty());
 }
 
@@ -504,12 +517,14 @@ void TableTest::restoreMovesStackedCardsBySuit()
 // still moves, to negative places if need be.
 void TableTest::lowClientAreaKeepsRowFrame()
 {
-    Game g;
-    Form1 &f = g.form;
-    g.card(24)->setCaption(QStringLiteral("stacked"));
-    g.card(24)->setSuit(2);
+    TestGame g;
+    MainWindow &f = g.form;
+    g.arrange([](Game &m) {
+        GameSetup::card(m, 24).lie = Lie{Lie::Stacked};
+        GameSetup::card(m, 24).suit = 2;
+    });
     f.showNormal();
-    QTRY_COMPARE(f.ScaleHeight(), 5805.0f);
+    QTRY_COMPARE(f.tableHeight(), 5805.0f);
 
     const struct { int heightPx; float frame5; } steps[] = {
         {131, 15},  // 1965 twips: still above the bound
@@ -519,13 +534,13 @@ void TableTest::lowClientAreaKeepsRowFrame()
     };
     for (const auto &step : steps) {
         resizeClientArea(f, 564, step.heightPx);
-        const float sh = f.ScaleHeight();
+        const float sh = f.tableHeight();
         QCOMPARE(sh, float(step.heightPx * 15));
-        QCOMPARE(f.Frame5->Height(), step.frame5);
-        QCOMPARE(f.Label1->Top(), sh - 615);
-        QCOMPARE(f.Label1->Left(), 8460.0f - 735);
-        QCOMPARE(f.Frame3->Left(), 5040.0f);
-        QCOMPARE(g.card(24)->Left(), 5040.0f);
+        QCOMPARE(f.rowArea()->heightTwips(), step.frame5);
+        QCOMPARE(f.label()->top(), sh - 615);
+        QCOMPARE(f.label()->left(), 8460.0f - 735);
+        QCOMPARE(f.slotFrame(2)->left(), 5040.0f);
+        QCOMPARE(g.card(24)->left(), 5040.0f);
     }
     QVERIFY(g.outside.messages.isEmpty());
 }
@@ -551,14 +566,14 @@ void TableTest::draw()
     QFETCH(float, suitValue);
     QFETCH(int, rank);
     QFETCH(int, suit);
-    Game g;
-    clearDrawn(g.form);
+    TestGame g;
+    setDrawn(g);
     g.outside.scripted = {rankValue, suitValue};
     const int draws = g.outside.draws, reseeds = g.outside.reseeds;
-    g.form.DrawRandomCard();
-    QCOMPARE(int(g.form.PickRank), rank);
-    QCOMPARE(int(g.form.PickSuit), suit);
-    QCOMPARE(g.form.Drawn[rank][suit], std::int16_t(-1));
+    drawOnDeck(g);
+    QCOMPARE(int(g.form.game().pickRank()), rank);
+    QCOMPARE(int(g.form.game().pickSuit()), suit);
+    QCOMPARE(g.form.game().drawn(rank, suit), true);
     QCOMPARE(markedCount(g.form), 1);
     QVERIFY(rankZeroClear(g.form));
     QCOMPARE(g.outside.draws - draws, 2);
@@ -567,16 +582,15 @@ void TableTest::draw()
 
 void TableTest::drawSkipsHandedOutIdentities()
 {
-    Game g;
-    clearDrawn(g.form);
-    g.form.Drawn[1][0] = -1;
-    g.form.Drawn[13][3] = 1; // anything but -1 counts as free
+    TestGame g;
+    setDrawn(g);
+    g.arrange([](Game &m) { GameSetup::drawn(m, 1, 0) = true; });
     g.outside.scripted = {0.0f, 0.0f, 0.0f, 0.0f, JustBelowOne, JustBelowOne};
     const int reseeds = g.outside.reseeds;
-    g.form.DrawRandomCard();
-    QCOMPARE(g.form.PickRank, std::int16_t(13));
-    QCOMPARE(g.form.PickSuit, std::int16_t(3));
-    QCOMPARE(g.form.Drawn[13][3], std::int16_t(-1));
+    drawOnDeck(g);
+    QCOMPARE(g.form.game().pickRank(), std::int16_t(13));
+    QCOMPARE(g.form.game().pickSuit(), std::int16_t(3));
+    QCOMPARE(g.form.game().drawn(13, 3), true);
     QVERIFY(g.outside.scripted.empty());
     // Reseeded once for the call, not once per pass.
     QCOMPARE(g.outside.reseeds - reseeds, 1);
@@ -586,16 +600,15 @@ void TableTest::drawSkipsHandedOutIdentities()
 // whichever it is.
 void TableTest::drawEndsWithTheLastFreeIdentity()
 {
-    Game g;
+    TestGame g;
     for (int rank = 1; rank <= 13; ++rank)
         for (int suit = 0; suit <= 3; ++suit) {
-            clearDrawn(g.form);
-            for (int r = 1; r <= 13; ++r)
-                for (int s = 0; s <= 3; ++s)
-                    g.form.Drawn[r][s] = (r == rank && s == suit) ? 0 : -1;
-            g.form.DrawRandomCard();
-            QCOMPARE(int(g.form.PickRank), rank);
-            QCOMPARE(int(g.form.PickSuit), suit);
+            setDrawn(g, rank, suit);
+            g.arrange([](Game &m) { GameSetup::card(m, 0).rank = 0; });
+            g.form.pressCard(0, LeftButton, 300, 400);
+            g.form.releaseCard(0, LeftButton, 300, 400);
+            QCOMPARE(int(g.form.game().pickRank()), rank);
+            QCOMPARE(int(g.form.game().pickSuit()), suit);
             QCOMPARE(markedCount(g.form), 52);
             QVERIFY(rankZeroClear(g.form));
         }
@@ -625,26 +638,6 @@ void TableTest::clockStirChangesTheSequence()
     twice.stir(1000);
     once.stir(1000);
     QVERIFY(nextEight(twice) != nextEight(once));
-}
-
-void TableTest::revealTouchesOnlyTheIdentity()
-{
-    Game g;
-    CardsLib::Cards *c = g.card(5);
-    clearDrawn(g.form);
-    g.form.WishGranted = True;
-    const QList<QWidget *> stacking = g.stacking();
-    g.outside.scripted = {0.5f, 0.75f};
-    g.form.RevealDealtCard(5);
-    QCOMPARE(c->Tag(), QStringLiteral("7"));
-    QCOMPARE(c->Value(), short(7));
-    QCOMPARE(c->Suit(), short(3));
-    QCOMPARE(g.form.Drawn[7][3], std::int16_t(-1));
-    QCOMPARE(g.form.WishGranted, True);
-    QCOMPARE(c->Left(), 480.0f);
-    QCOMPARE(c->Top(), 240.0f);
-    QCOMPARE(c->Caption(), QStringLiteral("Golly"));
-    QCOMPARE(g.stacking(), stacking);
 }
 
 QTEST_MAIN(TableTest)

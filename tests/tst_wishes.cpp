@@ -31,25 +31,25 @@ QString wishItem(int rank, int suit)
 struct Identity { int rank; int suit; };
 
 // The n-th identity (from 0) that no card holds in this deal.
-Identity freeIdentity(const Game &g, int n = 0)
+Identity freeIdentity(const TestGame &g, int n = 0)
 {
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 1; rank <= 13; ++rank)
-            if (g.form.Drawn[rank][suit] == 0 && n-- == 0)
+            if (g.form.game().drawn(rank, suit) == 0 && n-- == 0)
                 return {rank, suit};
     return {0, 0};
 }
 
-Identity identityOf(const Game &g, int card)
+Identity identityOf(const TestGame &g, int card)
 {
-    return {g.card(card)->Tag().toInt(), g.card(card)->Suit()};
+    return {tag(g.card(card)).toInt(), g.card(card)->suit()};
 }
 
-QString ticks(const Game &g)
+QString ticks(const TestGame &g)
 {
     QString t;
-    for (QAction *a : g.form.MnuFact)
-        t += a->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
+    for (int i = 0; i <= 10; ++i)
+        t += g.form.oddsItem(i)->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
     return t;
 }
 
@@ -62,7 +62,7 @@ class Wishes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_shared = std::make_unique<Game>(); }
+    void initTestCase() { m_shared = std::make_unique<TestGame>(); }
     void cleanupTestCase() { m_shared.reset(); }
 
     // Free or handed out, and the roll x = Int(100 r + 1) against the odds.
@@ -93,25 +93,25 @@ private slots:
         QFETCH(bool, handedOut);
         QFETCH(float, r);
         QFETCH(bool, granted);
-        Game g;
+        TestGame g;
         g.trigger(QStringLiteral("MnuFact%1").arg(percent / 10));
-        QCOMPARE(g.form.WishPercent, percent);
+        QCOMPARE(g.form.game().wishPercent(), percent);
         const Identity wish = handedOut ? identityOf(g, 38) : freeIdentity(g, 17);
         // Start from the other answer, so the decision must write it.
-        g.form.WishGranted = granted ? False : True;
+        g.arrange([&](Game &m) { GameSetup::wishGranted(m) = !granted; });
         g.outside.scripted = {r};
         const int draws = g.outside.draws, reseeds = g.outside.reseeds;
 
         g.trigger(wishItem(wish.rank, wish.suit));
 
-        QCOMPARE(g.form.WishGranted, granted ? True : False);
-        QCOMPARE(g.form.PickRank, wish.rank);
-        QCOMPARE(g.form.PickSuit, wish.suit);
+        QCOMPARE(g.form.game().wishGranted(), granted);
+        QCOMPARE(g.form.game().pickRank(), wish.rank);
+        QCOMPARE(g.form.game().pickSuit(), wish.suit);
         QCOMPARE(g.outside.draws - draws, handedOut ? 0 : 1);
         QCOMPARE(g.outside.reseeds, reseeds);
         QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
         // A granted wish reserves nothing.
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], handedOut ? -1 : 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), handedOut);
     }
 
     // Each item sets its submenu's suit code and its word's rank, and is never ticked.
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(int, suit);
         QFETCH(int, rank);
-        Game &g = *m_shared;
+        TestGame &g = *m_shared;
         QAction *action = g.form.menuItem(item);
         QVERIFY(action);
         auto *submenu = qobject_cast<QMenu *>(action->parent());
@@ -142,32 +142,34 @@ private slots:
         QCOMPARE(submenu->objectName(), menu);
         QCOMPARE(action->text(), QString::fromLatin1(rankWords[rank]));
         QVERIFY(!action->isCheckable());
-        g.form.PickSuit = 7;
-        g.form.PickRank = 77;
-        const std::int16_t marked = g.form.Drawn[rank][suit];
+        g.arrange([](Game &m) {
+            GameSetup::pickSuit(m) = 3;
+            GameSetup::pickRank(m) = 13;
+        });
+        const bool marked = g.form.game().drawn(rank, suit);
 
         action->trigger();
 
-        QCOMPARE(g.form.PickSuit, suit);
-        QCOMPARE(g.form.PickRank, rank);
-        QCOMPARE(g.form.Drawn[rank][suit], marked);
+        QCOMPARE(g.form.game().pickSuit(), suit);
+        QCOMPARE(g.form.game().pickRank(), rank);
+        QCOMPARE(g.form.game().drawn(rank, suit), marked);
         QVERIFY(!action->isChecked());
     }
 
     void grantedThenReplaced()
     {
-        Game g;
+        TestGame g;
         const Identity first = freeIdentity(g, 3), second = freeIdentity(g, 30);
         g.trigger(wishItem(first.rank, first.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         g.trigger(wishItem(second.rank, second.suit));
-        QCOMPARE(g.form.WishGranted, True);
-        QCOMPARE(g.form.PickRank, second.rank);
-        QCOMPARE(g.form.PickSuit, second.suit);
+        QCOMPARE(g.form.game().wishGranted(), true);
+        QCOMPARE(g.form.game().pickRank(), second.rank);
+        QCOMPARE(g.form.game().pickSuit(), second.suit);
         // The reveal takes the second; the first is still free to come up.
-        g.form.ClaimWishedCard();
-        QCOMPARE(g.form.Drawn[second.rank][second.suit], -1);
-        QCOMPARE(g.form.Drawn[first.rank][first.suit], 0);
+        g.form.pressCard(g.topOfDeck(), LeftButton, 300, 400);
+        QCOMPARE(g.form.game().drawn(second.rank, second.suit), true);
+        QCOMPARE(g.form.game().drawn(first.rank, first.suit), false);
         QVERIFY(g.outside.messages.isEmpty());
     }
 
@@ -180,15 +182,15 @@ private slots:
     void grantedThenRefused()
     {
         QFETCH(bool, handedOut);
-        Game g;
+        TestGame g;
         g.trigger(QStringLiteral("MnuFact5"));
         const Identity first = freeIdentity(g, 5);
         const Identity second = handedOut ? identityOf(g, 24) : freeIdentity(g, 40);
         g.outside.scripted = {0.2f, 0.7f};
         g.trigger(wishItem(first.rank, first.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         g.trigger(wishItem(second.rank, second.suit));
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.form.game().wishGranted(), false);
         QCOMPARE(g.outside.messages, handedOut ? QStringList{AlreadySelected} : QStringList{});
     }
 
@@ -196,10 +198,10 @@ private slots:
     // generator gives, not the wished identity.
     void cancelledByDeal()
     {
-        Game g;
+        TestGame g;
         const Identity wish = freeIdentity(g, 0);
         g.trigger(wishItem(wish.rank, wish.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         const Identity dealt[7] = {{13, 3}, {12, 2}, {11, 1}, {10, 0}, {9, 3}, {8, 2}, {7, 1}};
         for (const Identity &id : dealt) {
             QVERIFY(id.rank != wish.rank || id.suit != wish.suit);
@@ -208,13 +210,13 @@ private slots:
 
         g.trigger(QStringLiteral("MnuDeal"));
 
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.form.game().wishGranted(), false);
         const int faceUp[7] = {51, 44, 38, 33, 29, 26, 24};
         for (int k = 0; k < 7; ++k) {
-            QCOMPARE(g.card(faceUp[k])->Tag(), QString::number(dealt[k].rank));
-            QCOMPARE(g.card(faceUp[k])->Suit(), dealt[k].suit);
+            QCOMPARE(tag(g.card(faceUp[k])), QString::number(dealt[k].rank));
+            QCOMPARE(g.card(faceUp[k])->suit(), dealt[k].suit);
         }
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], 0);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), false);
     }
 
     // Nothing but a new wish, Deal or the reveal itself ends a waiting wish.
@@ -228,15 +230,15 @@ private slots:
     void keptBy()
     {
         QFETCH(QString, item);
-        Game g;
+        TestGame g;
         const Identity wish = freeIdentity(g, 11);
         g.trigger(wishItem(wish.rank, wish.suit));
-        QCOMPARE(g.form.WishGranted, True);
+        QCOMPARE(g.form.game().wishGranted(), true);
         g.trigger(item);
-        QCOMPARE(g.form.WishGranted, True);
-        QCOMPARE(g.form.PickRank, wish.rank);
-        QCOMPARE(g.form.PickSuit, wish.suit);
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], 0);
+        QCOMPARE(g.form.game().wishGranted(), true);
+        QCOMPARE(g.form.game().pickRank(), wish.rank);
+        QCOMPARE(g.form.game().pickSuit(), wish.suit);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), false);
     }
 
     // The claim marks the identity and nothing else, the wish included.
@@ -249,23 +251,24 @@ private slots:
     void claim()
     {
         QFETCH(bool, handedOut);
-        Game g;
+        TestGame g;
         const Identity wish = handedOut ? identityOf(g, 29) : freeIdentity(g, 20);
         g.trigger(wishItem(wish.rank, wish.suit));
         if (handedOut) // a refused wish leaves the identity where the claim reads it
-            g.form.WishGranted = True;
+            g.arrange([](Game &m) { GameSetup::wishGranted(m) = true; });
         g.outside.messages.clear();
-        const TableState before = TableState::of(g);
-        const int draws = g.outside.draws;
+        const int draws = g.outside.draws, reseeds = g.outside.reseeds;
+        const int top = g.topOfDeck();
 
-        g.form.ClaimWishedCard();
+        g.form.pressCard(top, LeftButton, 300, 400);
 
-        QCOMPARE(g.form.Drawn[wish.rank][wish.suit], -1);
+        QCOMPARE(g.form.game().drawn(wish.rank, wish.suit), true);
+        QCOMPARE(identityOf(g, top).rank, wish.rank);
+        QCOMPARE(identityOf(g, top).suit, wish.suit);
+        QCOMPARE(g.form.game().wishGranted(), false);
         QCOMPARE(g.outside.draws, draws);
+        QCOMPARE(g.outside.reseeds, reseeds);
         QVERIFY(g.outside.messages.isEmpty());
-        if (!handedOut)
-            g.form.Drawn[wish.rank][wish.suit] = 0;
-        COMPARE_STATE(before, TableState::of(g));
     }
 
     // Exactly one Wish% item is ticked after any click, the ticked one included.
@@ -278,28 +281,28 @@ private slots:
     void wishPercent()
     {
         QFETCH(int, index);
-        Game &g = *m_shared;
+        TestGame &g = *m_shared;
         QString expected(11, QLatin1Char('.'));
         expected[index] = QLatin1Char('x');
         g.trigger(QStringLiteral("MnuFact%1").arg(index));
         QCOMPARE(ticks(g), expected);
-        QCOMPARE(g.form.WishPercent, 10 * index);
+        QCOMPARE(g.form.game().wishPercent(), 10 * index);
         g.trigger(QStringLiteral("MnuFact%1").arg(index));
         QCOMPARE(ticks(g), expected);
-        QCOMPARE(g.form.WishPercent, 10 * index);
-        QCOMPARE(g.form.MnuFact[index]->text(), QStringLiteral("%1%").arg(10 * index));
+        QCOMPARE(g.form.game().wishPercent(), 10 * index);
+        QCOMPARE(g.form.oddsItem(index)->text(), QStringLiteral("%1%").arg(10 * index));
     }
 
     void startsAtHundredPercent()
     {
-        Game g;
+        TestGame g;
         QCOMPARE(ticks(g), QStringLiteral("..........x"));
-        QCOMPARE(g.form.WishPercent, 100);
-        QCOMPARE(g.form.WishGranted, False);
+        QCOMPARE(g.form.game().wishPercent(), 100);
+        QCOMPARE(g.form.game().wishGranted(), false);
     }
 
 private:
-    std::unique_ptr<Game> m_shared;
+    std::unique_ptr<TestGame> m_shared;
 };
 
 QTEST_MAIN(Wishes)

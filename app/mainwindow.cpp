@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: MIT
+// mainwindow.cpp: the window, the controls of the table and the game shown on them.
+#include "app/mainwindow.h"
+
+#include "app/cardaccessible.h"
+#include "app/keyplay.h"
+#include "app/table.h"
+#include "app/tablecontrols.h"
+#include "cardwidget/cards.h"
+#include "cardwidget/twips.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenuBar>
+
+MainWindow::MainWindow(Outside &outside, QWidget *parent)
+    : QMainWindow(parent), m_outside(*this, outside), m_game(m_outside)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Pavinto"));
+    setWindowIcon(QIcon(QStringLiteral(":/pavinto/pavinto.ico")));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    createControls();
+    createMenuBar();
+}
+
+// Hidden while the window is still whole: hiding announces every card to a
+// screen reader, which then asks each card what it shows and where it lies.
+MainWindow::~MainWindow()
+{
+    hide();
+    // The keys go first: the cards it watches tell of their own end, and
+    // this window's members are gone by then.
+    delete m_keyPlay;
+    m_keyPlay = nullptr;
+    // The cards ask the game where they lie until they are gone.
+    delete m_table;
+    m_table = nullptr;
+}
+
+void MainWindow::GameOutside::showMessage(const QString &text)
+{
+    m_view.show(m_view.m_game.takeChanges());
+    m_outside.showMessage(text);
+}
+
+void MainWindow::createControls()
+{
+    m_table = new Table(this);
+    setCentralWidget(m_table);
+    connect(m_table, &Table::resized, this, &MainWindow::tableResized);
+
+    using namespace Places;
+    m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
+    // The slot outlines, Diamonds' first, each with its suit's word; the
+    // first resize moves them to the slots.
+    const float createdLeft[4] = {7320, 6240, 5160, 4080};
+    for (int j = 3; j >= 0; --j)
+        m_slotFrames[std::size_t(j)] =
+                new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
+                          createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
+    m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
+                             LabelWidth, LabelHeight, m_table);
+    m_keyPlay = new KeyPlay(this, {m_table, &m_game, &m_cards, m_label,
+                                   [this](const std::function<Changes(Game &)> &op) { return play(op); }});
+    for (int i : {1, 0}) {
+        auto *card = new CardsLib::Cards(i, m_table);
+        card->place(DeckLeft, DeckTop);
+        m_cards[std::size_t(i)] = card;
+        connectCard(card);
+    }
+}
+
+void MainWindow::connectCard(CardsLib::Cards *card)
+{
+    using CardsLib::Cards;
+    connect(card, &Cards::pressed, this,
+            [this](int i, int button, float x, float y) { pressCard(i, Button(button), x, y); });
+    connect(card, &Cards::moved, this,
+            [this](int i, int held, float x, float y) { moveCard(i, held, x, y); });
+    connect(card, &Cards::released, this,
+            [this](int i, int button, float x, float y) { releaseCard(i, Button(button), x, y); });
+    connect(card, &Cards::doubleClicked, this, &MainWindow::doubleClickCard);
+    connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
+    connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
+    m_keyPlay->watchCard(card);
+    // It asks the table, not the window, for its width, so that no question
+    // of a screen reader reaches a window being taken down.
+    makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {
+        return Places::placeOf(game->card(c.index()), CardsLib::pixelsToTwips(table->width(), table->scale()));
+    });
+}
+
+float MainWindow::tableWidth() const
+{
+    return CardsLib::pixelsToTwips(m_table->width(), m_table->scale());
+}
+
+float MainWindow::tableHeight() const
+{
+    return CardsLib::pixelsToTwips(m_table->height(), m_table->scale());
+}
+
+QAction *MainWindow::menuItem(const QString &name) const
+{
+    return findChild<QAction *>(name);
+}
+
+QList<QWidget *> MainWindow::controls() const
+{
+    QList<QWidget *> order;
+    for (QObject *child : m_table->children())
+        if (child->isWidgetType())
+            order << static_cast<QWidget *>(child);
+    return order;
+}
+
+// ---- the game shown ----------------------------------------------------------
+
+Changes MainWindow::play(const std::function<Changes(Game &)> &operation)
+{
+    m_game.setTableSize(tableWidth(), tableHeight());
+    Changes changes = operation(m_game);
+    show(changes);
+    return changes;
+}
+
+void MainWindow::show(const Changes &changes)
+{
+    // Each card is shown whole where the game first restacked it, as the
+    // rules turned and moved it there; the rest after.
+    Changes::CardSet pending = changes.moved | changes.turned | changes.relaid;
+    auto showPending = [&](int i) {
+        const Changes::CardSet bit = Changes::CardSet(1) << i;
+        if (pending & bit) {
+            pending &= ~bit;
+            showCard(i, changes.moved & bit, changes.turned & bit, changes.relaid & bit);
+        }
+    };
+    for (const Changes::Restack &r : changes.restacks) {
+        if (CardsLib::Cards *card = m_cards[std::size_t(r.card)])
+            r.toBack ? card->lower() : card->raise();
+        showPending(r.card);
+    }
+    for (int i = 0; pending >> i; ++i)
+        showPending(i);
+    if (changes.labelLit)
+        lightLabel();
+}
+
+// Red tells the player that a release here puts the card on the bottom of the deck.
+void MainWindow::lightLabel()
+{
+    constexpr QRgb Lit = 0xffff0000;
+    m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
+}
+
+void MainWindow::showCard(int i, bool moved, bool turned, bool relaid)
+{
+    CardsLib::Cards *widget = m_cards[std::size_t(i)];
+    if (!widget)
+        return;
+    const Card &card = m_game.card(i);
+    if (moved)
+        widget->place(card.left, card.top);
+    if (turned) {
+        widget->setFace(card.face);
+        widget->setSuit(card.suit);
+    }
+    if (relaid)
+        widget->placeChanged();
+}
+
+void MainWindow::showGame(const Game &game)
+{
+    const Game was = m_game;
+    m_game = game;
+    for (int i = 0; i < Game::CardCount; ++i) {
+        const Card &before = was.card(i), &now = m_game.card(i);
+        showCard(i, before.left != now.left || before.top != now.top,
+                 before.face != now.face || before.suit != now.suit || before.rank != now.rank,
+                 before.lie != now.lie);
+    }
+    if (m_game.stacking() != was.stacking() || m_game.cardsBehindOutlines() != was.cardsBehindOutlines())
+        showStacking();
+    if (m_game.labelLit() != was.labelLit())
+        lightLabel();
+    const int tenths = m_game.wishPercent() / 10;
+    if (m_game.wishPercent() != was.wishPercent() && tenths >= 0 && tenths <= 10)
+        m_oddsItems[std::size_t(tenths)]->setChecked(true);
+}
+
+// Each control out of place goes under the one that holds its place, so a
+// card that stands elsewhere moves once and only its own rectangle is repainted.
+void MainWindow::showStacking()
+{
+    QList<QWidget *> wanted;
+    QList<QWidget *> outlines;
+    for (QWidget *w : controls())
+        if (!qobject_cast<CardsLib::Cards *>(w))
+            outlines << w;
+    for (int k = 0; k < Game::CardCount; ++k) {
+        if (k == m_game.cardsBehindOutlines())
+            wanted << outlines;
+        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
+            wanted << card;
+    }
+    if (m_game.cardsBehindOutlines() == Game::CardCount)
+        wanted << outlines;
+    for (int k = 0; k < wanted.size(); ++k) {
+        const QList<QWidget *> now = controls();
+        if (now[k] != wanted[k])
+            wanted[k]->stackUnder(now[k]);
+    }
+}
+
+void MainWindow::withRepaintHeld(const std::function<void()> &change)
+{
+    const Table::RepaintHold hold(m_table);
+    change();
+}
+
+// ---- gestures and commands ---------------------------------------------------
+
+Changes MainWindow::pressCard(int i, Button button, float x, float y)
+{
+    return play([&](Game &g) { return g.press(i, button, x, y); });
+}
+
+Changes MainWindow::moveCard(int i, Buttons held, float x, float y)
+{
+    return play([&](Game &g) { return g.move(i, held, x, y); });
+}
+
+Changes MainWindow::releaseCard(int i, Button button, float x, float y)
+{
+    return play([&](Game &g) { return g.release(i, button, x, y); });
+}
+
+Changes MainWindow::doubleClickCard(int i)
+{
+    return play([&](Game &g) { return g.doubleClick(i); });
+}
+
+void MainWindow::deal()
+{
+    play([](Game &g) { return g.deal(); });
+}
+
+// Every card lands somewhere else: the table is repainted whole, once,
+// rather than as a region of a hundred scattered pieces.
+void MainWindow::kick()
+{
+    withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
+}
+
+void MainWindow::wish(int suit, int rank)
+{
+    play([&](Game &g) { return g.wish(suit, rank); });
+}
+
+// The items form an exclusive group, so ticking one unticks the others.
+void MainWindow::setWishOdds(int tenths)
+{
+    m_oddsItems[std::size_t(tenths)]->setChecked(true);
+    m_game.setWishOdds(tenths);
+}
+
+void MainWindow::manualWin()
+{
+    m_game.manualWin();
+}
+
+void MainWindow::rules()
+{
+    m_game.rules();
+}
+
+void MainWindow::hints()
+{
+    m_game.hints();
+}
+
+void MainWindow::about()
+{
+    m_game.about();
+}
+
+void MainWindow::instructions()
+{
+    m_game.instructions();
+}
+
+void MainWindow::viewWebPage()
+{
+    m_game.viewWebPage();
+}
+
+void MainWindow::end()
+{
+    close();
+    QCoreApplication::exit(0);
+}
