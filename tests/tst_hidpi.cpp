@@ -127,6 +127,9 @@ private slots:
         }
         for (int i = 0; i < 24; ++i)
             QCOMPARE(QPointF(g.card(i)->left(), g.card(i)->top()), QPointF(480, 240));
+        // Every screen here is 800 x 600 device-independent pixels, where the
+        // table is shown at 1: a pixel holds 15 twips.
+        QCOMPARE(g.form.table()->scale().steps(), 20);
         for (int i = 0; i < 52; ++i) {
             const CardsLib::Cards *c = g.card(i);
             // Every place of the deal is on the pixel grid across; 1970 twips lies in pixel 131.
