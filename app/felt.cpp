@@ -23,15 +23,19 @@ struct Stop
 constexpr std::array<Stop, 3> Light{{{0, 6, 120, 60}, {0.6, 4, 108, 54}, {1, 2, 98, 49}}};
 
 // The grain: every channel of a pixel moves by -1, 0, 1 or 2, repeating
-// every GrainSide device pixels, too faint for the repeat to show. Each
+// every GrainWidth device pixels across and GrainHeight down, too faint for
+// the repeat to show. Each
 // entry is the step plus one, in all three channels, so that it adds to a
 // band's colour less one without a carry.
-constexpr int GrainSide = 128; // a power of two
+// Powers of two; wide, so that a line of felt is few copies, and low, so
+// that a band's tile is small.
+constexpr int GrainWidth = 128;
+constexpr int GrainHeight = 64;
 
-const std::array<unsigned, GrainSide * GrainSide> &grain()
+const std::array<unsigned, GrainWidth * GrainHeight> &grain()
 {
     static const auto tile = [] {
-        std::array<unsigned, GrainSide * GrainSide> t{};
+        std::array<unsigned, GrainWidth * GrainHeight> t{};
         std::uint32_t seed = 0x9e3779b9u;
         for (unsigned &g : t) {
             seed = seed * 1664525u + 1013904223u;
@@ -105,8 +109,9 @@ void Felt::setGeometry(QSize size, qreal dpr, double grow)
     }
 
     // Each band's colour with the grain on it, one tile a band, made once:
-    // a line of felt is then a few copies out of them.
-    const size_t tile = size_t(GrainSide) * GrainSide;
+    // a line of felt is then a few copies out of them. About 38 bands of
+    // 32 KB, whatever the window's size.
+    const size_t tile = size_t(GrainWidth) * GrainHeight;
     if (m_tiles.size() != m_base.size() * tile) {
         m_tiles.resize(m_base.size() * tile);
         for (size_t b = 0; b < m_base.size(); ++b)
@@ -157,12 +162,12 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
 {
     const double dy = y + 0.5 - m_centreY;
     const double dy2 = dy * dy;
-    const size_t tileLine = size_t(y & (GrainSide - 1)) * GrainSide;
+    const size_t tileLine = size_t(y & (GrainHeight - 1)) * GrainWidth;
     auto run = [&](int from, int to, int band) {
-        const unsigned *line = m_tiles.data() + size_t(band) * GrainSide * GrainSide + tileLine;
+        const unsigned *line = m_tiles.data() + size_t(band) * GrainWidth * GrainHeight + tileLine;
         while (from < to) {
-            const int g = from & (GrainSide - 1);
-            const int n = std::min(to - from, GrainSide - g);
+            const int g = from & (GrainWidth - 1);
+            const int n = std::min(to - from, GrainWidth - g);
             copyPixels(out + (from - x0), line + g, size_t(n) * sizeof(unsigned));
             from += n;
         }

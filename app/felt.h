@@ -53,7 +53,7 @@ private:
     // A pixel at squared distance d2 lies in band k when k bounds are <= d2.
     std::vector<double> m_bounds2;
     std::vector<unsigned> m_base; // per band, the colour less one step of grain
-    std::vector<unsigned> m_tiles; // per band, its colour with the grain, GrainSide square
+    std::vector<unsigned> m_tiles; // per band, its colour with the grain, one grain tile
     std::vector<unsigned> m_scratch;
     // The felt about the last small repaint, in device pixels.
     QImage m_nearby;
