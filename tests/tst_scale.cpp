@@ -11,6 +11,7 @@
 #include "app/keyplay.h"
 #include "cardwidget/cardpainter.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -163,6 +164,9 @@ void ScaleTest::scaleOfEachScreen()
     QCOMPARE(g.form.table()->scale().steps(), steps);
     for (int i = 0; i < 52; ++i)
         QCOMPARE(g.card(i)->size(), card);
+    // A screen reader is told the rectangle the card is drawn in.
+    const QRect told = QAccessible::queryAccessibleInterface(g.card(51))->rect();
+    QCOMPARE(told, QRect(g.card(51)->mapToGlobal(QPoint(0, 0)), card));
     QCOMPARE(g.form.slotFrame(0)->size(), card);
 
     // Every face is drawn at the size shown, pixel for pixel.
