@@ -114,9 +114,13 @@ void Felt::setGeometry(QSize size, qreal dpr, double grow)
     const size_t tile = size_t(GrainWidth) * GrainHeight;
     if (m_tiles.size() != m_base.size() * tile) {
         m_tiles.resize(m_base.size() * tile);
-        for (size_t b = 0; b < m_base.size(); ++b)
+        const unsigned *g = grain().data();
+        for (size_t b = 0; b < m_base.size(); ++b) {
+            unsigned *out = m_tiles.data() + b * tile;
+            const unsigned base = m_base[b];
             for (size_t i = 0; i < tile; ++i)
-                m_tiles[b * tile + i] = m_base[b] + grain()[i];
+                out[i] = base + g[i];
+        }
     }
 }
 
