@@ -3,7 +3,7 @@
 # lib.sh: a real X server with a small window manager, for the end-to-end tests.
 #
 #   source tests/e2e/lib.sh
-#   e2e_start                  # Xvfb (1920x1080, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
+#   e2e_start                  # Xvfb (1024x768, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
 #   e2e_wait_maximised WIN     # waits until the window spans the screen's width, then lets it settle
 #   e2e_wait_exit PID [s]      # succeeds once the process PID has ended
@@ -24,7 +24,9 @@ e2e_start() {
   trap e2e_cleanup EXIT
   local fifo="$E2E_TMP/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # At 1024x768 the table is shown at 1, a pixel for every 15 twips, as
+  # the scripts' places are written.
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   E2E_PIDS+=($!)
   local n
   read -r -t 20 n <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
