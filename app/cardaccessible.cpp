@@ -2,15 +2,142 @@
 // cardaccessible.cpp: the cards as accessible objects, named by what they show and where they lie.
 #include "app/cardaccessible.h"
 
+#include "app/announcer.h"
 #include "cardwidget/cards.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 using PlaceOf = std::function<Places::Place(const CardsLib::Cards &)>;
+
+const QString FaceDown = QStringLiteral("Face-down card");
+
+QString cardCount(int n)
+{
+    return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n);
+}
+
+struct PlacedCard
+{
+    const CardsLib::Cards *card;
+    Places::Place place;
+};
+
+// Every card on the table with its place, back to front.
+std::vector<PlacedCard> placesOnTable(const QWidget *table, const PlaceOf &placeOf)
+{
+    std::vector<PlacedCard> all;
+    all.reserve(52);
+    for (const QObject *child : table->children())
+        if (const auto *c = qobject_cast<const CardsLib::Cards *>(child))
+            all.push_back({c, placeOf(*c)});
+    return all;
+}
+
+// The place with where in it the card lies, so that no two cards of a row
+// read alike: "row 7, 3 of 7" counts from the row's top card, face-down ones
+// included; "deck, 24 cards"; "on the Clubs slot, 4 cards".
+struct Position
+{
+    int above = 0; // the cards of the place higher up than it
+    int count = 0; // the cards of the place, it among them
+    bool operator==(const Position &o) const { return above == o.above && count == o.count; }
+};
+
+Position positionIn(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
+{
+    Position at;
+    if (place.kind == Places::Place::Loose)
+        return at;
+    bool behind = true; // all is in stacking order: those before the card lie behind it
+    for (const PlacedCard &p : all) {
+        if (p.card == &card) {
+            behind = false;
+            ++at.count;
+            continue;
+        }
+        if (p.place != place)
+            continue;
+        ++at.count;
+        if (p.card->top() < card.top() || (p.card->top() == card.top() && behind))
+            ++at.above;
+    }
+    return at;
+}
+
+QString placeSaid(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
+{
+    const QString words = placeWords(place);
+    if (place.kind == Places::Place::Loose)
+        return words;
+    const Position at = positionIn(card, place, all);
+    if (place.kind == Places::Place::Row)
+        return QStringLiteral("%1, %2 of %3").arg(words).arg(at.above + 1).arg(at.count);
+    return QStringLiteral("%1, %2").arg(words, cardCount(at.count));
+}
+
+class CardAnnouncer;
+
+// One look at every card once the operation that changed some has finished:
+// a card joining a row changes what every card of the row says.
+class CardSweep : public QObject
+{
+public:
+    explicit CardSweep(QWidget *table) : QObject(table), m_table(table) { setObjectName(QStringLiteral("CardSweep")); }
+
+    static CardSweep *of(QWidget *table)
+    {
+        auto *sweep = table->findChild<CardSweep *>(QStringLiteral("CardSweep"), Qt::FindDirectChildrenOnly);
+        return sweep ? sweep : new CardSweep(table);
+    }
+
+    // A card that tells something its place and face do not show, a face
+    // turned or a carried card's drop place, is looked at in any case.
+    void schedule(int card = -1, bool force = false)
+    {
+        if (force && card >= 0 && card < 64)
+            m_forced |= std::uint64_t(1) << card;
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(this, &CardSweep::sweepIfPending, Qt::QueuedConnection);
+    }
+    void sweepIfPending()
+    {
+        if (!m_pending)
+            return;
+        m_pending = false;
+        sweep();
+    }
+
+private:
+    void sweep();
+
+    // What a card's words depend on, as the last sweep found it.
+    struct Looked
+    {
+        Places::Place place;
+        float top = 0;
+        short face = 0;
+        int stacked = -1; // its position from the back; -1 before the first sweep
+        bool operator==(const Looked &o) const
+        {
+            return place == o.place && top == o.top && face == o.face && stacked == o.stacked;
+        }
+    };
+
+    QWidget *m_table;
+    bool m_pending = false;
+    std::uint64_t m_forced = 0;
+    std::vector<Looked> m_looked;
+};
 
 // Tells assistive technology what changed about one card, once the operation
 // that changed it has finished: a reveal sets the rank and then the suit, and
@@ -20,23 +147,83 @@ class CardAnnouncer : public QObject
 {
 public:
     CardAnnouncer(CardsLib::Cards *card, PlaceOf placeOf)
-        : QObject(card), m_card(card), m_placeOf(std::move(placeOf)),
-          m_name(cardAccessibleName(*card)), m_place(description())
+        : QObject(card), m_card(card), m_placeOf(std::move(placeOf))
     {
-        connect(card, &CardsLib::Cards::faceChanged, this, &CardAnnouncer::changed);
+        if (const QWidget *table = card->parentWidget())
+            look(placesOnTable(table, m_placeOf));
+        m_nameChanged = m_placeChanged = false;
+        connect(card, &CardsLib::Cards::faceChanged, this, [this] { changed(true); });
         // A move can change the place too: off the deck, or off a slot.
         card->installEventFilter(this);
     }
 
-    QString description() const { return m_over.isEmpty() ? placeWords(m_placeOf(*m_card)) : m_over; }
+    QString description() const
+    {
+        if (!m_over.isEmpty())
+            return m_over;
+        const QWidget *table = m_card->parentWidget();
+        if (!table)
+            return placeWords(m_placeOf(*m_card));
+        return description(placesOnTable(table, m_placeOf));
+    }
+    QString description(const std::vector<PlacedCard> &all) const
+    {
+        if (!m_over.isEmpty())
+            return m_over;
+        for (const PlacedCard &p : all)
+            if (p.card == m_card)
+                return placeSaid(*m_card, p.place, all);
+        return placeWords(m_placeOf(*m_card));
+    }
+    const PlaceOf &placeOf() const { return m_placeOf; }
 
     void setOver(const QString &over)
     {
         if (over == m_over)
             return;
         m_over = over;
-        changed();
+        changed(true);
     }
+
+    // What changed since the last look, worked out from the card's face and
+    // its place's numbers: the words are made only when a screen reader asks
+    // for them. The card's turning up is told at once, the events are left
+    // to the sweep.
+    bool look(const std::vector<PlacedCard> &all)
+    {
+        const short face = m_card->face(), suit = m_card->suit();
+        if (face != m_face || suit != m_suit) {
+            // What a sighted player sees happen: the card turning up.
+            if (m_face == 0 && face != 0)
+                if (Announcer *announcer = Announcer::of(m_card))
+                    announcer->mention(QStringLiteral("Turned up the ") + cardAccessibleName(*m_card));
+            m_face = face;
+            m_suit = suit;
+            m_nameChanged = true;
+        }
+        const auto self = std::find_if(all.begin(), all.end(), [this](const PlacedCard &p) { return p.card == m_card; });
+        const Places::Place place = self != all.end() ? self->place : m_placeOf(*m_card);
+        const Position position = positionIn(*m_card, place, all);
+        if (place != m_place || !(position == m_position) || m_over != m_overTold) {
+            m_place = place;
+            m_position = position;
+            m_overTold = m_over;
+            m_placeChanged = true;
+        }
+        return m_nameChanged || m_placeChanged;
+    }
+
+    void tell(bool withEvents)
+    {
+        if (withEvents && m_nameChanged)
+            send(QAccessible::NameChanged);
+        if (withEvents && m_placeChanged)
+            send(QAccessible::DescriptionChanged);
+        m_nameChanged = m_placeChanged = false;
+    }
+
+    bool focused() const { return m_card->hasKeyFocus(); }
+    int index() const { return m_card->index(); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -47,27 +234,10 @@ protected:
     }
 
 private:
-    void changed()
+    void changed(bool force = false)
     {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QMetaObject::invokeMethod(this, &CardAnnouncer::announce, Qt::QueuedConnection);
-    }
-
-    void announce()
-    {
-        m_pending = false;
-        const QString name = cardAccessibleName(*m_card);
-        const QString place = description();
-        if (name != m_name) {
-            m_name = name;
-            send(QAccessible::NameChanged);
-        }
-        if (place != m_place) {
-            m_place = place;
-            send(QAccessible::DescriptionChanged);
-        }
+        if (QWidget *table = m_card->parentWidget())
+            CardSweep::of(table)->schedule(m_card->index(), force);
     }
 
     void send(QAccessible::Event kind)
@@ -78,10 +248,15 @@ private:
 
     CardsLib::Cards *m_card;
     PlaceOf m_placeOf;
-    QString m_over; // before m_place, which the constructor reads it for
-    QString m_name;
-    QString m_place;
-    bool m_pending = false;
+    QString m_over;
+    // What the screen reader was last told of, as numbers.
+    short m_face = -1;
+    short m_suit = -1;
+    Places::Place m_place;
+    Position m_position;
+    QString m_overTold;
+    bool m_nameChanged = false;
+    bool m_placeChanged = false;
 };
 
 CardAnnouncer *announcerOf(const CardsLib::Cards &card)
@@ -90,6 +265,63 @@ CardAnnouncer *announcerOf(const CardsLib::Cards &card)
         if (auto *announcer = dynamic_cast<CardAnnouncer *>(child))
             return announcer;
     return nullptr;
+}
+
+// Orca asks a card for its name and place whenever it speaks of it and
+// speaks a change only of the card it is on; it drops every event, the
+// command's own announcement among them, once more than fifty wait in its
+// queue, as after Deal or Kick Table Over. The focused card's changes are
+// sent always, the others' only while few change at once.
+void CardSweep::sweep()
+{
+    constexpr int FewEnough = 16;
+    std::vector<CardAnnouncer *> announcers;
+    for (QObject *child : m_table->children())
+        if (auto *card = qobject_cast<CardsLib::Cards *>(child))
+            if (CardAnnouncer *announcer = announcerOf(*card))
+                announcers.push_back(announcer);
+    if (announcers.empty())
+        return;
+    const std::vector<PlacedCard> all = placesOnTable(m_table, announcers.front()->placeOf());
+
+    // Only the cards whose place, height, face or stacking changed, and
+    // those of every place one of them left or joined, can read otherwise:
+    // a step of a drag looks at the one card dragged.
+    std::vector<Looked> now(m_looked.size());
+    std::uint64_t changedCards = m_forced;
+    std::uint32_t changedPlaces = 0;
+    auto placeBit = [](Places::Place p) { return std::uint32_t(1) << (p.kind * 8 + p.number); };
+    for (int at = 0; at < int(all.size()); ++at) {
+        const int i = all[at].card->index();
+        if (i < 0 || i >= 64)
+            continue;
+        if (std::size_t(i) >= now.size())
+            now.resize(std::size_t(i) + 1);
+        Looked &n = now[std::size_t(i)];
+        n = {all[at].place, all[at].card->top(), all[at].card->face(), at};
+        const Looked was = std::size_t(i) < m_looked.size() ? m_looked[std::size_t(i)] : Looked();
+        if (!(n == was) || (changedCards >> i & 1)) {
+            changedCards |= std::uint64_t(1) << i;
+            changedPlaces |= placeBit(n.place);
+            if (was.stacked >= 0)
+                changedPlaces |= placeBit(was.place);
+        }
+    }
+    changedPlaces &= ~placeBit(Places::Place()); // loose cards read alike wherever they lie
+    m_looked = std::move(now);
+    m_forced = 0;
+
+    std::vector<CardAnnouncer *> changed;
+    for (CardAnnouncer *announcer : announcers) {
+        const int i = announcer->index();
+        const bool look = i < 0 || i >= 64 || (changedCards >> i & 1)
+                || (std::size_t(i) < m_looked.size() && (changedPlaces & placeBit(m_looked[std::size_t(i)].place)));
+        if (look && announcer->look(all))
+            changed.push_back(announcer);
+    }
+    const bool few = int(changed.size()) <= FewEnough;
+    for (CardAnnouncer *announcer : changed)
+        announcer->tell(few || announcer->focused());
 }
 
 class CardAccessible : public QAccessibleWidget
@@ -163,7 +395,7 @@ QString cardAccessibleName(const CardsLib::Cards &card)
     const int rank = card.face();
     const int suit = card.suit();
     if (rank == 0)
-        return QStringLiteral("Face-down card");
+        return FaceDown;
     if (rank < 1 || rank > 13 || !CardIdentity::isSuit(suit))
         return QStringLiteral("Card");
     return QLatin1String(Places::rankWord(rank)) + QLatin1String(" of ") + QLatin1String(Places::suitWord(suit));
@@ -194,6 +426,18 @@ void makeCardAccessible(CardsLib::Cards *card, PlaceOf placeOf)
     Q_UNUSED(installed);
 
     new CardAnnouncer(card, std::move(placeOf));
+}
+
+QString cardPlaceSaid(const CardsLib::Cards &card)
+{
+    if (const CardAnnouncer *announcer = announcerOf(card))
+        return announcer->description();
+    return placeWords(Places::Place());
+}
+
+void sweepCardAnnouncements(QWidget *table)
+{
+    CardSweep::of(table)->sweepIfPending();
 }
 
 void announceCardFocus(CardsLib::Cards *card)

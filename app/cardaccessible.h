@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QWidget;
 namespace CardsLib { class Cards; }
 
 // What a sighted player sees of the card: "Queen of Hearts", or
@@ -21,6 +22,13 @@ QString placeWords(Places::Place place);
 // tells, and announces its changes of face and place to assistive technology.
 void makeCardAccessible(CardsLib::Cards *card,
                         std::function<Places::Place(const CardsLib::Cards &)> placeOf);
+
+// The card's place as its accessible object tells it, with where in the
+// place it lies: "row 7, 3 of 7", "deck, 24 cards".
+QString cardPlaceSaid(const CardsLib::Cards &card);
+// Tells assistive technology now of the changes of face and place it would
+// otherwise hear of once the handler has finished.
+void sweepCardAnnouncements(QWidget *table);
 
 // Tells assistive technology that the keyboard is on this card.
 void announceCardFocus(CardsLib::Cards *card);

@@ -2,6 +2,7 @@
 // keyplay.cpp: keys on the table turned into the mouse gestures they stand for.
 #include "app/keyplay.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
 #include "game/game.h"
 #include "app/table.h"
@@ -158,17 +159,57 @@ void KeyPlay::keyUsed()
 
 void KeyPlay::focusCard(int index)
 {
-    if (carriedCard() < 0 && index >= 0 && index < 52)
-        setFocus(index);
+    if (carriedCard() >= 0 || index < 0 || index >= Game::CardCount)
+        return;
+    // The screen reader hears nothing of a focus that stays where it was, nor
+    // of one that moves to a card looking the same in the same place, as
+    // from one card of the deck to the next: it takes them for one.
+    const CardsLib::Cards *to = card(index);
+    const CardsLib::Cards *was = m_focus >= 0 ? card(m_focus) : nullptr;
+    if (m_ring && was && was->geometry() == to->geometry() && cardAccessibleName(*was) == cardAccessibleName(*to))
+        tell(cardAccessibleName(*to) + QStringLiteral(", ") + cardPlaceSaid(*to));
+    setFocus(index);
+}
+
+void KeyPlay::tell(const QString &message)
+{
+    if (Announcer *announcer = Announcer::of(m_view.table))
+        announcer->say(message);
+}
+
+// Where a card let go has come to lie, as the player sees it.
+void KeyPlay::tellLanded(int index, const QString &to)
+{
+    const CardsLib::Cards *c = card(index);
+    const Places::Place place = Places::placeOf(game().card(index), tableWidth());
+    const QString where = cardPlaceSaid(*c);
+    if (place.kind == Places::Place::Deck && c->face() == 0)
+        tell(QStringLiteral("to the bottom of the ") + where);
+    else if (place.kind == Places::Place::Row)
+        tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
+    else if (place.kind == Places::Place::Deck)
+        tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QStringLiteral(" the ") + where);
+    else
+        tell(cardAccessibleName(*c) + QLatin1Char(' ') + where);
+}
+
+float KeyPlay::tableWidth() const
+{
+    return CardsLib::pixelsToTwips(m_view.table->width(), m_view.table->scale());
+}
+
+float KeyPlay::tableHeight() const
+{
+    return CardsLib::pixelsToTwips(m_view.table->height(), m_view.table->scale());
 }
 
 // The card in front of all those that pass the test, or -1.
-int KeyPlay::frontMost(const std::function<bool(const Card &)> &test) const
+int KeyPlay::frontMost(const std::function<bool(int, const Card &)> &test) const
 {
     const Game &g = game();
     int front = -1, frontPosition = -1;
     for (int i = 0; i < Game::CardCount; ++i) {
-        if (!test(g.card(i)))
+        if (!test(i, g.card(i)))
             continue;
         const int position = g.stackPosition(i);
         if (position > frontPosition) {
@@ -179,20 +220,40 @@ int KeyPlay::frontMost(const std::function<bool(const Card &)> &test) const
     return front;
 }
 
+// Of the cards that can be seen: a key never takes the focus out of sight.
 void KeyPlay::focusDeck()
 {
-    const int top = frontMost(
-            [](const Card &c) { return Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop); });
-    if (top >= 0)
+    bool any = false;
+    const int top = frontMost([this, &any](int i, const Card &c) {
+        if (!Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop))
+            return false;
+        any = true;
+        return seen(i);
+    });
+    if (top >= 0) {
         focusCard(top);
+        return;
+    }
+    tell(any ? QStringLiteral("The deck is out of sight") : QStringLiteral("The deck is empty"));
+    bringFocusIntoSight();
 }
 
 // Of the cards labelled for the row, face-down ones of the deal included.
 void KeyPlay::focusRow(int k)
 {
-    const int front = frontMost([k](const Card &c) { return c.lie.rowNumber() == k; });
-    if (front >= 0)
+    bool any = false;
+    const int front = frontMost([this, k, &any](int i, const Card &c) {
+        if (c.lie.rowNumber() != k)
+            return false;
+        any = true;
+        return seen(i);
+    });
+    if (front >= 0) {
         focusCard(front);
+        return;
+    }
+    tell(any ? QStringLiteral("row %1 is out of sight").arg(k) : QStringLiteral("row %1 is empty").arg(k));
+    bringFocusIntoSight();
 }
 
 void KeyPlay::focusTowards(Direction d)
@@ -215,6 +276,31 @@ void KeyPlay::focusTowards(Direction d)
     const int best = nearestTowards(QPointF(from->left(), from->top()), places, d);
     if (best >= 0)
         focusCard(candidates[best]);
+    else
+        bringFocusIntoSight();
+}
+
+// A focus left on a card out of sight, by a kick or a smaller window, goes
+// to the nearest card that can be seen when a key finds none better.
+void KeyPlay::bringFocusIntoSight()
+{
+    if (m_focus < 0 || seen(m_focus))
+        return;
+    const CardsLib::Cards *from = card(m_focus);
+    int nearest = -1;
+    double nearestDistance = 0;
+    for (int i = 0; i < Game::CardCount; ++i) {
+        if (i == m_focus || !seen(i))
+            continue;
+        const CardsLib::Cards *c = card(i);
+        const double distance = std::hypot(c->left() - from->left(), c->top() - from->top());
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest >= 0)
+        focusCard(nearest);
 }
 
 void KeyPlay::setFocus(int index)
@@ -328,12 +414,13 @@ void KeyPlay::doubleClick()
     if (i < 0)
         return;
     QPointF p = pointerInCard(i, aim);
-    play([&](Game &g) { return g.press(i, LeftButton, float(p.x()), float(p.y())); });
+    m_view.press(i, LeftButton, float(p.x()), float(p.y()));
     p = pointerInCard(i, aim);
-    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
-    play([&](Game &g) { return g.doubleClick(i); });
+    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    m_view.doubleClick(i);
     p = pointerInCard(i, aim);
-    play([&](Game &g) { return g.release(i, LeftButton, float(p.x()), float(p.y())); });
+    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    tellLanded(i, QStringLiteral("to"));
     refocusIfHidden();
 }
 
@@ -345,11 +432,13 @@ void KeyPlay::pickUp(Button button)
         return;
     const QPointF p = pointerInCard(i, aim);
     const float x = float(p.x()), y = float(p.y());
-    const Changes pressed = play([&](Game &g) { return g.press(i, button, x, y); });
+    // A card turning up tells of itself.
+    const bool faceUp = game().card(i).face != 0;
+    const Changes pressed = m_view.press(i, button, x, y);
     // A right press on a card it cannot take grabs nothing, and the player
     // lets go at once: a right click.
     if (button == RightButton && !pressed.grabbed) {
-        play([&](Game &g) { return g.release(i, RightButton, x, y); });
+        m_view.release(i, RightButton, x, y);
         return;
     }
     m_carry = Carry();
@@ -365,6 +454,12 @@ void KeyPlay::pickUp(Button button)
     } else {
         m_carry.cards.push_back(i);
     }
+    if (m_carry.cards.size() > 1)
+        tell(QStringLiteral("Picked up %1 cards of %2")
+                     .arg(m_carry.cards.size())
+                     .arg(placeWords(Places::placeOf(game().card(i), tableWidth()))));
+    else if (faceUp)
+        tell(QStringLiteral("Picked up the ") + cardAccessibleName(*card(i)));
 }
 
 QString KeyPlay::Target::said() const
@@ -386,13 +481,18 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     const CardsLib::Cards *card = this->card(m_carry.index);
     // A row is carried with its highest card below the row's end: the
     // pressed card lies this much lower than that one.
-    float belowHighest = 0;
-    for (int i : m_carry.cards)
+    float belowHighest = 0, aboveLowest = 0;
+    for (int i : m_carry.cards) {
         belowHighest = std::max(belowHighest, card->top() - this->card(i)->top());
+        aboveLowest = std::max(aboveLowest, this->card(i)->top() - card->top());
+    }
+    // A row's end below the window's bottom is brought up into sight, as far
+    // as the row line allows: below it the card still joins the row.
+    const float lowestInSight = tableHeight() - card->heightTwips() - aboveLowest;
+    const float highestInRow = Places::RowLine + CardsLib::pixelsToTwips(1, m_view.table->scale());
     places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
-    const float tableWidth = CardsLib::pixelsToTwips(m_view.table->width(), m_view.table->scale());
     for (int j = 0; j < 4; ++j)
-        places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth), Places::SlotTop), true});
+        places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth()), Places::SlotTop), true});
     for (int k = 1; k <= Places::RowCount; ++k) {
         float lowest = -1;
         for (int i = 0; i < 52; ++i) {
@@ -404,7 +504,8 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
             lowest = std::max(lowest, c.top);
         }
         // An empty row is started where the deal starts it.
-        const float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
+        float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
+        top = std::max(std::min(top, lowestInSight), highestInRow);
         places.push_back({{Target::Row, k}, QPointF(Places::RowLeft(k), top), false});
     }
     // Over the label's top left corner, so that the label is seen to turn red.
@@ -437,7 +538,7 @@ void KeyPlay::carryTowards(Direction d)
     const DropPlace *best = nullptr;
     double bestDistance = 0;
     for (const DropPlace &p : places) {
-        if (p.target == m_carry.over || p.onTop != (along ? top : !top))
+        if (p.target == m_carry.over || p.onTop != (along ? top : !top) || !inSight(p))
             continue;
         const double dx = p.cardAt.x() - x;
         if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
@@ -451,10 +552,22 @@ void KeyPlay::carryTowards(Direction d)
         carryTo(*best);
 }
 
+// A place where the carried card would lie wholly beyond the window's right
+// or bottom edge cannot be seen, and the keys do not go there.
+bool KeyPlay::inSight(const DropPlace &place) const
+{
+    return place.cardAt.x() < tableWidth() && place.cardAt.y() < tableHeight();
+}
+
 void KeyPlay::carryToRow(int k)
 {
-    if (carriedCard() >= 0)
-        carryTo(dropPlaces()[FirstRowPlace + k - 1]);
+    if (carriedCard() < 0)
+        return;
+    const DropPlace place = dropPlaces()[FirstRowPlace + k - 1];
+    if (inSight(place))
+        carryTo(place);
+    else
+        tell(QStringLiteral("row %1 is out of sight").arg(k));
 }
 
 void KeyPlay::carryToDeck()
@@ -470,6 +583,7 @@ void KeyPlay::carryTo(const DropPlace &place)
         m_carry.over = place.target;
         setCardCarriedOver(card(m_carry.index), place.target.said());
     }
+    tell(place.target.said());
 }
 
 // The moves a hand on the mouse would make on the way, in short steps, so
@@ -484,12 +598,17 @@ void KeyPlay::movePointerTo(QPoint to)
         const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
                         from.y() + qRound(double(way.y()) * s / steps));
         const QPointF p = pointerInCard(m_carry.index, at);
-        play([&](Game &g) { return g.move(m_carry.index, held, float(p.x()), float(p.y())); });
+        m_view.move(m_carry.index, held, float(p.x()), float(p.y()));
     }
     m_carry.pointer = to;
 }
 
 void KeyPlay::letGo()
+{
+    letGo(QStringLiteral("to"));
+}
+
+void KeyPlay::letGo(const QString &to)
 {
     if (carriedCard() < 0)
         return;
@@ -500,7 +619,8 @@ void KeyPlay::letGo()
     CardsLib::Cards *card = this->card(carry.index);
     setCardCarriedOver(card, QString());
     const QPointF p = pointerInCard(carry.index, carry.pointer);
-    play([&](Game &g) { return g.release(carry.index, carry.button, float(p.x()), float(p.y())); });
+    m_view.release(carry.index, carry.button, float(p.x()), float(p.y()));
+    tellLanded(carry.index, to);
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
     refocusIfHidden();
@@ -533,7 +653,7 @@ void KeyPlay::putBack()
     if (carriedCard() < 0)
         return;
     movePointerTo(m_carry.origin);
-    letGo();
+    letGo(QStringLiteral("back to"));
 }
 
 // ---- events ------------------------------------------------------------

@@ -28,15 +28,19 @@ class KeyPlay : public QObject
 public:
     enum class Direction { Left, Right, Up, Down };
 
-    // What the keys play on: the game, the widgets that show it, and the way
-    // to run one of the game's operations and show what it changed.
+    // What the keys play on: the game, the widgets that show it, and the
+    // mouse's own gestures on a card, which run the game's operation and show
+    // what it changed.
     struct View
     {
         Table *table;
         const Game *game;
         const std::array<CardsLib::Cards *, Game::CardCount> *cards;
         const TableLabel *label;
-        std::function<Changes(const std::function<Changes(Game &)> &)> play;
+        std::function<Changes(int, Button, float, float)> press;
+        std::function<Changes(int, Buttons, float, float)> move;
+        std::function<Changes(int, Button, float, float)> release;
+        std::function<Changes(int)> doubleClick;
     };
 
     KeyPlay(QObject *owner, View view);
@@ -112,21 +116,27 @@ private:
 
     std::vector<DropPlace> dropPlaces() const;
     void carryTo(const DropPlace &place);
+    bool inSight(const DropPlace &place) const;
     void movePointerTo(QPoint to);
     QPointF pointerInCard(int index, QPoint pointer) const;
     int cardAt(QPoint pointer) const;
     int aimGesture(QPoint &aim);
     void refocusIfHidden();
+    void bringFocusIntoSight();
     bool seen(int index) const;
-    int frontMost(const std::function<bool(const Card &)> &test) const;
+    int frontMost(const std::function<bool(int, const Card &)> &test) const;
     void keyUsed();
+    void tell(const QString &message);
+    void tellLanded(int index, const QString &to);
+    void letGo(const QString &to);
+    float tableWidth() const;
+    float tableHeight() const;
     void setFocus(int index);
     void showRing();
     void announceFocus();
 
     const Game &game() const { return *m_view.game; }
     CardsLib::Cards *card(int i) const { return (*m_view.cards)[std::size_t(i)]; }
-    Changes play(const std::function<Changes(Game &)> &operation) { return m_view.play(operation); }
 
     View m_view;
     int m_focus = -1;

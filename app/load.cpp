@@ -2,10 +2,12 @@
 // load.cpp: start-up, the card-back picture and the resizing of the table.
 #include "app/mainwindow.h"
 
+#include "app/announcer.h"
 #include "app/backpicture.h"
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
+#include "app/undoplay.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/twips.h"
 
@@ -49,6 +51,8 @@ void MainWindow::Load()
 
     // The keys belong to the table from the start.
     m_keyPlay->start();
+    m_undo->start();
+    Announcer::of(this)->summarise(dealSummary(*this));
 }
 
 void MainWindow::loadBackPictures()

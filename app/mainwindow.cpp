@@ -2,17 +2,21 @@
 // mainwindow.cpp: the window, the controls of the table and the game shown on them.
 #include "app/mainwindow.h"
 
+#include "app/announcer.h"
 #include "app/cardaccessible.h"
 #include "app/keyplay.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
+#include "app/undoplay.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/twips.h"
+#include "game/history.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QPointer>
 
 MainWindow::MainWindow(Outside &outside, QWidget *parent)
     : QMainWindow(parent), m_outside(*this, outside), m_game(m_outside)
@@ -41,6 +45,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::GameOutside::showMessage(const QString &text)
 {
+    if (text == QLatin1String("YouWon!") && m_view.m_undo)
+        m_view.m_undo->saidYouWon();
     m_view.show(m_view.m_game.takeChanges());
     m_outside.showMessage(text);
 }
@@ -62,8 +68,21 @@ void MainWindow::createControls()
                           createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
+    using namespace std::placeholders;
     m_keyPlay = new KeyPlay(this, {m_table, &m_game, &m_cards, m_label,
-                                   [this](const std::function<Changes(Game &)> &op) { return play(op); }});
+                                   std::bind(&MainWindow::pressCard, this, _1, _2, _3, _4),
+                                   std::bind(&MainWindow::moveCard, this, _1, _2, _3, _4),
+                                   std::bind(&MainWindow::releaseCard, this, _1, _2, _3, _4),
+                                   std::bind(&MainWindow::doubleClickCard, this, _1)});
+    m_undo = new UndoPlay(this, {m_table, &m_game, &m_cards, m_keyPlay,
+                                 [this](const GameSnapshot &s) { restore(s); },
+                                 [this](int i) { m_keyPlay->focusCard(i); },
+                                 [this] { m_game.checkWin(); }});
+    auto *announcer = new Announcer(this);
+    announcer->setBeforeSpeaking([table = QPointer<QWidget>(m_table)] {
+        if (table)
+            sweepCardAnnouncements(table);
+    });
     for (int i : {1, 0}) {
         auto *card = new CardsLib::Cards(i, m_table);
         card->place(DeckLeft, DeckTop);
@@ -221,48 +240,75 @@ void MainWindow::withRepaintHeld(const std::function<void()> &change)
     change();
 }
 
+// ---- taking moves back ----------------------------------------------------------
+
+GameSnapshot MainWindow::snapshot() const
+{
+    return m_game.snapshot();
+}
+
+void MainWindow::restore(const GameSnapshot &s)
+{
+    Game game = m_game;
+    game.setTableSize(tableWidth(), tableHeight());
+    game.restore(s);
+    withRepaintHeld([&] { showGame(game); });
+    m_oddsItems[std::size_t(game.wishPercent() / 10)]->setChecked(true);
+}
+
 // ---- gestures and commands ---------------------------------------------------
 
 Changes MainWindow::pressCard(int i, Button button, float x, float y)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Press, i, button);
     return play([&](Game &g) { return g.press(i, button, x, y); });
 }
 
 Changes MainWindow::moveCard(int i, Buttons held, float x, float y)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Drag, i);
     return play([&](Game &g) { return g.move(i, held, x, y); });
 }
 
 Changes MainWindow::releaseCard(int i, Button button, float x, float y)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Release, i, button);
     return play([&](Game &g) { return g.release(i, button, x, y); });
 }
 
 Changes MainWindow::doubleClickCard(int i)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::DoubleClick, i);
     return play([&](Game &g) { return g.doubleClick(i); });
 }
 
 void MainWindow::deal()
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Deal);
     play([](Game &g) { return g.deal(); });
+    // What the player then sees, in one sentence.
+    Announcer::of(this)->summarise(dealSummary(*this));
 }
 
 // Every card lands somewhere else: the table is repainted whole, once,
 // rather than as a region of a hundred scattered pieces.
 void MainWindow::kick()
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Kick);
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
+    Announcer::of(this)->summarise(kickSummary(*this));
 }
 
 void MainWindow::wish(int suit, int rank)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Wish);
     play([&](Game &g) { return g.wish(suit, rank); });
 }
 
 // The items form an exclusive group, so ticking one unticks the others.
 void MainWindow::setWishOdds(int tenths)
 {
+    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Odds);
     m_oddsItems[std::size_t(tenths)]->setChecked(true);
     m_game.setWishOdds(tenths);
 }

@@ -18,6 +18,8 @@
 class QAction;
 class Frame;
 class KeyPlay;
+class UndoPlay;
+struct GameSnapshot;
 class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
@@ -85,6 +87,12 @@ public:
     // Play by keys, through the gestures above.
     KeyPlay *keyPlay() const { return m_keyPlay; }
 
+    // Moves taken back and made again.
+    UndoPlay *undoPlay() const { return m_undo; }
+    // The game as plain numbers, and the game laid out again from them.
+    GameSnapshot snapshot() const;
+    void restore(const GameSnapshot &s);
+
 private:
     // The outside world as the game sees it: before a message box stands
     // over the table, the table shows what the game has done so far.
@@ -129,4 +137,5 @@ private:
     std::array<CardsLib::Cards *, 52> m_cards{};
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
+    UndoPlay *m_undo = nullptr;
 };

@@ -2,8 +2,11 @@
 // menubar.cpp: the menu bar of the window, built from one table.
 #include "app/mainwindow.h"
 
+#include "app/table.h"
+
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -104,4 +107,15 @@ void MainWindow::createMenuBar()
 
     command(bar, "MnuKick", "&Kick Table Over", &MainWindow::kick);
     command(bar, "MnuWin", "M&anual  Win", &MainWindow::manualWin);
+
+    // However a menu is closed, by Escape, a click elsewhere or Alt, the keys
+    // go back to the table: the menu bar would otherwise keep them after
+    // Escape, its title lit, until a second Escape.
+    for (QMenu *menu : bar->findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QMetaObject::invokeMethod(this, [this] {
+                if (!QApplication::activePopupWidget() && menuBar()->hasFocus())
+                    m_table->setFocus(Qt::PopupFocusReason);
+            }, Qt::QueuedConnection);
+        });
 }

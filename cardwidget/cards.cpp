@@ -149,16 +149,18 @@ void Cards::paintEvent(QPaintEvent *)
         paintFocusRing(p, dpr);
 }
 
-// A blue band with a white line inside it, along the card's own rounded edge,
-// as much wider as the table is shown larger. It is laid out in whole device pixels at every ratio, and moved onto the
-// device's pixel grid: at a ratio of 1.5 a card can start half a device pixel
-// into one, and its straight edges would blur.
+// A yellow band at the card's edge, a black one inside it and a thin yellow
+// line inside that: the yellow stands out from the felt and from dark backs,
+// the black from light faces and light backs, so the ring is seen on
+// whatever the card shows and wherever it lies. The bands grow with the
+// card, are laid out in whole device pixels at every ratio, and are moved
+// onto the device's pixel grid: at a ratio of 1.5 a card can start half a
+// device pixel into one, and its straight edges would blur.
 void Cards::paintFocusRing(QPainter &p, qreal dpr)
 {
     const int w = qRound(width() * dpr), h = qRound(height() * dpr);
-    const qreal grow = m_scale.factor();
-    const int band = qMax(3, qRound(3 * grow * dpr));
-    const int line = qMax(1, qRound(grow * dpr));
+    const int band = qMax(2, qRound(w / 36.0));
+    const int line = qMax(1, band / 2);
     const qreal radius = 4.5 * width() / 72.0 * dpr;
     const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
     const QPointF onGrid(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y());
@@ -177,8 +179,10 @@ void Cards::paintFocusRing(QPainter &p, qreal dpr)
                             qMax(0.0, radius - in));
         p.fillPath(area, color);
     };
-    ring(0, band, QColor(16, 96, 232));
-    ring(band, line, QColor(255, 255, 255));
+    const QColor light(255, 214, 10), dark(0, 0, 0);
+    ring(0, band, light);
+    ring(band, band, dark);
+    ring(2 * band, line, light);
     p.restore();
 }
 

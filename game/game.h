@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+struct GameSnapshot;
+
 // Where a card lies, in the distinctions the rules make.
 struct Lie
 {
@@ -163,6 +165,14 @@ public:
     // the same table, though the drag's record differs.
     bool sameTable(const Game &o) const;
 
+    // Says "YouWon!" when the four slots hold 52 cards between them.
+    void checkWin();
+
+    // The whole game as plain numbers, for the history of moves, and the
+    // game laid out again from them at its present size.
+    GameSnapshot snapshot() const;
+    void restore(const GameSnapshot &s);
+
     // The changes made since the last operation ended, taken away; for a
     // view that must show the table before the outside world is asked.
     Changes takeChanges();
@@ -194,7 +204,6 @@ private:
     void tryWish();
     void claimWishedCard();
     void stackCard(int i);
-    void checkWin();
     void takeCard(int i, float x, float y);
     void takeRow(int i, float x, float y);
     void bringRowForward();

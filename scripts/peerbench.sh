@@ -7,13 +7,14 @@
 #                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y]
 #
 # The game must be built in BUILD_DIR (default build/). The floor is built
-# there from ../shared/tools/qt6baseline.cpp when it is missing, and so is
-# scripts/firstpaint.c, which times each program's first paint. The screen
+# there from scripts/qt6floor.cpp when it is missing, and so is
+# scripts/firstpaint.c, which times each program's first paint; each
+# program is measured by scripts/benchrun.sh. The screen
 # is 1920x1080 unless --screen says otherwise; --scale sets QT_SCALE_FACTOR
 # (and GDK_SCALE, rounded, for a GTK peer) for every program; --drag moves
 # the drag point of one program (floor, aisleriot, kpat, pavinto). Peers are
 # measured when installed: `apt-get install aisleriot kpat`. Every program
-# gets the same pointer drag of a card, 500 steps along the measuring tool's
+# gets the same pointer drag of a card, 500 steps round benchrun.sh's
 # diamond; the per-run figures stay in OUT_DIR as TSV (--report prints the
 # table of those again, with the same options, without measuring). With
 # ROUNDS > 1 the programs take turns, RUNS / ROUNDS runs each a round, so
@@ -40,19 +41,15 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-tools=""
-for dir in ../shared/tools /work/shared/tools; do
-    [ -f "$dir/peerbench.sh" ] && { tools=$(cd "$dir" && pwd); break; }
-done
-[ -n "$tools" ] || { echo "peerbench: ../shared/tools/peerbench.sh not found" >&2; exit 2; }
 [ -x "$build/pavinto" ] || { echo "peerbench: build the game first ($build/pavinto)" >&2; exit 2; }
 [ -n "$out" ] || out="$build/peerbench/$screen-x$scale"
 mkdir -p "$out"
 
-floor="$build/qt6baseline"
-if [ ! -x "$floor" ] || [ "$tools/qt6baseline.cpp" -nt "$floor" ]; then
+floor="$build/qt6floor"
+if [ ! -x "$floor" ] || [ scripts/qt6floor.cpp -nt "$floor" ]; then
     # shellcheck disable=SC2046
-    g++ -O2 -fPIC "$tools/qt6baseline.cpp" $(pkg-config --cflags --libs Qt6Widgets) -o "$floor" 2>/dev/null
+    g++ -O2 -fPIC scripts/qt6floor.cpp $(pkg-config --cflags --libs Qt6Widgets) -o "$floor" \
+        || { echo "peerbench: the floor program did not build" >&2; exit 2; }
 fi
 firstpaint="$build/firstpaint"
 if [ ! -x "$firstpaint" ] || [ scripts/firstpaint.c -nt "$firstpaint" ]; then
@@ -79,7 +76,7 @@ add() {
     local l=$1
     labels+=("$l"); pattern[$l]=$2; drag[$l]=${dragAt[$l]:-$3}; step[$l]=$4; shift 4; cmd[$l]="$*"
 }
-add floor '^Qt6Baseline$' "$(below 70 95)" 4,2 "$floor"
+add floor '^Qt6Floor$' "$(below 70 95)" 4,2 "$floor"
 if [ "$peers" = 1 ]; then
     [ -x /usr/games/sol ] && add aisleriot '^Klondike$' "$(spread 136 545)" 4,2 /usr/games/sol
     [ -x /usr/games/kpat ] && add kpat '^Klondike' "$(spread 1547 760)" -4,2 /usr/games/kpat --gametype klondike
@@ -98,7 +95,7 @@ for ((r = 1; r <= rounds * measure; r++)); do
         echo "== round $r: $l: ${cmd[$l]} (drag at ${drag[$l]})" >&2
         rm -f "$out/$l.fp.r$r"
         # shellcheck disable=SC2086
-        bash "$tools/peerbench.sh" -n "$per_round" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
+        bash scripts/benchrun.sh -n "$per_round" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
             --screen "$screen" --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" \
             --raw "$out/$l.r$r.tsv" -- "$firstpaint" "$out/$l.fp.r$r" ${cmd[$l]} \
             >"$out/$l.r$r.txt" 2>&1 || { cat "$out/$l.r$r.txt" >&2; exit 1; }

@@ -13,7 +13,10 @@
 #include "mouse.h"
 
 #include "app/cardplace.h"
+#include "app/keyplay.h"
+#include "app/undoplay.h"
 #include "cardwidget/twips.h"
+#include "tablestate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,6 +69,8 @@ enum class Kind : std::uint8_t {
     Restore,
     Flush,        // let Qt deliver what it has posted (paints, layouts)
     Key,          // a key of play on the table (item), with Shift when button is 1
+    Undo,         // Ctrl+Z
+    Redo,         // Ctrl+Y
 };
 
 // A place on the table: an offset from the left or top edge, or from the
@@ -142,6 +147,8 @@ Event minimise() { return {Kind::Minimise, 0, 0, {}, {}, 0}; }
 Event restore() { return {Kind::Restore, 0, 0, {}, {}, 0}; }
 Event flush() { return {Kind::Flush, 0, 0, {}, {}, 0}; }
 Event key(int which, bool shift = false) { return {Kind::Key, 0, shift ? 1 : 0, {}, {}, which}; }
+Event undo() { return {Kind::Undo, 0, 0, {}, {}, 0}; }
+Event redo() { return {Kind::Redo, 0, 0, {}, {}, 0}; }
 
 std::string coordText(Coord c)
 {
@@ -184,6 +191,8 @@ std::string directEventText(const Event &e)
     case Kind::Minimise: return "minimise()";
     case Kind::Restore: return "restore()";
     case Kind::Flush: return "flush()";
+    case Kind::Undo: return "undo()";
+    case Kind::Redo: return "redo()";
     case Kind::Key:
         std::snprintf(buf, sizeof buf, "key(%d%s) /* %s%s */", e.item, e.button ? ", true" : "",
                       e.button ? "Shift+" : "", tableKeys[e.item].name);
@@ -474,6 +483,8 @@ private:
             m_planned.push_back(flush());
         else if (r < 992)
             keys();
+        else if (r < 996)
+            undos();
         else
             gesture();
     }
@@ -485,6 +496,16 @@ private:
             const int k = below(tableKeyCount);
             m_planned.push_back(key(k, tableKeys[k].key == Qt::Key_Space && chance(0.3)));
         }
+    }
+
+    // A few moves taken back, and some of them made again.
+    void undos()
+    {
+        const int back = 1 + below(6);
+        for (int n = back; n > 0; --n)
+            m_planned.push_back(undo());
+        for (int n = below(back + 1); n > 0; --n)
+            m_planned.push_back(redo());
     }
 
     std::mt19937_64 m_rng;
@@ -600,6 +621,15 @@ public:
             QCoreApplication::processEvents();
             break;
         case Kind::Flush: QCoreApplication::processEvents(); break;
+        case Kind::Undo:
+        case Kind::Redo: {
+            const int k = e.kind == Kind::Undo ? Qt::Key_Z : Qt::Key_Y;
+            QKeyEvent down(QEvent::KeyPress, k, Qt::ControlModifier);
+            QApplication::sendEvent(m_form.table(), &down);
+            QKeyEvent up(QEvent::KeyRelease, k, Qt::ControlModifier);
+            QApplication::sendEvent(m_form.table(), &up);
+            break;
+        }
         case Kind::Key: {
             const Qt::KeyboardModifiers mods = e.button ? Qt::ShiftModifier : Qt::NoModifier;
             QKeyEvent down(QEvent::KeyPress, tableKeys[e.item].key, mods);
@@ -609,6 +639,20 @@ public:
             break;
         }
         }
+    }
+
+    // The hands taken off the game: every button let go, through the window
+    // too, and a card the keys carry put back.
+    void letGo()
+    {
+        for (int b : {1, 2, 4})
+            send(release(0, b));
+        for (int b : {1, 2, 4})
+            if (QGuiApplication::mouseButtons() & qtButton(b))
+                send(viaWindow(release(0, b)));
+        if (m_form.keyPlay()->carriedCard() >= 0)
+            send(key(tableKeyCount - 1)); // Escape
+        PopupCloser::closeAll();
     }
 
 private:
@@ -754,6 +798,21 @@ QString violation(const MainWindow &f)
     if (f.game().lowestTop() < 0)
         return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
     return QString();
+}
+
+// The state without Drawn and without the identity of every card that
+// had none in `start`: its face, 0 there, still counts.
+TableState withoutIdentities(TableState s, const TableState &start)
+{
+    static const QRegularExpression identity(QStringLiteral("Tag '[^']*' (Value \\d+) Suit \\d+"));
+    for (int i = 0; i < s.lines.size(); ++i) {
+        QString &line = s.lines[i];
+        if (line.startsWith(QLatin1String("Drawn(")))
+            line.clear();
+        else if (line.startsWith(QLatin1String("card ")) && start.lines[i].contains(QLatin1String("Tag '0'")))
+            line.replace(identity, QStringLiteral("Tag ? \\1 Suit ?"));
+    }
+    return s;
 }
 
 // ---- Running a stream ----------------------------------------------------------
@@ -1035,6 +1094,58 @@ private slots:
         QFETCH(int, events);
         if (const auto f = playSeed(seed, events))
             QFAIL(qPrintable(describe(seed, *f)));
+    }
+
+    // A stream played, then every move undone back to the start and redone
+    // to the end. Undone, the table and the record are the start's, except
+    // that a card turned up in the run keeps its face, face down.
+    void undoneAndRedone_data()
+    {
+        QTest::addColumn<quint64>("seed");
+        for (quint64 seed : {3u, 4242u, 900001u})
+            QTest::addRow("seed %llu", (unsigned long long)seed) << seed;
+    }
+    void undoneAndRedone()
+    {
+        QFETCH(quint64, seed);
+        TestGame game{std::uint32_t(seed)};
+        Player player(game);
+        const QSize startSize = game.form.table()->size();
+        const TableState start = TableState::of(game);
+        Stream monkey(seed);
+        for (int i = 0; i < 8000; ++i)
+            player.send(monkey.next());
+        player.letGo();
+        // At the start's size, so that the stacked cards lie where a resize
+        // to it leaves them, at the start and at the end alike.
+        game.form.setWindowState(Qt::WindowMaximized);
+        QCoreApplication::processEvents();
+        game.form.table()->resize(startSize);
+        UndoPlay &undo = *game.form.undoPlay();
+        QVERIFY(!undo.midGesture());
+        const TableState end = TableState::of(game);
+        const std::size_t made = undo.history().moveCount();
+        QVERIFY(made > 100);
+
+        std::size_t undone = 0;
+        while (undo.history().canUndo() && undone <= made) {
+            QTest::keyClick(game.form.table(), Qt::Key_Z, Qt::ControlModifier);
+            ++undone;
+        }
+        QCOMPARE(undone, made);
+        // Where the start had no identity a card may now hold one, face
+        // down; Drawn must then say which are handed out, as always.
+        const QString broken = violation(game.form);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        COMPARE_STATE(withoutIdentities(start, start), withoutIdentities(TableState::of(game), start));
+
+        std::size_t redone = 0;
+        while (undo.history().canRedo() && redone <= made) {
+            QTest::keyClick(game.form.table(), Qt::Key_Y, Qt::ControlModifier);
+            ++redone;
+        }
+        QCOMPARE(redone, made);
+        COMPARE_STATE(end, TableState::of(game));
     }
 
     // In a narrow window the menu bar folds its last menus behind a button,

@@ -122,7 +122,7 @@ private slots:
         QVERIFY(tag(card) != QLatin1String("0"));
 
         QCOMPARE(nameOf(card), QStringLiteral("Face-down card"));
-        QCOMPARE(placeOf(card), QStringLiteral("deck"));
+        QCOMPARE(placeOf(card), QStringLiteral("deck, 24 cards"));
         const QString all = everythingSaidAbout(card);
         for (const QString &word : faceName.split(QLatin1String(" of ")))
             QVERIFY2(!all.contains(word), qPrintable(all));
@@ -136,13 +136,15 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("place");
-        QTest::newRow("face up, row 1") << 51 << "row 1";
-        QTest::newRow("face down, row 2") << 50 << "row 2";
-        QTest::newRow("face up, row 4") << 33 << "row 4";
-        QTest::newRow("face down, row 7") << 25 << "row 7";
-        QTest::newRow("face up, row 7") << 24 << "row 7";
-        QTest::newRow("deck") << 0 << "deck";
-        QTest::newRow("deck, last") << 23 << "deck";
+        // Counted from the row's top card down, the face-down ones included.
+        QTest::newRow("face up, row 1") << 51 << "row 1, 1 of 1";
+        QTest::newRow("face down, row 2") << 50 << "row 2, 1 of 2";
+        QTest::newRow("face up, row 4") << 33 << "row 4, 4 of 4";
+        QTest::newRow("face down, row 7") << 25 << "row 7, 6 of 7";
+        QTest::newRow("face down, top of row 7") << 45 << "row 7, 1 of 7";
+        QTest::newRow("face up, row 7") << 24 << "row 7, 7 of 7";
+        QTest::newRow("deck") << 0 << "deck, 24 cards";
+        QTest::newRow("deck, last") << 23 << "deck, 24 cards";
     }
     void dealtCardsSayWhereTheyLie()
     {
@@ -166,19 +168,19 @@ private slots:
         g.form.doubleClickCard(51);
         g.form.releaseCard(51, LeftButton, 300, 400);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
-        QCOMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
+        QCOMPARE(placeOf(card), QStringLiteral("on the Hearts slot, 1 card"));
 
         // Dropped onto the Spades slot it lies there, whatever its suit...
         g.form.pressCard(51, LeftButton, 300, 400);
         g.place(card, g.form.slotLeft(0) + 100, 300);
         g.form.releaseCard(51, LeftButton, 300, 400);
         QCOMPARE(caption(card), QStringLiteral("stacked"));
-        QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot"));
+        QCOMPARE(placeOf(card), QStringLiteral("on the Spades slot, 1 card"));
 
         // ...until the next Resize puts it on the slot of its suit.
         g.form.showNormal();
         g.form.resize(600, 450);
-        QTRY_COMPARE(placeOf(card), QStringLiteral("on the Hearts slot"));
+        QTRY_COMPARE(placeOf(card), QStringLiteral("on the Hearts slot, 1 card"));
 
         // Kick Table Over can leave a stacked card anywhere.
         g.place(card, 3000, 2500);
@@ -269,7 +271,7 @@ private slots:
         QCoreApplication::processEvents();
         const auto places = announcedFor(card, QAccessible::DescriptionChanged);
         QCOMPARE(places.size(), 1);
-        QCOMPARE(places[0].text, QStringLiteral("row 3"));
+        QCOMPARE(places[0].text, QStringLiteral("row 3, 4 of 4"));
         QVERIFY(announcedFor(card, QAccessible::NameChanged).isEmpty());
 
         // A move alone can change the place: off a slot, by Kick Table Over.
@@ -284,27 +286,33 @@ private slots:
         QCOMPARE(moved.size(), 1);
         QCOMPARE(moved[0].text, QStringLiteral("loose on the table"));
 
-        // Deal turns every card down and seven up again: each card whose name
-        // ends up other than it was says so once, with its final name.
-        QStringList before;
+        // Deal turns every card down and seven up again and changes every
+        // card's place: too many events for a screen reader, which drops
+        // them all, the deal's own announcement with them. Only the card the
+        // keys are on tells of itself, with its final name and place.
+        int focus = -1;
         for (int j = 0; j < 52; ++j)
-            before << nameOf(g.card(j));
+            if (g.card(j)->hasKeyFocus())
+                focus = j;
+        QVERIFY(focus >= 0);
+        const QString focusBefore = nameOf(g.card(focus)) + placeOf(g.card(focus));
         announced.clear();
         g.trigger(QStringLiteral("MnuDeal"));
         QCoreApplication::processEvents();
-        int changed = 0;
         for (int j = 0; j < 52; ++j) {
-            const auto said = announcedFor(g.card(j), QAccessible::NameChanged);
-            const QString now = nameOf(g.card(j));
-            if (now == before[j]) {
-                QVERIFY2(said.isEmpty(), qPrintable(now));
+            const auto names = announcedFor(g.card(j), QAccessible::NameChanged);
+            const auto places = announcedFor(g.card(j), QAccessible::DescriptionChanged);
+            if (j != focus) {
+                QVERIFY2(names.isEmpty() && places.isEmpty(), qPrintable(nameOf(g.card(j))));
                 continue;
             }
-            ++changed;
-            QCOMPARE(said.size(), 1);
-            QCOMPARE(said[0].text, now);
+            QVERIFY(names.size() <= 1 && places.size() <= 1);
+            if (!names.isEmpty())
+                QCOMPARE(names[0].text, nameOf(g.card(j)));
+            if (!places.isEmpty())
+                QCOMPARE(places[0].text, placeOf(g.card(j)));
+            QVERIFY(names.size() + places.size() >= 1 || nameOf(g.card(j)) + placeOf(g.card(j)) == focusBefore);
         }
-        QVERIFY(changed >= 1);
         QAccessible::setActive(false);
     }
 };

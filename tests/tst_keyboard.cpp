@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tst_keyboard.cpp: the table played with keys, beside the same game played with the mouse.
 #include "harness.h"
+#include "keys.h"
 #include "mouse.h"
 #include "tablestate.h"
 
@@ -10,29 +11,13 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QFocusEvent>
+#include <QMenuBar>
 
 using CardsLib::Cards;
 
 namespace {
 
 constexpr QRgb Red = 0xffff0000;
-
-// Keys as words: "Home Space Down S-Space Return Escape 4".
-void keys(TestGame &g, const QString &words)
-{
-    static const QHash<QString, Qt::Key> named = {
-        {"Home", Qt::Key_Home},   {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
-        {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}, {"Left", Qt::Key_Left},
-        {"Right", Qt::Key_Right}, {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down},
-    };
-    for (const QString &w : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const bool shift = w.startsWith(QLatin1String("S-"));
-        const QString name = shift ? w.mid(2) : w;
-        const Qt::Key key = name.size() == 1 ? Qt::Key(Qt::Key_0 + name.toInt()) : named.value(name);
-        QVERIFY2(key, qPrintable(w));
-        QTest::keyClick(g.form.table(), key, shift ? Qt::ShiftModifier : Qt::NoModifier);
-    }
-}
 
 int focused(const TestGame &g)
 {
@@ -97,6 +82,8 @@ private slots:
     void carriedAcrossEveryKindOfDropPlace();
     void escapePutsARowBack();
     void aMenuTakingTheKeysPutsTheCardBack();
+    void aMenuClosedGivesTheKeysBack_data();
+    void aMenuClosedGivesTheKeysBack();
     void ringOnlyOnceAKeyIsUsed();
     void ringIsSharp();
     void cardsOfferPressAndDoubleClick();
@@ -299,7 +286,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     QCOMPARE(caption(card), QStringLiteral("Golly"));
     QCOMPARE(f.game().drag().dragging, false);
     QCOMPARE(g.topOfDeck(), i);
-    QCOMPARE(spoken(card), QStringLiteral("deck"));
+    QCOMPARE(spoken(card), QStringLiteral("deck, 24 cards"));
     QCOMPARE(cardAccessibleName(*card), name);
     QCOMPARE(f.game().slotCount(0) + f.game().slotCount(1) + f.game().slotCount(2) + f.game().slotCount(3), 0);
 
@@ -338,7 +325,7 @@ void Keyboard::escapePutsARowBack()
     QCOMPARE(g.card(24)->top(), top24);
     QCOMPARE(caption(g.card(24)), QStringLiteral("row6"));
     QCOMPARE(f.game().drag().dragging, false);
-    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6"));
+    QCOMPARE(spoken(g.card(26)), QStringLiteral("row 6, 6 of 7"));
 
     // Taken by its front card, the row goes with its highest card, 26, below
     // row 7's end at 2170 + 300, and the front card as far below that as before.
@@ -367,6 +354,44 @@ void Keyboard::aMenuTakingTheKeysPutsTheCardBack()
     QCOMPARE(g.form.game().drag().dragging, false);
 }
 
+void Keyboard::aMenuClosedGivesTheKeysBack_data()
+{
+    QTest::addColumn<bool>("clicked");
+    QTest::addColumn<int>("closedBy");
+    QTest::newRow("Alt+M, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("a click on Menu, Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("Alt+M, Alt") << false << int(Qt::Key_Alt);
+    QTest::newRow("Alt+M, a click on the felt") << false << 0;
+}
+
+// Qt's menu bar keeps the keys after Escape, its title lit, until a second
+// Escape; the table must have them back at once.
+void Keyboard::aMenuClosedGivesTheKeysBack()
+{
+    QFETCH(bool, clicked);
+    QFETCH(int, closedBy);
+    TestGame g;
+    QMenuBar *bar = g.form.menuBar();
+    QAction *menu = g.form.menuItem(QStringLiteral("MnuMnu"));
+    QVERIFY(menu);
+    if (clicked)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+    else
+        QTest::keyClick(&g.form, Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    if (closedBy)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(closedBy));
+    else
+        QTest::mouseClick(QApplication::activePopupWidget(), Qt::LeftButton, {},
+                          QApplication::activePopupWidget()->mapFromGlobal(g.form.table()->mapToGlobal(QPoint(600, 400))));
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // The offscreen platform leaves no window active once the popup is
+    // gone: the window's own focus tells where the keys go.
+    QTRY_COMPARE(g.form.focusWidget(), g.form.table());
+    keys(g, "3");
+    QCOMPARE(focused(g), 38);
+}
+
 void Keyboard::ringOnlyOnceAKeyIsUsed()
 {
     TestGame g;
@@ -393,18 +418,22 @@ void Keyboard::ringOnlyOnceAKeyIsUsed()
 void Keyboard::ringIsSharp()
 {
     TestGame g;
-    const QRgb blue = qRgb(16, 96, 232), white = qRgb(255, 255, 255);
+    const QRgb yellow = qRgb(255, 214, 10), black = qRgb(0, 0, 0);
     Cards *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
-    const int band = qMax(3, qRound(3 * dpr)), line = qMax(1, qRound(dpr));
+    // The card is 72 pixels wide at ratio 1: its bands are 2, 2 and 1 pixel
+    // wide, and grow with the device pixels of the card.
+    const QMap<qreal, QPair<int, int>> widths = {{1, {2, 1}}, {1.5, {3, 1}}, {2, {4, 2}}};
+    QVERIFY2(widths.contains(dpr), qPrintable(QString::number(dpr)));
+    const int band = widths[dpr].first, line = widths[dpr].second;
     const QImage before = g.form.table()->grab().toImage();
     keys(g, "2");
     const QImage shot = g.form.table()->grab().toImage();
     QCOMPARE(shot.devicePixelRatio(), dpr);
 
     // From outside the card inwards along the middle of each edge: felt or
-    // the card before, then `band` pixels of blue, `line` of white, then not
-    // blue again.
+    // the card before, then `band` pixels of yellow, `band` of black, `line`
+    // of yellow, then the card.
     const QRectF r(QPointF(card->geometry().topLeft()) * dpr, QSizeF(card->size()) * dpr);
     const int midX = int(r.center().x()), midY = int(r.center().y());
     struct Edge { QPoint from; QPoint step; };
@@ -417,20 +446,22 @@ void Keyboard::ringIsSharp()
     for (const Edge &e : edges) {
         QPoint at = e.from;
         int guard = 0;
-        while (shot.pixel(at) != blue && ++guard < 8) {
+        while (shot.pixel(at) != yellow && ++guard < 8) {
             QVERIFY2(shot.pixel(at) == before.pixel(at), "a pixel outside the ring changed");
             at += e.step;
         }
         for (int d = 0; d < band; ++d, at += e.step)
-            QCOMPARE(shot.pixel(at), blue);
+            QCOMPARE(shot.pixel(at), yellow);
+        for (int d = 0; d < band; ++d, at += e.step)
+            QCOMPARE(shot.pixel(at), black);
         for (int d = 0; d < line; ++d, at += e.step)
-            QCOMPARE(shot.pixel(at), white);
-        QVERIFY(shot.pixel(at) != blue);
+            QCOMPARE(shot.pixel(at), yellow);
+        QCOMPARE(shot.pixel(at), before.pixel(at));
     }
     // Moving the focus on takes the ring along.
     keys(g, "3");
     const QImage after = g.form.table()->grab().toImage();
-    QVERIFY(after.pixel(int(r.left()) + 1, midY) != blue);
+    QVERIFY(after.pixel(int(r.left()) + 1, midY) != yellow);
 }
 
 void Keyboard::cardsOfferPressAndDoubleClick()

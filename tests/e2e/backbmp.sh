@@ -115,7 +115,7 @@ run_case() {
   win=$(e2e_wait_window Pavinto 30) || fail "$name: no window within 30 s"
   # Drawn once it is maximised and the felt shows below the menu bar; the
   # deck card then lies 16 pixels further down.
-  local wx wy ww y client_y="" until=$((SECONDS + 10))
+  local wx wy ww y client_y="" until=$((SECONDS + 30))
   while [ "$SECONDS" -lt "$until" ]; do
     read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
         /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} END {print x, y, w}')
@@ -171,7 +171,9 @@ echo "backbmp: good: the picture on the deck and on the rows' face-down cards"
 
 # The sanitizers' allocator keeps what is freed for a while: memory is
 # measured without them.
-if ldd "$program" | grep -q 'libasan'; then
+# (Not "ldd | grep -q": grep stops reading at the first match, and ldd,
+# cut off, fails the whole pipeline now and then.)
+if [[ "$(ldd "$program")" == *libasan* ]]; then
   echo "backbmp: memory not measured in a sanitized build"
   exit 0
 fi

@@ -21,6 +21,7 @@ pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
+e2e_focus "$win" || fail "the window did not get the keyboard"
 
 # The table starts below the menu bar; the cards lie well inside their
 # places wherever the bar ends, so half a card in is safe.
@@ -37,17 +38,20 @@ sleep 0.2
 
 # A message box, answered; Kick Table Over; Deal.
 boxes() { xdotool search --onlyvisible --name '^Pavinto$' 2>/dev/null | wc -l; }
-xdotool key --window "$win" alt+m; sleep 0.3; xdotool key r
+e2e_menu "$pid" alt+m r || fail "no Menu"
 for _ in $(seq 150); do [ "$(boxes)" -ge 2 ] && break; sleep 0.1; done
 [ "$(boxes)" -ge 2 ] || fail "Menu > Rules showed no message box"
+box=$(xdotool search --onlyvisible --name '^Pavinto$' | grep -v "^$win\$" | head -n 1)
+e2e_focus "$box" || fail "the message box did not get the keyboard"
 xdotool key Return
 for _ in $(seq 150); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
 [ "$(boxes)" -le 1 ] || fail "the message box did not close"
-xdotool key --window "$win" alt+k; sleep 0.2
-xdotool key --window "$win" alt+d; sleep 0.2
+e2e_focus "$win" || fail "the window did not get the keyboard back"
+xdotool key alt+k; sleep 0.2
+xdotool key alt+d; sleep 0.2
 
 # End.
-xdotool key --window "$win" alt+m; sleep 0.3; xdotool key e
+e2e_menu "$pid" alt+m e || fail "no Menu"
 e2e_wait_exit "$pid" || fail "Menu > End did not end the program"
 status=0
 wait "$pid" || status=$?

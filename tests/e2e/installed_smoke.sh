@@ -18,12 +18,10 @@ if ! win=$(e2e_wait_window Pavinto 30); then
   cat "$E2E_TMP/out.log" >&2
   exit 1
 fi
-xdotool windowactivate --sync "$win" 2>/dev/null || true
+e2e_focus "$win" || { echo "FAIL: the window did not get the keyboard" >&2; exit 1; }
 
 # The End item of the Menu menu, by its access keys, as a player would.
-xdotool key --window "$win" --clearmodifiers alt+m
-sleep 0.5
-xdotool key --clearmodifiers e
+e2e_menu "$pid" alt+m e || { echo "FAIL: no Menu" >&2; exit 1; }
 
 if ! e2e_wait_exit "$pid"; then
   echo "FAIL: End did not end the program" >&2

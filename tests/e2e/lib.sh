@@ -4,11 +4,22 @@
 #
 #   source tests/e2e/lib.sh
 #   e2e_start                  # Xvfb (1024x768, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
+#   e2e_atspi_bus LOG          # the accessibility bus, inside dbus-run-session, as a desktop session has it
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
 #   e2e_wait_maximised WIN     # waits until the window spans the screen's width, then lets it settle
 #   e2e_wait_exit PID [s]      # succeeds once the process PID has ended
+#   e2e_focus WIN              # gives WIN the keyboard focus and waits until the X server says it has it
+#   e2e_menu PID OPENER [KEYS...]  # opens a menu with OPENER, waits for it to show, types KEYS
+#   e2e_close WIN PID          # closes WIN through the window manager and waits for PID to end
 #   e2e_shot FILE              # screenshot of the whole screen
 #   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
+#
+# Input is sent with XTEST, as a keyboard would send it, and only once the
+# window that should take it is known to have the focus: "xdotool key
+# --window W" (and "windowactivate W key ...", which aims the keys at W)
+# falls back to a synthetic event sent straight to W whenever the focus is
+# anywhere else, and such an event never reaches the window manager's key
+# bindings. That is how an alt+F4 used to go missing on a busy machine.
 
 E2E_PIDS=()
 
@@ -22,11 +33,20 @@ e2e_cleanup() {
 e2e_start() {
   E2E_TMP=$(mktemp -d)
   trap e2e_cleanup EXIT
+  # openbox, dconf and the accessibility bus keep their files here rather
+  # than in the home directory; parallel runs no longer share the
+  # accessibility bus's socket, and one ending cannot take another's away.
+  export XDG_CACHE_HOME="$E2E_TMP/cache" XDG_CONFIG_HOME="$E2E_TMP/config"
+  export XDG_DATA_HOME="$E2E_TMP/data" XDG_STATE_HOME="$E2E_TMP/state"
+  mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
   local fifo="$E2E_TMP/displayfd"
   mkfifo "$fifo"
   # At 1024x768 the table is shown at 1, a pixel for every 15 twips, as
-  # the scripts' places are written.
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # the scripts' places are written. No auto-repeat (-r): on a busy machine
+  # xdotool can be held up between a key's press and its release for longer
+  # than the repeat delay, and a repeated arrow would carry a card one place
+  # too far.
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp -r 3>"$fifo" >/dev/null 2>&1 &
   E2E_PIDS+=($!)
   local n
   read -r -t 20 n <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
@@ -35,12 +55,19 @@ e2e_start() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
+  # What the session bus starts by itself (the accessibility bus) gets the
+  # same places and display, not those of the shell that started the bus.
+  if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR XDG_CACHE_HOME XDG_CONFIG_HOME \
+      XDG_DATA_HOME XDG_STATE_HOME QT_QPA_PLATFORM || true
+  fi
   # openbox is ready once it owns the window manager selection. Once in CI
   # it never got there within 30 s on a quiet machine; a second start is
   # given, and what the first one said is shown.
   local attempt i
   for attempt in 1 2; do
     openbox >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
     E2E_PIDS+=($!)
     for i in $(seq 150); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
@@ -50,6 +77,20 @@ e2e_start() {
     cat "$E2E_TMP/openbox.log" >&2
     kill "$!" 2>/dev/null || true
   done
+  return 1
+}
+
+e2e_atspi_bus() {
+  local launcher=/usr/libexec/at-spi-bus-launcher
+  [ -x "$launcher" ] || { echo "$launcher missing (Debian: at-spi2-core)" >&2; return 2; }
+  "$launcher" --launch-immediately >"$1" 2>&1 &
+  E2E_PIDS+=($!)
+  for _ in $(seq 300); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "the accessibility bus did not come up" >&2
   return 1
 }
 
@@ -90,10 +131,92 @@ e2e_wait_exit() {
   return 1
 }
 
+e2e_focus() {
+  local win=$1 i focus=""
+  for i in $(seq 300); do
+    # Asked again every second: a request made while openbox is still busy
+    # mapping the window can be passed over.
+    [ $((i % 10)) -eq 1 ] && xdotool windowactivate "$win" 2>/dev/null
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$focus" = "$win" ] && return 0
+    sleep 0.1
+  done
+  echo "window $win never got the keyboard focus; it stayed on $focus ($(xdotool getwindowname "$focus" 2>&1))" >&2
+  return 1
+}
+
+# The number of windows of PID shown now; an open menu is one of them.
+e2e_shown() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+
+e2e_menu() {
+  local pid=$1 opener=$2 before i; shift 2
+  before=$(e2e_shown "$pid")
+  xdotool key --clearmodifiers "$opener"
+  for i in $(seq 300); do
+    [ "$(e2e_shown "$pid")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(e2e_shown "$pid")" -gt "$before" ] || { echo "$opener opened no menu" >&2; return 1; }
+  [ $# -eq 0 ] || xdotool key --clearmodifiers "$@"
+}
+
+# The close a title bar's button asks for (_NET_CLOSE_WINDOW), a message to
+# the window manager that no focus or key grab can divert. A program still
+# running after it is reported with what the window manager then shows.
+e2e_close() {
+  local win=$1 pid=$2 limit=${3:-30}
+  wmctrl -i -c "$win" || { echo "wmctrl could not ask the window manager to close $win" >&2; return 1; }
+  e2e_wait_exit "$pid" "$limit" && return 0
+  echo "asked to close, window $win is $(xwininfo -id "$win" 2>/dev/null | awk '/Map State/ {print $3}' || echo gone);" \
+       "openbox $(kill -0 "${E2E_WM_PID:-0}" 2>/dev/null && echo runs || echo "is gone")" >&2
+  return 1
+}
+
 e2e_shot() {
   import -window root "$1"
 }
 
 e2e_pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# e2e_rgb FILE RAW: the screenshot FILE as raw RGB bytes in RAW, for e2e_rgb_at.
+e2e_rgb() {
+  convert "$1" -depth 8 "rgb:$2"
+}
+
+# e2e_rgb_at RAW SCREEN_WIDTH X Y: the pixel as "R G B" (0..255).
+e2e_rgb_at() {
+  od -An -tu1 -j $((($4 * $2 + $3) * 3)) -N3 "$1" | xargs
+}
+
+# The felt is a lit green with a grain, about (2..20, 98..125, 49..65).
+e2e_is_felt() {
+  set -- $1
+  [ "$1" -le 30 ] && [ "$2" -ge 90 ] && [ "$2" -le 135 ] && [ "$3" -ge 40 ] && [ "$3" -le 75 ]
+}
+
+# e2e_table WIN SHOT: prints "x y w" of the table in screen pixels, once the
+# window is maximised and the deck is drawn: the table starts where the felt
+# does, below the menu bar. Leaves the last screenshot in SHOT.
+e2e_table() {
+  local win=$1 shot=$2 raw="$2.rgb" screen_w wx wy ww y i
+  screen_w=$(xwininfo -root | awk '/^  Width:/ {print $2}')
+  for i in $(seq 300); do
+    read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
+        /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} END {print x, y, w}')
+    if [ "$ww" -ge $((screen_w - 2)) ]; then
+      e2e_shot "$shot"
+      e2e_rgb "$shot" "$raw"
+      for ((y = wy; y < wy + 60; y++)); do
+        if e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 5)) "$y")"; then
+          e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 68)) $((y + 64)))" && break
+          echo "$wx $y $ww"
+          return 0
+        fi
+      done
+    fi
+    sleep 0.1
+  done
+  return 1
 }

@@ -109,7 +109,6 @@ keep_shot play-2-in-row4.png
 # suit's slot, and row 1 is bare felt.
 white "$(at 480 1920 5 40)" || fail "row 1 has no face-up card"
 pointer 480 1920 36 60
-xdotool click --repeat 2 --delay 60 1
 on_a_slot() {
   is_felt "$(at 480 1920 36 48)" || return 1
   local j
@@ -122,11 +121,19 @@ on_a_slot() {
   return 1
 }
 slot=""
-await on_a_slot || fail "the double-clicked card is on no slot"
+# Qt takes two clicks for a double-click only within its interval (400 ms):
+# an xdotool held up between them on a busy machine makes two single
+# clicks, which leave the card where it is. So a double-click gets two more
+# tries, and says when it needed them.
+for try in 1 2 3; do
+  xdotool click --repeat 2 --delay 60 1
+  await on_a_slot && break
+  [ "$try" -lt 3 ] && echo "the double-click came as two clicks (try $try); again"
+done
+on_a_slot || fail "the double-clicked card is on no slot"
 keep_shot play-3-on-slot.png
 echo "the double-clicked card lies on slot $slot"
 
-xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-e2e_wait_exit "$pid" || fail "still running after its window was closed"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "1 passed, 0 failed"

@@ -115,8 +115,7 @@ if is_felt "$(pixel $((client_x + win_w - 5)) $((client_y + client_h - 5)))"; th
 fi
 
 # Closed the way a player closes it, through the window manager.
-xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-e2e_wait_exit "$pid" || fail "still running after its window was closed"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc"

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// announcer.cpp: messages for the screen reader, through the channel it speaks.
+#include "app/announcer.h"
+
+#include "app/cardaccessible.h"
+#include "app/cardplace.h"
+#include "app/mainwindow.h"
+#include "cardwidget/cards.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QWidget>
+#include <QtGlobal>
+
+namespace {
+
+const QString Separator = QStringLiteral(". ");
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Shown with each message and never seen: it covers one pixel under the
+// menu bar, paints nothing and lets the mouse through.
+class Notice : public QWidget
+{
+public:
+    explicit Notice(QWidget *window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("Announcement"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+
+    QString message;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+class NoticeAccessible : public QAccessibleWidget
+{
+public:
+    explicit NoticeAccessible(Notice *notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const Notice *>(widget())->message;
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *noticeFactory(const QString &, QObject *object)
+{
+    if (auto *notice = dynamic_cast<Notice *>(object))
+        return new NoticeAccessible(notice);
+    return nullptr;
+}
+#endif
+
+} // namespace
+
+Announcer::Announcer(QWidget *window) : QObject(window)
+{
+    setObjectName(QStringLiteral("Announcer"));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    static const bool installed = [] {
+        QAccessible::installFactory(noticeFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    m_notice = new Notice(window);
+#endif
+}
+
+Announcer *Announcer::of(const QWidget *widget)
+{
+    const QWidget *window = widget ? widget->window() : nullptr;
+    return window ? window->findChild<Announcer *>(QStringLiteral("Announcer"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
+void Announcer::say(const QString &message)
+{
+    m_said << message;
+    schedule();
+}
+
+void Announcer::mention(const QString &message)
+{
+    m_mentioned << message;
+    schedule();
+}
+
+void Announcer::summarise(const QString &summary)
+{
+    m_summary = summary;
+    schedule();
+}
+
+void Announcer::schedule()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QMetaObject::invokeMethod(this, &Announcer::speak, Qt::QueuedConnection);
+}
+
+void Announcer::speak()
+{
+    if (m_beforeSpeaking)
+        m_beforeSpeaking();
+    m_pending = false;
+    QString text;
+    if (!m_summary.isEmpty())
+        text = m_summary;
+    else
+        text = (m_said.isEmpty() ? m_mentioned : m_said).join(Separator);
+    m_said.clear();
+    m_mentioned.clear();
+    m_summary.clear();
+    if (text.isEmpty())
+        return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent event(parent(), text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&event);
+#else
+    auto *notice = static_cast<Notice *>(m_notice);
+    notice->message = text;
+    // The screen reader speaks the notice as it comes into view.
+    notice->hide();
+    notice->show();
+#endif
+    emit spokenAloud(text);
+}
+
+// ---- summaries of the commands --------------------------------------------
+
+QString dealSummary(const MainWindow &window)
+{
+    const Game &game = window.game();
+    QStringList shown;
+    int onDeck = 0;
+    for (int k = 1; k <= Places::RowCount; ++k)
+        for (int i = 0; i < Game::CardCount; ++i)
+            if (game.card(i).face != 0
+                    && Places::placeOf(game.card(i), window.tableWidth()) == Places::Place{Places::Place::Row, k})
+                shown << cardAccessibleName(*window.cardWidget(i));
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (Places::placeOf(game.card(i), window.tableWidth()).kind == Places::Place::Deck)
+            ++onDeck;
+    QString faces = shown.join(QStringLiteral(", "));
+    const int last = faces.lastIndexOf(QStringLiteral(", "));
+    if (last >= 0)
+        faces.replace(last, 2, QStringLiteral(" and "));
+    return QStringLiteral("New deal: the rows show %1; %2 cards on the deck").arg(faces).arg(onDeck);
+}
+
+QString kickSummary(const MainWindow &window)
+{
+    int faceUp = 0;
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (window.game().card(i).face != 0)
+            ++faceUp;
+    return QStringLiteral("Table kicked over: all 52 cards lie scattered, %1 of them face up").arg(faceUp);
+}

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// tst_keysinsight.cpp: in a small window, and after Kick Table Over, the keys neither carry a card nor move the focus out of sight.
+#include "harness.h"
+#include "keys.h"
+
+#include "app/keyplay.h"
+
+namespace {
+
+void shrink(TestGame &g, int width, int height)
+{
+    g.form.showNormal();
+    g.form.resize(width, height);
+    QTRY_COMPARE(g.form.size(), QSize(width, height));
+}
+
+// Some of it can be seen: a pointer could be aimed at it.
+bool seen(const TestGame &g, int i)
+{
+    return !g.form.keyPlay()->aimAt(g.card(i)).isNull();
+}
+
+bool wholly(const TestGame &g, int i)
+{
+    return g.form.table()->rect().contains(g.card(i)->geometry());
+}
+
+bool anySeen(const TestGame &g, const std::function<bool(const Card &)> &test)
+{
+    for (int i = 0; i < 52; ++i)
+        if (test(g.model(i)) && seen(g, i))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class KeysInSight : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Row 7 grows card by card until its end lies below the window's bottom:
+    // the card carried there stays wholly in the window, and still joins the row.
+    void aRowEndBelowTheWindowIsBroughtUp()
+    {
+        TestGame g;
+        shrink(g, 700, 500);
+        for (int n = 0; n < 16; ++n) {
+            keys(g, "Home Space 7");
+            const int i = g.form.keyPlay()->carriedCard();
+            QVERIFY(i >= 0);
+            QVERIFY2(wholly(g, i), qPrintable(QStringLiteral("card %1 of row 7 at top %2").arg(n).arg(g.card(i)->top())));
+            keys(g, "Space");
+            QVERIFY(g.model(i).lie == Lie::inRow(7));
+        }
+        // The card the digit goes to can be seen.
+        keys(g, "1 7");
+        QVERIFY(seen(g, g.form.keyPlay()->focusedCard()));
+    }
+
+    // In a window narrower than the rows, a row beyond its right edge is no
+    // drop place: the card stays where it was, and the arrows pass it by.
+    void aRowBeyondTheRightEdgeIsPassedBy()
+    {
+        TestGame g;
+        shrink(g, 450, 500);
+        QVERIFY(Places::RowLeft(7) > g.form.tableWidth());
+        keys(g, "Home Space 6");
+        const int i = g.form.keyPlay()->carriedCard();
+        const float left = g.card(i)->left(), top = g.card(i)->top();
+        keys(g, "7");
+        QCOMPARE(g.card(i)->left(), left);
+        QCOMPARE(g.card(i)->top(), top);
+        keys(g, "Right");
+        QCOMPARE(g.card(i)->left(), left);
+        keys(g, "Space");
+        QVERIFY(g.model(i).lie == Lie::inRow(6));
+    }
+
+    // Kicked over in a large window and then shrunk, many cards lie beyond the
+    // edges: no digit, Home or arrow focuses one of them while one of its
+    // kind can be seen.
+    void afterKickTheFocusStaysInSight_data()
+    {
+        QTest::addColumn<QString>("walk");
+        QTest::newRow("digits and Home") << "1 2 3 4 5 6 7 Home 7 6 5 4 3 2 1";
+        QTest::newRow("arrows") << "Home Right Right Right Right Down Down Down Left Left Up Down Right Right Right "
+                                   "Right Right Down Down Down Down Left Left Left Left Left Up Up Up Up";
+    }
+    void afterKickTheFocusStaysInSight()
+    {
+        QFETCH(QString, walk);
+        TestGame g;
+        g.form.showNormal();
+        g.form.resize(1920, 1080);
+        QTRY_COMPARE(g.form.width(), 1920);
+        g.trigger(QStringLiteral("MnuKick"));
+        shrink(g, 700, 500);
+        int outOfSight = 0;
+        for (int i = 0; i < 52; ++i)
+            outOfSight += seen(g, i) ? 0 : 1;
+        QVERIFY2(outOfSight > 10, "the kick left too few cards out of sight to tell");
+        for (const QString &key : walk.split(QLatin1Char(' '))) {
+            keys(g, key);
+            const int f = g.form.keyPlay()->focusedCard();
+            QVERIFY(f >= 0);
+            bool couldSee = true;
+            if (key.size() == 1) {
+                const int k = key.toInt();
+                couldSee = anySeen(g, [k](const Card &c) { return c.lie.rowNumber() == k; });
+            } else if (key == QLatin1String("Home")) {
+                couldSee = anySeen(g, [](const Card &c) {
+                    return Places::liesAt(c.left, c.top, Places::DeckLeft, Places::DeckTop);
+                });
+            }
+            if (couldSee)
+                QVERIFY2(seen(g, f), qPrintable(QStringLiteral("%1 focused card %2, out of sight").arg(key).arg(f)));
+        }
+    }
+};
+
+QTEST_MAIN(KeysInSight)
+#include "tst_keysinsight.moc"
