@@ -2,7 +2,6 @@
 // cardplace.h: where a card lies, as a player sees the table.
 #pragma once
 
-#include "cardwidget/twips.h"
 #include "game/game.h"
 
 #include <cmath>
@@ -18,11 +17,11 @@ struct Place
     bool operator!=(const Place &o) const { return !(*this == o); }
 };
 
-// A card lies at a place when it covers it to within half a pixel, which is
-// where the game puts it and where a player sees it.
+// A card lies at a place when it covers it to within half a pixel of the
+// table shown at 1, which is where the game puts it and where a player sees it.
 inline bool liesAt(float left, float top, float placeLeft, float placeTop)
 {
-    constexpr float tolerance = CardsLib::TwipsPerPixel / 2;
+    constexpr float tolerance = 7.5f;
     return std::fabs(left - placeLeft) < tolerance && std::fabs(top - placeTop) < tolerance;
 }
 

@@ -23,15 +23,19 @@ struct Stop
 constexpr std::array<Stop, 3> Light{{{0, 6, 120, 60}, {0.6, 4, 108, 54}, {1, 2, 98, 49}}};
 
 // The grain: every channel of a pixel moves by -1, 0, 1 or 2, repeating
-// every GrainSide device pixels, too faint for the repeat to show. Each
+// every GrainWidth device pixels across and GrainHeight down, too faint for
+// the repeat to show. Each
 // entry is the step plus one, in all three channels, so that it adds to a
 // band's colour less one without a carry.
-constexpr int GrainSide = 128; // a power of two
+// Powers of two; wide, so that a line of felt is few copies, and low, so
+// that a band's tile is small.
+constexpr int GrainWidth = 128;
+constexpr int GrainHeight = 64;
 
-const std::array<unsigned, GrainSide * GrainSide> &grain()
+const std::array<unsigned, GrainWidth * GrainHeight> &grain()
 {
     static const auto tile = [] {
-        std::array<unsigned, GrainSide * GrainSide> t{};
+        std::array<unsigned, GrainWidth * GrainHeight> t{};
         std::uint32_t seed = 0x9e3779b9u;
         for (unsigned &g : t) {
             seed = seed * 1664525u + 1013904223u;
@@ -47,7 +51,8 @@ const std::array<unsigned, GrainSide * GrainSide> &grain()
 constexpr int ScratchPixels = 16384;
 
 // The felt kept about the last small repaint: this far around it, and no
-// more than this many pixels a unit of ratio squared, about a row of cards.
+// more than this many pixels a unit of ratio and of the cards' growth
+// squared, about a row of cards.
 constexpr int NearbyMargin = 32;
 constexpr double NearbyPixels = 40000;
 
@@ -66,8 +71,9 @@ int channel(double t, int Stop::*c)
 
 } // namespace
 
-void Felt::setGeometry(QSize size, qreal dpr)
+void Felt::setGeometry(QSize size, qreal dpr, double grow)
 {
+    m_grow = grow;
     if (size == m_size && dpr == m_dpr)
         return;
     m_size = size;
@@ -101,6 +107,21 @@ void Felt::setGeometry(QSize size, qreal dpr)
         if (k < steps.size())
             m_bounds2.push_back((steps[k] * radius) * (steps[k] * radius));
     }
+
+    // Each band's colour with the grain on it, one tile a band, made once:
+    // a line of felt is then a few copies out of them. About 38 bands of
+    // 32 KB, whatever the window's size.
+    const size_t tile = size_t(GrainWidth) * GrainHeight;
+    if (m_tiles.size() != m_base.size() * tile) {
+        m_tiles.resize(m_base.size() * tile);
+        const unsigned *g = grain().data();
+        for (size_t b = 0; b < m_base.size(); ++b) {
+            unsigned *out = m_tiles.data() + b * tile;
+            const unsigned base = m_base[b];
+            for (size_t i = 0; i < tile; ++i)
+                out[i] = base + g[i];
+        }
+    }
 }
 
 int Felt::band(double d2, int near) const
@@ -117,30 +138,9 @@ int Felt::band(double d2, int near) const
 
 namespace {
 
-// A band's colour plus the grain, four pixels at a step where the compiler
-// allows: no channel carries into the next.
-void addGrain(unsigned *__restrict out, const unsigned *__restrict grain, int n, unsigned base)
-{
-    int i = 0;
-#if defined(__GNUC__)
-    typedef unsigned Quad __attribute__((vector_size(16)));
-    const Quad b = {base, base, base, base};
-    for (; i + 8 <= n; i += 8) {
-        Quad g[2];
-        std::memcpy(g, grain + i, sizeof g);
-        const Quad o[2] = {g[0] + b, g[1] + b};
-        std::memcpy(out + i, o, sizeof o);
-    }
-    for (; i + 4 <= n; i += 4) {
-        Quad g;
-        std::memcpy(&g, grain + i, sizeof g);
-        const Quad o = g + b;
-        std::memcpy(out + i, &o, sizeof o);
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = base + grain[i];
-}
+// The library's copy, which a compiler would otherwise inline as a string
+// move, several times slower for runs of a few hundred bytes.
+void *(*volatile copyPixels)(void *, const void *, size_t) = std::memcpy;
 
 // floor and ceil without a call into the maths library, which a build for
 // a plain x86-64 makes of std::floor.
@@ -166,12 +166,13 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
 {
     const double dy = y + 0.5 - m_centreY;
     const double dy2 = dy * dy;
-    const unsigned *grainLine = grain().data() + (y & (GrainSide - 1)) * GrainSide;
-    auto run = [&](int from, int to, unsigned base) {
+    const size_t tileLine = size_t(y & (GrainHeight - 1)) * GrainWidth;
+    auto run = [&](int from, int to, int band) {
+        const unsigned *line = m_tiles.data() + size_t(band) * GrainWidth * GrainHeight + tileLine;
         while (from < to) {
-            const int g = from & (GrainSide - 1);
-            const int n = std::min(to - from, GrainSide - g);
-            addGrain(out + (from - x0), grainLine + g, n, base);
+            const int g = from & (GrainWidth - 1);
+            const int n = std::min(to - from, GrainWidth - g);
+            copyPixels(out + (from - x0), line + g, size_t(n) * sizeof(unsigned));
             from += n;
         }
     };
@@ -196,7 +197,7 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
                     end = e;
                 }
             }
-            run(x, end, m_base[size_t(b)]);
+            run(x, end, b);
             x = end;
             if (x >= leftEnd)
                 break;
@@ -220,7 +221,7 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
                     ++e;
                 end = e;
             }
-            run(x, end, m_base[size_t(b)]);
+            run(x, end, b);
             x = end;
             if (x >= x1)
                 break;
@@ -259,7 +260,7 @@ void Felt::paint(QPainter &painter, const QRegion &region)
     painter.scale(1 / m_dpr, 1 / m_dpr);
     const int margin = qCeil(NearbyMargin * m_dpr);
     const QRect nearby = deviceRect(region.boundingRect().adjusted(-margin, -margin, margin, margin));
-    if (double(nearby.width()) * nearby.height() <= NearbyPixels * m_dpr * m_dpr) {
+    if (double(nearby.width()) * nearby.height() <= NearbyPixels * m_dpr * m_dpr * m_grow * m_grow) {
         // A drag repaints a card's rectangle a few pixels on from the last
         // one: the felt about it is drawn once for several steps.
         if (!m_nearbyRect.contains(bounds)) {

@@ -12,14 +12,16 @@
 class QPainter;
 
 // A pool of light in the middle of the table falling off to the edges, with
-// a faint grain. The light is a handful of colour bands, so that a line of
-// felt is a few runs of one colour plus the grain of a small tile; what is
-// kept in memory does not grow with the window.
+// a faint grain. The light is a few dozen colour bands, and each band's
+// colour with the grain is kept as a small tile, so that a line of felt is a
+// few copies out of the tiles; what is kept in memory does not grow with the
+// window.
 class Felt
 {
 public:
-    // For a table of `size` device-independent pixels at the ratio `dpr`.
-    void setGeometry(QSize size, qreal dpr);
+    // For a table of `size` device-independent pixels at the ratio `dpr`,
+    // with cards `grow` times their size at 1.
+    void setGeometry(QSize size, qreal dpr, double grow = 1);
 
     // Paints the device pixels of `region` (device-independent pixels) with
     // a painter that is at the table's origin. Every pixel has the same
@@ -46,10 +48,12 @@ private:
 
     QSize m_size;
     qreal m_dpr = 0;
+    double m_grow = 1;
     double m_centreX = 0, m_centreY = 0;
     // A pixel at squared distance d2 lies in band k when k bounds are <= d2.
     std::vector<double> m_bounds2;
     std::vector<unsigned> m_base; // per band, the colour less one step of grain
+    std::vector<unsigned> m_tiles; // per band, its colour with the grain, one grain tile
     std::vector<unsigned> m_scratch;
     // The felt about the last small repaint, in device pixels.
     QImage m_nearby;

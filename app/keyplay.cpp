@@ -29,16 +29,16 @@ constexpr int FirstRowPlace = 5;
 // No step of an imagined drag is longer than this many pixels.
 constexpr int DragStep = 16;
 
-QPointF toTwips(QPoint pixel)
+QPointF toTwips(QPoint pixel, CardsLib::Scale scale)
 {
-    return QPointF(CardsLib::pixelsToTwips(pixel.x()), CardsLib::pixelsToTwips(pixel.y()));
+    return QPointF(CardsLib::pixelsToTwips(pixel.x(), scale), CardsLib::pixelsToTwips(pixel.y(), scale));
 }
 
 // The whole pixel nearest to a place in twips.
-QPoint toPixel(QPointF twips)
+QPoint toPixel(QPointF twips, CardsLib::Scale scale)
 {
-    constexpr double half = CardsLib::TwipsPerPixel / 2;
-    return QPoint(CardsLib::twipsToPixels(twips.x() + half), CardsLib::twipsToPixels(twips.y() + half));
+    const double half = CardsLib::pixelsToTwips(0.5, scale);
+    return QPoint(CardsLib::twipsToPixels(twips.x() + half, scale), CardsLib::twipsToPixels(twips.y() + half, scale));
 }
 
 QPoint middle(const QRect &r)
@@ -195,12 +195,12 @@ void KeyPlay::tellLanded(int index, const QString &to)
 
 float KeyPlay::tableWidth() const
 {
-    return CardsLib::pixelsToTwips(m_view.table->width());
+    return CardsLib::pixelsToTwips(m_view.table->width(), m_view.table->scale());
 }
 
 float KeyPlay::tableHeight() const
 {
-    return CardsLib::pixelsToTwips(m_view.table->height());
+    return CardsLib::pixelsToTwips(m_view.table->height(), m_view.table->scale());
 }
 
 // The card in front of all those that pass the test, or -1.
@@ -376,7 +376,7 @@ bool KeyPlay::seen(int index) const
 QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
 {
     const CardsLib::Cards *c = card(index);
-    const QPointF at = toTwips(pointer);
+    const QPointF at = toTwips(pointer, m_view.table->scale());
     return QPointF(at.x() - c->left(), at.y() - c->top());
 }
 
@@ -489,7 +489,7 @@ std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
     // A row's end below the window's bottom is brought up into sight, as far
     // as the row line allows: below it the card still joins the row.
     const float lowestInSight = tableHeight() - card->heightTwips() - aboveLowest;
-    const float highestInRow = Places::RowLine + CardsLib::TwipsPerPixel;
+    const float highestInRow = Places::RowLine + CardsLib::pixelsToTwips(1, m_view.table->scale());
     places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
     for (int j = 0; j < 4; ++j)
         places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth()), Places::SlotTop), true});
@@ -578,7 +578,7 @@ void KeyPlay::carryToDeck()
 
 void KeyPlay::carryTo(const DropPlace &place)
 {
-    movePointerTo(toPixel(place.cardAt + m_carry.grab));
+    movePointerTo(toPixel(place.cardAt + m_carry.grab, m_view.table->scale()));
     if (place.target != m_carry.over) {
         m_carry.over = place.target;
         setCardCarriedOver(card(m_carry.index), place.target.said());

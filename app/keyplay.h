@@ -14,6 +14,7 @@
 #include <vector>
 
 class QWidget;
+class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
 
@@ -32,7 +33,7 @@ public:
     // what it changed.
     struct View
     {
-        QWidget *table;
+        Table *table;
         const Game *game;
         const std::array<CardsLib::Cards *, Game::CardCount> *cards;
         const TableLabel *label;

@@ -9,6 +9,7 @@
 #include "app/tablecontrols.h"
 #include "app/undoplay.h"
 #include "cardwidget/cards.h"
+#include "cardwidget/twips.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,21 +17,19 @@
 #include <QScreen>
 #include <QtMath>
 
-namespace {
-
-// Restored from maximised, the client area is 8460 x 5805 twips at
-// (1620, 1980) on the screen.
-constexpr int RestoredLeft = 1620 / 15, RestoredTop = 1980 / 15;
-constexpr int RestoredWidth = 8460 / 15, RestoredHeight = 5805 / 15;
-
-} // namespace
-
 void MainWindow::Load()
 {
     // Showing the window raises the first resize while only cards 0 and 1
-    // exist. The restored place is that of the client area, below the menu bar.
+    // exist. Restored from maximised, the client area, below the menu bar,
+    // is 8460 x 5805 twips at (1620, 1980) on the window's screen, at the
+    // scale the table is shown at there.
+    m_table->followScreen();
+    const CardsLib::Scale scale = m_table->scale();
     const int bar = menuBar()->sizeHint().height();
-    setGeometry(RestoredLeft, RestoredTop - bar, RestoredWidth, RestoredHeight + bar);
+    const QPoint origin = screen()->geometry().topLeft();
+    setGeometry(origin.x() + CardsLib::twipsToPixels(1620, scale),
+                origin.y() + CardsLib::twipsToPixels(1980, scale) - bar,
+                CardsLib::twipsToPixels(8460, scale), CardsLib::twipsToPixels(5805, scale) + bar);
     showMaximized();
     placeRowAreaAndLabel();
     // Without a usable picture every back is the card's own.

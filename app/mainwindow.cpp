@@ -66,7 +66,6 @@ void MainWindow::createControls()
         m_slotFrames[std::size_t(j)] =
                 new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
                           createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
-    Frame::fitCaptions({m_slotFrames[0], m_slotFrames[1], m_slotFrames[2], m_slotFrames[3]});
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
     using namespace std::placeholders;
@@ -108,18 +107,18 @@ void MainWindow::connectCard(CardsLib::Cards *card)
     // It asks the table, not the window, for its width, so that no question
     // of a screen reader reaches a window being taken down.
     makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {
-        return Places::placeOf(game->card(c.index()), CardsLib::pixelsToTwips(table->width()));
+        return Places::placeOf(game->card(c.index()), CardsLib::pixelsToTwips(table->width(), table->scale()));
     });
 }
 
 float MainWindow::tableWidth() const
 {
-    return CardsLib::pixelsToTwips(m_table->width());
+    return CardsLib::pixelsToTwips(m_table->width(), m_table->scale());
 }
 
 float MainWindow::tableHeight() const
 {
-    return CardsLib::pixelsToTwips(m_table->height());
+    return CardsLib::pixelsToTwips(m_table->height(), m_table->scale());
 }
 
 QAction *MainWindow::menuItem(const QString &name) const

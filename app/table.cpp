@@ -1,9 +1,27 @@
 // SPDX-License-Identifier: MIT
-// table.cpp: the window's client area, which paints the felt where it is uncovered.
+// table.cpp: the window's client area, which paints the felt where it is uncovered
+// and shows everything on it at the scale of its screen.
 #include "app/table.h"
+
+#include "app/tablecontrols.h"
+#include "app/tablescale.h"
+#include "cardwidget/cardpainter.h"
+#include "cardwidget/cards.h"
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
+
+#include <optional>
+
+namespace {
+CardsLib::Scale scaleOf(const QScreen *screen)
+{
+    return screen ? TableScale::forScreen(screen->availableGeometry().size()) : CardsLib::Scale();
+}
+} // namespace
 
 Table::Table(QWidget *parent) : QWidget(parent)
 {
@@ -14,11 +32,100 @@ Table::Table(QWidget *parent) : QWidget(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
     // The keys of play come here whenever no menu or message box has them.
     setFocusPolicy(Qt::StrongFocus);
+    // The primary screen's, for the frames and the label made next; start-up
+    // looks again once the window knows its screen.
+    m_scale = scaleOf(screen());
+
+    // The keys a browser zooms with; Ctrl+= is Ctrl+Plus without the Shift.
+    const auto keys = [this](std::initializer_list<QKeySequence> sequences, void (Table::*step)()) {
+        for (const QKeySequence &sequence : sequences) {
+            auto *shortcut = new QShortcut(sequence, this, this, step, Qt::WindowShortcut);
+            shortcut->setAutoRepeat(false);
+        }
+    };
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &Table::zoomIn);
+    keys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Table::zoomOut);
+    keys({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Table::followScreen);
+}
+
+void Table::followScreen()
+{
+    m_playersScale = false;
+    watchScreen();
+    setScale(scaleOf(screen()));
+}
+
+void Table::zoomIn()
+{
+    m_playersScale = true;
+    setScale(TableScale::larger(m_scale));
+}
+
+void Table::zoomOut()
+{
+    m_playersScale = true;
+    setScale(TableScale::smaller(m_scale));
+}
+
+// Everything on the table takes the new scale at once and is repainted
+// once; the client area has changed in twips, so the game hears of it as
+// of a resize. Controls made before the scale was known catch up here.
+void Table::setScale(CardsLib::Scale scale)
+{
+    const bool changed = scale != m_scale;
+    m_scale = scale;
+    std::optional<RepaintHold> hold;
+    if (changed) {
+        hold.emplace(this);
+        // Only the images the table shows now are kept.
+        CardsLib::CardPainter::clearCache();
+    }
+    for (QObject *child : children()) {
+        if (auto *card = qobject_cast<CardsLib::Cards *>(child))
+            card->setScale(scale);
+        else if (auto *frame = qobject_cast<Frame *>(child))
+            frame->setScale(scale);
+        else if (auto *label = qobject_cast<TableLabel *>(child))
+            label->setScale(scale);
+    }
+    if (changed && isVisible())
+        emit resized();
+}
+
+// The screen the window is on, and whatever changes on it, decide the scale
+// unless the player has chosen one; resizing the window does not.
+void Table::watchScreen()
+{
+    if (QWindow *w = window()->windowHandle(); w && !m_screenChange)
+        m_screenChange = connect(w, &QWindow::screenChanged, this, &Table::screenChanged);
+    QScreen *s = screen();
+    if (s == m_screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = s;
+    if (s) {
+        connect(s, &QScreen::availableGeometryChanged, this, &Table::screenChanged);
+        connect(s, &QScreen::geometryChanged, this, &Table::screenChanged);
+    }
+}
+
+void Table::screenChanged()
+{
+    if (m_playersScale)
+        watchScreen();
+    else
+        followScreen();
+}
+
+void Table::showEvent(QShowEvent *)
+{
+    watchScreen();
 }
 
 void Table::paintEvent(QPaintEvent *event)
 {
-    m_felt.setGeometry(size(), devicePixelRatioF());
+    m_felt.setGeometry(size(), devicePixelRatioF(), m_scale.factor());
     QPainter p(this);
     m_felt.paint(p, event->region());
 }
@@ -27,3 +134,9 @@ void Table::resizeEvent(QResizeEvent *)
 {
     emit resized();
 }
+
+// The table draws no focus of its own (the keyboard's card has its ring), so
+// gaining or losing the keys repaints nothing; Qt's own handlers would
+// repaint the whole table, as when the window is first activated.
+void Table::focusInEvent(QFocusEvent *) {}
+void Table::focusOutEvent(QFocusEvent *) {}

@@ -3,14 +3,27 @@
 #pragma once
 
 #include "app/felt.h"
+#include "cardwidget/twips.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class QScreen;
 
 class Table : public QWidget
 {
     Q_OBJECT
 public:
     explicit Table(QWidget *parent = nullptr);
+
+    // How large the table is shown. It follows the screen the window is on
+    // until the player picks a step of their own, which lasts for this run.
+    CardsLib::Scale scale() const { return m_scale; }
+    // The screen's scale, again and from now on (Ctrl+0).
+    void followScreen();
+    // One step larger or smaller (Ctrl+Plus, Ctrl+Minus).
+    void zoomIn();
+    void zoomOut();
 
     // Holds the table's repainting while a command moves many cards: Qt then
     // skips working out, card by card, what each move uncovers, and the table
@@ -39,12 +52,24 @@ public:
     };
 
 signals:
+    // The client area changed, in pixels or in twips.
     void resized();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void setScale(CardsLib::Scale scale);
+    void watchScreen();
+    void screenChanged();
+
     Felt m_felt;
+    CardsLib::Scale m_scale;
+    bool m_playersScale = false;
+    QPointer<QScreen> m_screen;
+    QMetaObject::Connection m_screenChange;
 };

@@ -2,6 +2,7 @@
 // tablecontrols.cpp: the frames and the label of the table.
 #include "app/tablecontrols.h"
 
+#include "app/table.h"
 #include "cardwidget/twips.h"
 
 #include <QEvent>
@@ -16,19 +17,32 @@
 namespace {
 
 // Light on the dark felt: a slot's caption and outline must read at a
-// glance. The outline keeps SlotInset pixels inside its card-sized place, so
-// that four slots side by side read as four places and not as one box.
-constexpr int SlotInset = 3;
-const char SlotStyle[] =
-        "QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: 4px;"
-        " background-color: rgba(0, 30, 10, 50); margin: 3px; padding-top: 3px; }"
-        "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top center;"
-        " color: rgb(238, 246, 238); }";
-const char RowAreaStyle[] =
-        "QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: 6px; margin: 0px; }";
-// The row area's outline keeps within its border and the rounding of its
-// corners, and one pixel more where it is smoothed.
-constexpr int RowAreaInk = 1 + 6 + 1;
+// glance; the row area's outline only hints at its edge. A slot's outline
+// keeps slotInset pixels inside its card-sized place, so that four slots side
+// by side read as four places and not as one box. Corners and inset grow as
+// the table is shown larger, as the cards' do.
+int slotInset(double grow) { return qRound(3 * grow); }
+QString slotStyle(double grow)
+{
+    return QStringLiteral("QGroupBox { border: 1px solid rgba(255, 255, 255, 130); border-radius: %1px;"
+                          " background-color: rgba(0, 30, 10, 50); margin: %2px; padding-top: %3px; }"
+                          "QGroupBox::title { subcontrol-origin: padding; subcontrol-position: top center;"
+                          " color: rgb(238, 246, 238); }")
+            .arg(qRound(4 * grow)).arg(slotInset(grow)).arg(qRound(3 * grow));
+}
+int rowAreaRadius(double grow) { return qRound(6 * grow); }
+QString rowAreaStyle(double grow)
+{
+    return QStringLiteral("QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: %1px; margin: 0px; }")
+            .arg(rowAreaRadius(grow));
+}
+
+// A control starts at the scale of the table it is made on.
+CardsLib::Scale tableScale(const QWidget *table)
+{
+    const auto *t = qobject_cast<const Table *>(table);
+    return t ? t->scale() : CardsLib::Scale();
+}
 
 } // namespace
 
@@ -38,7 +52,13 @@ void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float h
     m_top = top;
     m_width = width;
     m_height = height;
-    w->setGeometry(CardsLib::twipsToPixelRect(left, top, width, height));
+    w->setGeometry(CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
+}
+
+void TwipPlace::setPlace(QWidget *w, CardsLib::Scale scale)
+{
+    m_scale = scale;
+    setPlace(w, m_left, m_top, m_width, m_height);
 }
 
 Frame::Frame(const QString &name, const QString &caption, float left, float top, float width,
@@ -49,28 +69,46 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     setAccessibleName(caption.isEmpty() ? QStringLiteral("Row area") : caption + QStringLiteral(" slot"));
     // Mouse presses fall through to the table, as on an outline.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QString::fromLatin1(caption.isEmpty() ? RowAreaStyle : SlotStyle));
     setPlace(this, left, top, width, height);
-    if (!caption.isEmpty())
-        fitCaptions({this});
+    setPlace(this, tableScale(table));
+    restyle();
 }
 
-// "Diamonds" in a large default font would touch the outline; the slots
-// share the size their longest caption fits, so that all four read alike.
-void Frame::fitCaptions(std::initializer_list<Frame *> frames)
+void Frame::setScale(CardsLib::Scale scale)
 {
-    if (frames.size() == 0)
+    if (scale == this->scale())
         return;
+    setPlace(this, scale);
+    restyle();
+}
+
+void Frame::restyle()
+{
+    const double grow = scale().factor();
+    setStyleSheet(title().isEmpty() ? rowAreaStyle(grow) : slotStyle(grow));
+    if (!title().isEmpty())
+        fitCaptions();
+}
+
+// "Diamonds" in a large default font would touch the outline; the slots of
+// the table share the size their longest caption fits, so that all four read
+// alike. The last slot restyled at a new scale fits them all.
+void Frame::fitCaptions()
+{
+    QWidget *table = parentWidget();
+    const QList<Frame *> frames = table ? table->findChildren<Frame *>(Qt::FindDirectChildrenOnly)
+                                       : QList<Frame *>{this};
     // From the table's font, not from an earlier fitting.
-    const Frame *first = *frames.begin();
-    QFont f = first->parentWidget() ? first->parentWidget()->font() : first->font();
+    QFont f = table ? table->font() : QFont();
     auto fits = [&f](const Frame *slot) {
-        return QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * SlotInset - 12;
+        return slot->title().isEmpty()
+                || QFontMetrics(f).horizontalAdvance(slot->title())
+                        <= slot->width() - 2 * slotInset(slot->scale().factor()) - 12;
     };
     while (f.pointSizeF() > 6 && !std::all_of(frames.begin(), frames.end(), fits))
         f.setPointSizeF(f.pointSizeF() - 0.5);
     for (Frame *slot : frames)
-        if (slot->font() != f)
+        if (!slot->title().isEmpty() && slot->font() != f)
             slot->setFont(f);
 }
 
@@ -80,7 +118,10 @@ void Frame::paintEvent(QPaintEvent *event)
         // The row area: an outline as tall as the table and empty inside.
         // Drawn afresh where it is uncovered rather than kept as an image,
         // and not at all where a card uncovered only its inside.
-        if (rect().adjusted(RowAreaInk, RowAreaInk, -RowAreaInk, -RowAreaInk).contains(event->rect()))
+        // Its ink keeps within its border and the rounding of its corners,
+        // and one pixel more where it is smoothed.
+        const int ink = 1 + rowAreaRadius(scale().factor()) + 1;
+        if (rect().adjusted(ink, ink, -ink, -ink).contains(event->rect()))
             return;
         QGroupBox::paintEvent(event);
         return;
@@ -130,6 +171,15 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setAutoFillBackground(true);
     m_backColor = palette().color(QPalette::Window).rgba();
     setPlace(this, left, top, width, height);
+    setPlace(this, tableScale(table));
+    fitCaption();
+}
+
+void TableLabel::setScale(CardsLib::Scale scale)
+{
+    if (scale == this->scale())
+        return;
+    setPlace(this, scale);
     fitCaption();
 }
 
@@ -137,6 +187,7 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
 // default font too large for that gives way to a slightly smaller one.
 void TableLabel::fitCaption()
 {
+    setFont(QFont());
     QFont f = font();
     const QRect box = contentsRect();
     const int flags = int(alignment()) | Qt::TextWordWrap;

@@ -2,12 +2,12 @@
 // tablecontrols.h: the frames and the label of the table, placed in twips.
 #pragma once
 
+#include "cardwidget/twips.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
 #include <QRgb>
-
-#include <initializer_list>
 
 // Place and size in twips, held by the control and applied to its widget.
 class TwipPlace
@@ -17,12 +17,15 @@ public:
     float top() const { return m_top; }
     float widthTwips() const { return m_width; }
     float heightTwips() const { return m_height; }
+    CardsLib::Scale scale() const { return m_scale; }
 
 protected:
     void setPlace(QWidget *w, float left, float top, float width, float height);
+    void setPlace(QWidget *w, CardsLib::Scale scale);
 
 private:
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
+    CardsLib::Scale m_scale;
 };
 
 // An outline with an optional caption; the slots and the row area.
@@ -34,14 +37,16 @@ public:
           float height, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
-    // Gives every frame of `frames` the one caption size at which all fit.
-    static void fitCaptions(std::initializer_list<Frame *> frames);
+    void setScale(CardsLib::Scale scale);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    void restyle();
+    void fitCaptions();
+
     // A slot's styled outline and caption, drawn once per size and ratio.
     QPixmap m_look;
     QString m_lookTitle;
@@ -58,6 +63,7 @@ public:
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     QRgb BackColor() const { return m_backColor; }
     void setBackColor(QRgb color);
+    void setScale(CardsLib::Scale scale);
 
 private:
     void fitCaption();

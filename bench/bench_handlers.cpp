@@ -156,8 +156,10 @@ void BM_MouseMove_Row7_Handler(benchmark::State &state, QScreen *screen)
 
 // A release into the next row: the slot and row tests, the snap, LowestTop
 // over all 52 cards and the repaint. The card (row 1's face-up card, or with
-// the right button the seven-card row) is picked up and carried to row 2
-// outside the timing; the table is put back after every release.
+// the right button the seven-card row) is picked up and carried outside the
+// timing to a place in row 2's zone 300 twips right of the row, so that the
+// release snaps it the rest of the way; the table is put back after every
+// release.
 void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton button)
 {
     BenchGame game(screen);
@@ -167,21 +169,27 @@ void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton b
     Cards *card = game.card(51);
     const Lie from = game.form.game().card(51).lie;
     const QPointF grab = middleOf(card);
-    const QPointF drop = grab + QPointF(CardsLib::twipsToPixels(1200), 0);
+    const QPointF drop = grab + QPointF(CardsLib::twipsToPixels(1200 + 300, card->scale()), 0);
+    PaintCounter counter(game.form.table());
     long long landed = 0;
     for (auto _ : state) {
-        start.restore(game.form);
+        counter.restore(start, game.form);
+        counter.pause();
         sendMouse(card, QEvent::MouseButtonPress, grab, button, button);
         sendMove(card, drop, button);
         settle();
+        if (card->left() == Places::RowLeft(2))
+            state.SkipWithError("the card lay in its row before the release");
+        counter.resume();
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonRelease, drop, button, Qt::NoButton);
             settle();
         });
         landed += cardsLying(game.form, Lie::inRow(2)) - 1;
-        if (cardsLying(game.form, from) != 0)
+        if (cardsLying(game.form, from) != 0 || card->left() != Places::RowLeft(2))
             state.SkipWithError("the release left cards behind");
     }
+    counter.report(state);
     checkPutBack(state, start, game.form);
     state.counters["cards"] = benchmark::Counter(double(landed), benchmark::Counter::kAvgIterations);
 }
@@ -225,13 +233,15 @@ void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
     const TableSnapshot start(form);
     Cards *card = game.card(51);
     const QPointF grab = middleOf(card);
+    PaintCounter counter(form.table());
     for (auto _ : state) {
-        start.restore(form);
+        counter.restore(start, form);
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
             settle();
         });
     }
+    counter.report(state);
     checkPutBack(state, start, form);
 }
 [[maybe_unused]] const bool restack = atScreens("MouseDown_RestackWorst", BM_MouseDown_RestackWorst, [](auto *b) {
@@ -247,8 +257,9 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
     const TableSnapshot start(game.form);
     Cards *card = topDeckCard(game.form);
     const QPointF grab = middleOf(card);
+    PaintCounter counter(game.form.table());
     for (auto _ : state) {
-        start.restore(game.form);
+        counter.restore(start, game.form);
         game.outside.restart();
         CardsLib::CardPainter::clearCache();
         CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->backPicture());
@@ -257,6 +268,7 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
             settle();
         });
     }
+    counter.report(state);
     checkPutBack(state, start, game.form);
 }
 [[maybe_unused]] const bool deck = atScreens("MouseDown_Deck", BM_MouseDown_Deck, [](auto *b) {

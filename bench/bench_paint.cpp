@@ -6,6 +6,7 @@
 // paint part of FirstPaint.
 #include "benchgame.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QWindow>
 
@@ -15,23 +16,36 @@ using CardsLib::Cards;
 
 namespace {
 
-// Notes when the table has been painted whole at the size it has then.
+// Counts the paint events of the window's widgets, and notes when the
+// table has been painted whole at the size it has then.
 class WholePaintWatch : public QObject
 {
 public:
-    explicit WholePaintWatch(QWidget *table) : m_table(table) { table->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
+    explicit WholePaintWatch(QWidget *table) : m_table(table) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint
-            && static_cast<QPaintEvent *>(event)->region().contains(m_table->rect()))
-            m_paintedAt = m_table->size();
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_table->window())
+            return false;
+        ++m_paints;
+        if (watched == m_table) {
+            ++m_tablePaints;
+            if (static_cast<QPaintEvent *>(event)->region().contains(m_table->rect())) {
+                m_paintedAt = m_table->size();
+                ++m_wholePaints;
+            }
+        }
         return false;
     }
     bool paintedWhole() const { return m_paintedAt == m_table->size(); }
+    long long paints() const { return m_paints; }
+    long long tablePaints() const { return m_tablePaints; }
+    long long wholePaints() const { return m_wholePaints; }
 
 private:
     QWidget *m_table;
     QSize m_paintedAt;
+    long long m_paints = 0, m_tablePaints = 0, m_wholePaints = 0;
 };
 
 // Notes when the window is first exposed: its first paint begins there.
@@ -55,18 +69,44 @@ private:
     std::chrono::steady_clock::time_point m_at;
 };
 
-// Runs the event loop until the window is exposed and its table painted
-// whole at the size it takes on its screen: the first table a player sees.
-void waitForTable(MainWindow &form, const WholePaintWatch &watch)
+// Runs the event loop until the window is exposed, active and its table
+// painted whole at the size it takes on its screen, and then until rounds
+// of the event loop paint nothing more: the table a player sees once it has
+// settled. Returns when the last paint was over.
+std::chrono::steady_clock::time_point waitForTable(MainWindow &form, const WholePaintWatch &watch)
 {
+    auto lastPaint = std::chrono::steady_clock::now();
+    long long seen = watch.paints();
+    const auto round = [&] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (watch.paints() == seen)
+            return false;
+        seen = watch.paints();
+        lastPaint = std::chrono::steady_clock::now();
+        return true;
+    };
     const QDeadlineTimer deadline(5000);
-    while (!(form.windowHandle() && form.windowHandle()->isExposed() && watch.paintedWhole())) {
+    while (!(form.windowHandle() && form.windowHandle()->isExposed() && form.isActiveWindow()
+             && watch.paintedWhole())) {
         if (deadline.hasExpired()) {
             qWarning("the table was not painted");
-            return;
+            return lastPaint;
         }
-        QCoreApplication::processEvents();
+        round();
     }
+    for (int quiet = 0; quiet < 3 && !deadline.hasExpired();)
+        quiet = round() ? 0 : quiet + 1;
+    return lastPaint;
+}
+
+// The paints a first paint took, per iteration.
+void reportPaints(benchmark::State &state, const std::vector<long long> &counts)
+{
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["paints"] = benchmark::Counter(double(counts[0]), avg);
+    state.counters["table_paints"] = benchmark::Counter(double(counts[1]), avg);
+    state.counters["whole_paints"] = benchmark::Counter(double(counts[2]), avg);
 }
 
 // A window closed as the program's end closes it, with whatever it left for
@@ -84,19 +124,23 @@ void closeWindow(std::unique_ptr<MainWindow> &form)
 // after the first iteration.
 void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 {
+    std::vector<long long> counts(3);
     for (auto _ : state) {
         CardsLib::CardPainter::clearCache();
         BenchOutside outside;
-        std::unique_ptr<MainWindow> form;
-        timed(state, [&] {
-            form = std::make_unique<MainWindow>(outside);
-            const WholePaintWatch watch(form->table());
-            form->setScreen(screen);
-            form->Load();
-            waitForTable(*form, watch);
-        });
+        const auto start = std::chrono::steady_clock::now();
+        auto form = std::make_unique<MainWindow>(outside);
+        const WholePaintWatch watch(form->table());
+        form->setScreen(screen);
+        form->Load();
+        const auto end = waitForTable(*form, watch);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        counts[0] += watch.paints();
+        counts[1] += watch.tablePaints();
+        counts[2] += watch.wholePaints();
         closeWindow(form);
     }
+    reportPaints(state, counts);
 }
 [[maybe_unused]] const bool firstPaint = atScreens("FirstPaint", BM_FirstPaint, [](auto *b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -107,6 +151,7 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 // before: the felt, the outlines, the seven faces and the back of a new game.
 void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
 {
+    std::vector<long long> counts(3);
     for (auto _ : state) {
         CardsLib::CardPainter::clearCache();
         BenchOutside outside;
@@ -115,15 +160,18 @@ void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
         form->setScreen(screen);
         form->Load();
         const ExposeWatch exposed(form->windowHandle());
-        waitForTable(*form, watch);
-        const auto end = std::chrono::steady_clock::now();
+        const auto end = waitForTable(*form, watch);
         if (!exposed.seen()) {
             state.SkipWithError("the window was exposed inside Load");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - exposed.at()).count());
+        counts[0] += watch.paints();
+        counts[1] += watch.tablePaints();
+        counts[2] += watch.wholePaints();
         closeWindow(form);
     }
+    reportPaints(state, counts);
 }
 [[maybe_unused]] const bool paintCold = atScreens("PaintFullCold", BM_PaintFullCold, [](auto *b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

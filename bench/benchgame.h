@@ -44,12 +44,21 @@ inline constexpr BenchScreen Screens[] = {{"1920x1080@1", 1920, 1080, 1},
 
 using ScreenBenchmark = void (*)(benchmark::State &, QScreen *);
 
-// The screen of that name, or null with the benchmark marked as skipped.
+// The screen of that name, or on another platform one of that size and
+// ratio (an X server's own); null with the benchmark marked as skipped.
 inline QScreen *benchScreen(benchmark::State &state, const char *name)
 {
     for (QScreen *screen : QGuiApplication::screens())
         if (screen->name() == QLatin1String(name))
             return screen;
+    for (const BenchScreen &known : Screens) {
+        if (qstrcmp(known.name, name) != 0)
+            continue;
+        for (QScreen *screen : QGuiApplication::screens())
+            if (screen->devicePixelRatio() == known.ratio
+                && screen->geometry().size() * known.ratio == QSize(known.width, known.height))
+                return screen;
+    }
     state.SkipWithError("no such screen: run on the offscreen platform");
     return nullptr;
 }
@@ -212,6 +221,9 @@ public:
         start.restore(form);
         m_counting = true;
     }
+    // For an untimed part of an iteration.
+    void pause() { m_counting = false; }
+    void resume() { m_counting = true; }
     // Per iteration, or per step when an iteration makes many.
     void report(benchmark::State &state, double steps = 1) const
     {

@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 // main.cpp: the benchmark program, on offscreen screens of real sizes unless told otherwise.
 #include "benchgame.h"
+#include "tests/screens.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -26,24 +23,13 @@ void quietHandler(QtMsgType type, const QMessageLogContext &context, const QStri
         fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-// The offscreen platform takes its screens from a file named in its
-// arguments, read while QApplication starts. A ratio comes from the
-// screen's dots per inch, as on X11, so that its size is in device pixels.
-// No frame margins: a maximised window covers its screen.
+// All at the origin, so that a window stays on the screen it was put on.
 void describeScreens(const QTemporaryDir &dir)
 {
-    QJsonArray screens;
+    QList<OffscreenScreen> screens;
     for (const BenchScreen &s : Screens)
-        screens.append(QJsonObject{{"name", QLatin1String(s.name)}, {"x", 0}, {"y", 0},
-                                   {"width", s.width}, {"height", s.height},
-                                   {"logicalDpi", 96 * s.ratio}, {"logicalBaseDpi", 96}});
-    const QString path = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(QJsonDocument(QJsonObject{{"windowFrameMargins", false}, {"screens", screens}}).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+        screens.append({QLatin1String(s.name), 0, 0, s.width, s.height, double(s.ratio)});
+    useOffscreenScreens(dir.path(), screens, false);
 }
 } // namespace
 

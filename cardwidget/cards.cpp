@@ -32,6 +32,7 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
     m_top = model.m_top;
     m_width = model.m_width;
     m_height = model.m_height;
+    m_scale = model.m_scale;
     hide();
     applyGeometry();
     if (m_value == 0)
@@ -102,6 +103,14 @@ void Cards::place(float left, float top)
     applyGeometry();
 }
 
+void Cards::setScale(Scale scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    applyGeometry();
+}
+
 void Cards::setKeyFocus(bool focused, bool ring)
 {
     if (m_keyFocus == focused && m_focusRing == ring)
@@ -115,7 +124,7 @@ void Cards::setKeyFocus(bool focused, bool ring)
 
 void Cards::applyGeometry()
 {
-    const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height);
+    const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height, m_scale);
     const QRect old = geometry();
     if (r == old)
         return;
@@ -182,8 +191,8 @@ void Cards::paintFocusRing(QPainter &p, qreal dpr)
 void Cards::pointerInTwips(const QMouseEvent *event, float &x, float &y) const
 {
     const QPointF inTable = pos() + event->position();
-    x = pixelsToTwips(inTable.x()) - m_left;
-    y = pixelsToTwips(inTable.y()) - m_top;
+    x = pixelsToTwips(inTable.x(), m_scale) - m_left;
+    y = pixelsToTwips(inTable.y(), m_scale) - m_top;
 }
 
 int buttonCode(Qt::MouseButton button)

@@ -2,6 +2,8 @@
 // cards.h: the card widget, one playing card on the table.
 #pragma once
 
+#include "cardwidget/twips.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -49,6 +51,10 @@ public:
 
     void place(float left, float top);
 
+    // How large the table shows its twips; the card's pixels follow it.
+    Scale scale() const { return m_scale; }
+    void setScale(Scale scale);
+
     // The card the keyboard is on. The ring around it is drawn only when
     // asked for, so that a player who has not touched a key never sees it.
     void setKeyFocus(bool focused, bool ring);
@@ -92,6 +98,7 @@ private:
     float m_top = 0;
     float m_width = 1080;
     float m_height = 1440;
+    Scale m_scale;
     bool m_keyFocus = false;
     bool m_focusRing = false;
     bool m_faceAhead = false;

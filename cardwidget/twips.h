@@ -7,17 +7,41 @@
 
 namespace CardsLib {
 
-// The game measures everything in twips; Qt's high-DPI scaling takes it from
-// device-independent pixels to the screen.
-constexpr float TwipsPerPixel = 15.0f;
+// How large the table is shown: at 1 a pixel holds 15 twips, as on the
+// screens the table was laid out for; at 1.4 a card is 1.4 times as wide.
+// It is counted in twentieths, so that a place in whole twips converts
+// exactly. Qt's high-DPI scaling takes the pixels on to the screen.
+class Scale
+{
+public:
+    static constexpr int Steps = 20; // steps to a factor of 1
+
+    constexpr Scale() = default;
+    constexpr explicit Scale(int steps) : m_steps(steps < 1 ? 1 : steps) {}
+
+    constexpr int steps() const { return m_steps; }
+    constexpr double factor() const { return double(m_steps) / Steps; }
+    constexpr bool operator==(Scale o) const { return m_steps == o.m_steps; }
+    constexpr bool operator!=(Scale o) const { return m_steps != o.m_steps; }
+
+    // The pair every other conversion goes through.
+    constexpr double toPixels(double twips) const { return twips * m_steps / (15.0 * Steps); }
+    constexpr double toTwips(double pixels) const { return pixels * (15.0 * Steps) / m_steps; }
+
+private:
+    int m_steps = Steps;
+};
 
 // The pixel that holds the twip, held well inside int so that a card dragged
 // absurdly far away still has a place Qt can store. Rounding down keeps a
-// place just inside the client area's right or bottom edge visible.
-inline int twipsToPixels(double twips)
+// place just inside the client area's right or bottom edge visible. A place
+// that came from a pixel may lie a rounding error short of it; whole and
+// half twips never lie that close to a pixel's edge.
+inline int twipsToPixels(double twips, Scale scale)
 {
     constexpr double limit = 1 << 24;
-    double px = std::floor(twips / TwipsPerPixel);
+    constexpr double roundingError = 1.0 / 4096;
+    double px = std::floor(scale.toPixels(twips) + roundingError);
     if (!(px > -limit)) // also catches NaN
         return px != px ? 0 : -int(limit);
     if (px > limit)
@@ -25,19 +49,22 @@ inline int twipsToPixels(double twips)
     return int(px);
 }
 
-inline float pixelsToTwips(double pixels)
+// The first float at or after the pixel's edge, so that it lies in that
+// pixel however far from the origin.
+inline float pixelsToTwips(double pixels, Scale scale)
 {
-    return float(pixels * TwipsPerPixel);
+    const double exact = scale.toTwips(pixels);
+    const float twips = float(exact);
+    return double(twips) < exact ? std::nextafter(twips, HUGE_VALF) : twips;
 }
 
-// Edges are rounded on their own so that neighbouring places tile without gaps.
-inline QRect twipsToPixelRect(double left, double top, double width, double height)
+// The corner is the pixel that holds it; the size is converted on its own,
+// so that a card is as large wherever it lies and one image serves it.
+inline QRect twipsToPixelRect(double left, double top, double width, double height, Scale scale)
 {
-    const int x = twipsToPixels(left);
-    const int y = twipsToPixels(top);
-    const int w = twipsToPixels(left + width) - x;
-    const int h = twipsToPixels(top + height) - y;
-    return QRect(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
+    const int w = twipsToPixels(width, scale);
+    const int h = twipsToPixels(height, scale);
+    return QRect(twipsToPixels(left, scale), twipsToPixels(top, scale), w < 0 ? 0 : w, h < 0 ? 0 : h);
 }
 
 } // namespace CardsLib

@@ -62,7 +62,7 @@ fi
 sw=${screen%x*} sh=${screen#*x}
 
 # Drag points are on a card of a window maximised by openbox: the floor's
-# first card and the deck card of Pavinto, both at a fixed place below the
+# first card and the deck card of Pavinto, both at a place below the
 # title bar (19 pixels) and the menu bar (19 pixels a unit of ratio), and the
 # tableau cards the tool's own notes give for the peers at 1920x1080, which
 # lay their tables out over the whole window and so move with its size
@@ -81,7 +81,13 @@ if [ "$peers" = 1 ]; then
     [ -x /usr/games/sol ] && add aisleriot '^Klondike$' "$(spread 136 545)" 4,2 /usr/games/sol
     [ -x /usr/games/kpat ] && add kpat '^Klondike' "$(spread 1547 760)" -4,2 /usr/games/kpat --gametype klondike
 fi
-add pavinto '^Pavinto$' "$(below 68 64)" 4,2 "$build/pavinto"
+# Pavinto's deck card is pressed in its middle at the scale the game shows
+# its table at on the screen: the 1024x768 table as large as it fits, in
+# twentieths, never below 1 (the screen's whole area, as openbox leaves it).
+deck=$(awk -v w="$sw" -v h="$sh" -v s="$s" 'BEGIN {
+    a = int(w / s * 20 / 1024); b = int(h / s * 20 / 768); n = a < b ? a : b; if (n < 20) n = 20
+    printf "%d %d", int(480 * n / 300) + int(1080 * n / 300 / 2), int(240 * n / 300) + int(1440 * n / 300 / 2) }')
+add pavinto '^Pavinto$' "$(below ${deck% *} ${deck#* })" 4,2 "$build/pavinto"
 
 per_round=$(( (runs + rounds - 1) / rounds ))
 for ((r = 1; r <= rounds * measure; r++)); do

@@ -55,11 +55,14 @@ private:
     UniformSource m_random;
 };
 
-// A started game: the window created, Load run, the window exposed.
+// A started game: the window created, Load run, the window exposed; on the
+// given screen, or else on the primary one.
 struct TestGame
 {
-    explicit TestGame(std::uint32_t seed = 1) : outside(seed), form(outside)
+    explicit TestGame(std::uint32_t seed = 1, QScreen *screen = nullptr) : outside(seed), form(outside)
     {
+        if (screen)
+            form.setScreen(screen);
         form.Load();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");

@@ -668,8 +668,8 @@ private:
         switch (e.kind) {
         case Kind::Press:
             type = QEvent::MouseButtonPress;
-            tablePoint = QPointF((c->left() + e.x.offset) / CardsLib::TwipsPerPixel,
-                                 (c->top() + e.y.offset) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF(c->scale().toPixels(c->left() + e.x.offset),
+                                 c->scale().toPixels(c->top() + e.y.offset));
             m_time += 5000;
             m_held |= e.button;
             break;
@@ -688,8 +688,8 @@ private:
             break;
         case Kind::Move:
             type = QEvent::MouseMove;
-            tablePoint = QPointF((resolve(m_form, e.x) + m_form.game().drag().grabX) / CardsLib::TwipsPerPixel,
-                                 (resolve(m_form, e.y) + m_form.game().drag().grabY) / CardsLib::TwipsPerPixel);
+            tablePoint = QPointF(c->scale().toPixels(resolve(m_form, e.x) + m_form.game().drag().grabX),
+                                 c->scale().toPixels(resolve(m_form, e.y) + m_form.game().drag().grabY));
             m_time += 20;
             break;
         default:
@@ -1163,8 +1163,8 @@ private slots:
             QVERIFY(button && button->isVisible());
             const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
             const CardsLib::Cards *c = game.card(0);
-            const float x = CardsLib::pixelsToTwips(centre.x()) - c->left();
-            const float y = CardsLib::pixelsToTwips(centre.y()) - c->top();
+            const float x = CardsLib::pixelsToTwips(centre.x(), c->scale()) - c->left();
+            const float y = CardsLib::pixelsToTwips(centre.y(), c->scale()) - c->top();
             events.push_back(viaWindow(press(0, 1, x, y)));
             events.push_back(viaWindow(release(0, 1, x, y)));
             events.push_back(viaWindow(press(0, 1, x, y)));

@@ -12,8 +12,8 @@
 
 // Every event goes to the card itself, as Qt's implicit grab sends a gesture
 // to the pressed widget, and takes Qt's path through the card's handlers.
-// Positions are table twips; the event carries them as fractional pixels, so
-// that halves and whole twips arrive exactly.
+// Positions are table twips; the event carries them as fractional pixels at
+// the table's scale, so that at 1 halves and whole twips arrive exactly.
 namespace mouse {
 
 using CardsLib::Cards;
@@ -31,7 +31,8 @@ inline void sendEvent(QWidget *widget, QEvent::Type type, QPointF local, Qt::Mou
 
 inline QPointF inCard(const Cards *card, double x, double y)
 {
-    return QPointF(x / CardsLib::TwipsPerPixel, y / CardsLib::TwipsPerPixel) - QPointF(card->pos());
+    const CardsLib::Scale scale = card->scale();
+    return QPointF(scale.toPixels(x), scale.toPixels(y)) - QPointF(card->pos());
 }
 
 inline void send(Cards *card, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,

@@ -88,7 +88,8 @@ class CardsTest : public QObject
 private slots:
     void twipsToPixels_data();
     void twipsToPixels();
-    void placesTileWithoutGaps();
+    void sizeDoesNotDependOnPlace();
+    void pixelsComeBack();
     void copyTakesTheModelsProperties();
     void startUpCopiesCardZeroAsItIs();
     void mouseEvents_data();
@@ -102,38 +103,66 @@ private slots:
 
 void CardsTest::twipsToPixels_data()
 {
+    QTest::addColumn<int>("scale");
     QTest::addColumn<double>("twips");
     QTest::addColumn<int>("pixels");
-    QTest::newRow("zero") << 0.0 << 0;
-    QTest::newRow("just under a pixel") << 14.99 << 0;
-    QTest::newRow("one pixel") << 15.0 << 1;
-    QTest::newRow("1979 rounds down") << 1979.0 << 131;
-    QTest::newRow("1972.5, half a pixel in") << 1972.5 << 131;
-    QTest::newRow("-1 lies in pixel -1") << -1.0 << -1;
-    QTest::newRow("-15") << -15.0 << -1;
-    QTest::newRow("-16") << -16.0 << -2;
-    QTest::newRow("NaN") << double(NAN) << 0;
-    QTest::newRow("1e30 held at 2^24") << 1e30 << 16777216;
-    QTest::newRow("-1e30 held at -2^24") << -1e30 << -16777216;
+    QTest::newRow("zero") << 20 << 0.0 << 0;
+    QTest::newRow("just under a pixel") << 20 << 14.99 << 0;
+    QTest::newRow("one pixel") << 20 << 15.0 << 1;
+    QTest::newRow("1979 rounds down") << 20 << 1979.0 << 131;
+    QTest::newRow("1972.5, half a pixel in") << 20 << 1972.5 << 131;
+    QTest::newRow("-1 lies in pixel -1") << 20 << -1.0 << -1;
+    QTest::newRow("-15") << 20 << -15.0 << -1;
+    QTest::newRow("-16") << 20 << -16.0 << -2;
+    QTest::newRow("NaN") << 20 << double(NAN) << 0;
+    QTest::newRow("1e30 held at 2^24") << 20 << 1e30 << 16777216;
+    QTest::newRow("-1e30 held at -2^24") << 20 << -1e30 << -16777216;
+    QTest::newRow("1.4: a card's width") << 28 << 1080.0 << 100;
+    QTest::newRow("1.4: a card's height") << 28 << 1440.0 << 134;
+    QTest::newRow("1.4: 75 is exactly 7") << 28 << 75.0 << 7;
+    QTest::newRow("1.4: 74 is not") << 28 << 74.0 << 6;
+    QTest::newRow("1.4: -1") << 28 << -1.0 << -1;
+    QTest::newRow("1.4: 1979") << 28 << 1979.0 << 184;
+    QTest::newRow("2.8: a card's width") << 56 << 1080.0 << 201;
 }
 
 void CardsTest::twipsToPixels()
 {
+    QFETCH(int, scale);
     QFETCH(double, twips);
     QFETCH(int, pixels);
-    QCOMPARE(CardsLib::twipsToPixels(twips), pixels);
+    QCOMPARE(CardsLib::twipsToPixels(twips, CardsLib::Scale(scale)), pixels);
 }
 
-// Each edge is converted on its own, so two places that meet in twips meet in
-// pixels too; a width converted by itself would leave a gap or an overlap.
-void CardsTest::placesTileWithoutGaps()
+// A rectangle's size is converted on its own, so that a card is as large
+// wherever it lies; its corner is the pixel that holds it.
+void CardsTest::sizeDoesNotDependOnPlace()
 {
-    QCOMPARE(CardsLib::twipsToPixelRect(0, 0, 1000, 100), QRect(0, 0, 66, 6));
-    QCOMPARE(CardsLib::twipsToPixelRect(1000, 0, 1000, 100), QRect(66, 0, 67, 6));
-    QCOMPARE(CardsLib::twipsToPixelRect(1972.5, -7.5, 900, 1200), QRect(131, -1, 60, 80));
-    QCOMPARE(CardsLib::twipsToPixelRect(100, 100, -50, -50), QRect(6, 6, 0, 0));
-    QCOMPARE(CardsLib::pixelsToTwips(564), 8460.0f);
-    QCOMPARE(CardsLib::pixelsToTwips(0.5), 7.5f);
+    using CardsLib::Scale;
+    QCOMPARE(CardsLib::twipsToPixelRect(0, 0, 1000, 100, Scale()), QRect(0, 0, 66, 6));
+    QCOMPARE(CardsLib::twipsToPixelRect(1000, 0, 1000, 100, Scale()), QRect(66, 0, 66, 6));
+    QCOMPARE(CardsLib::twipsToPixelRect(1972.5, -7.5, 900, 1200, Scale()), QRect(131, -1, 60, 80));
+    QCOMPARE(CardsLib::twipsToPixelRect(100, 100, -50, -50, Scale()), QRect(6, 6, 0, 0));
+    QCOMPARE(CardsLib::twipsToPixelRect(480, 240, 1080, 1440, Scale(28)), QRect(44, 22, 100, 134));
+    QCOMPARE(CardsLib::twipsToPixelRect(1680, 1920, 1080, 1440, Scale(28)), QRect(156, 179, 100, 134));
+    QCOMPARE(CardsLib::pixelsToTwips(564, Scale()), 8460.0f);
+    QCOMPARE(CardsLib::pixelsToTwips(0.5, Scale()), 7.5f);
+    QCOMPARE(CardsLib::pixelsToTwips(7, Scale(28)), 75.0f);
+}
+
+// The twips a pointer's pixel gives lie in that pixel at every scale, so a
+// card follows the pointer pixel for pixel.
+void CardsTest::pixelsComeBack()
+{
+    for (int steps : {20, 22, 27, 28, 37, 56, 100}) {
+        const CardsLib::Scale scale(steps);
+        for (int px = -3000; px <= 6000; ++px) {
+            const float twips = CardsLib::pixelsToTwips(px, scale);
+            if (CardsLib::twipsToPixels(twips, scale) != px)
+                QFAIL(qPrintable(QStringLiteral("pixel %1 at %2 comes back as %3")
+                                         .arg(px).arg(steps).arg(CardsLib::twipsToPixels(twips, scale))));
+        }
+    }
 }
 
 void CardsTest::copyTakesTheModelsProperties()

@@ -5,13 +5,11 @@
 // further offscreen screens at 1.25 to 2 times the first one's ratio, all of
 // the same size in device-independent pixels, to move the window to.
 #include "harness.h"
+#include "screens.h"
 
 #include "cardwidget/cardpainter.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -27,26 +25,18 @@ qreal scaleFactor()
     return s.isEmpty() ? 1.0 : s.toDouble();
 }
 
-// The offscreen platform takes its screens from a file named in the
-// platform's arguments; it has to be in place before QApplication exists.
+// Each further screen lies right of the last, so that a window moved there
+// stays there.
 void describeScreens(const QString &dir)
 {
-    QJsonArray screens;
+    QList<OffscreenScreen> screens;
     int x = 0;
     for (qreal r : screenRatios) {
         const int w = qRound(800 * r), h = qRound(600 * r);
-        screens.append(QJsonObject{{"name", QStringLiteral("x%1").arg(r)},
-                                   {"x", x}, {"y", 0}, {"width", w}, {"height", h},
-                                   {"logicalDpi", 96 * r}, {"logicalBaseDpi", 96}});
+        screens.append({QStringLiteral("x%1").arg(r), x, 0, w, h, r});
         x += w + 100;
     }
-    const QString path = dir + QStringLiteral("/screens.json");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(path));
+    useOffscreenScreens(dir, screens);
 }
 
 // What the card's own pixmap is, as the card painter caches it.
@@ -137,6 +127,9 @@ private slots:
         }
         for (int i = 0; i < 24; ++i)
             QCOMPARE(QPointF(g.card(i)->left(), g.card(i)->top()), QPointF(480, 240));
+        // Every screen here is 800 x 600 device-independent pixels, where the
+        // table is shown at 1: a pixel holds 15 twips.
+        QCOMPARE(g.form.table()->scale().steps(), 20);
         for (int i = 0; i < 52; ++i) {
             const CardsLib::Cards *c = g.card(i);
             // Every place of the deal is on the pixel grid across; 1970 twips lies in pixel 131.

@@ -111,6 +111,7 @@ private slots:
             g.form.table()->resize(client);
         QCOMPARE(g.form.table()->size(), client);
         const float width = g.form.tableWidth(), height = g.form.tableHeight();
+        QCOMPARE(g.form.table()->scale().steps(), 20);
 
         for (int i = 0; i < 52; ++i)
             g.outside.scripted.insert(g.outside.scripted.end(), {(i + 0.5f) / 52, (51.5f - i) / 52});
@@ -124,7 +125,8 @@ private slots:
             const double y = std::floor(double(height) * ((51.5f - i) / 52));
             QCOMPARE(double(c->left()), x);
             QCOMPARE(double(c->top()), y);
-            // The widget lies there too: nothing on the way to Qt cut the place short.
+            // The widget lies there too: nothing on the way to Qt cut the place
+            // short. The test's screen shows the table at 1, 15 twips a pixel.
             QCOMPARE(c->pos(), QPoint(int(x) / 15, int(y) / 15));
             widest = std::max(widest, c->left());
         }

@@ -43,13 +43,14 @@ class Repaint : public QObject
     static void dragDiamond(MainWindow &form, mouse::Cards *card, Qt::MouseButton button, const char *what)
     {
         const QRectF r = card->geometry();
-        double x = (r.center().x()) * CardsLib::TwipsPerPixel;
-        double y = (r.center().y()) * CardsLib::TwipsPerPixel;
+        const CardsLib::Scale scale = card->scale();
+        double x = scale.toTwips(r.center().x());
+        double y = scale.toTwips(r.center().y());
         mouse::press(card, button, x, y);
         for (int k = 0; k < 4; ++k) {
             for (int i = 0; i < 30; ++i) {
-                x += (k < 2 ? 4 : -4) * CardsLib::TwipsPerPixel;
-                y += (k == 0 || k == 3 ? 2 : -2) * CardsLib::TwipsPerPixel;
+                x += scale.toTwips(k < 2 ? 4 : -4);
+                y += scale.toTwips(k == 0 || k == 3 ? 2 : -2);
                 mouse::move(card, button, x, y);
                 if (i % 3 == 0)
                     compareWithWholeRepaint(form, qPrintable(QStringLiteral("%1, side %2, step %3")

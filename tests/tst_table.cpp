@@ -415,7 +415,9 @@ void TableTest::deal()
     QCOMPARE(c->top(), top);
     QCOMPARE(c->widthTwips(), 1080.0f);
     QCOMPARE(c->heightTwips(), 1440.0f);
-    // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131.
+    // Every deal place is on the pixel grid across; 1970 twips lies in pixel 131
+    // on the test's screen, where the table is shown at 1.
+    QCOMPARE(g.form.table()->scale().steps(), 20);
     QCOMPARE(c->geometry(), QRect(int(left) / 15, int(top) / 15, 72, 96));
     QCOMPARE(::caption(c), caption);
     QVERIFY(c->shown());
@@ -504,6 +506,8 @@ void TableTest::restoreMovesStackedCardsBySuit()
     f.showNormal();
     QTRY_COMPARE(f.tableWidth(), 8460.0f);
     QCOMPARE(f.tableHeight(), 5805.0f);
+    // At 1, as on the test's screen, a pixel holds 15 twips.
+    QCOMPARE(f.table()->scale().steps(), 20);
     QCOMPARE(f.table()->mapToGlobal(QPoint(0, 0)), QPoint(1620 / 15, 1980 / 15));
 
     for (int k = 0; k < 4; ++k) {

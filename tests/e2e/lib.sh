@@ -3,7 +3,7 @@
 # lib.sh: a real X server with a small window manager, for the end-to-end tests.
 #
 #   source tests/e2e/lib.sh
-#   e2e_start                  # Xvfb (1920x1080, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
+#   e2e_start                  # Xvfb (1024x768, or $E2E_SCREEN) + openbox; sets DISPLAY; cleans up on exit
 #   e2e_atspi_bus LOG          # the accessibility bus, inside dbus-run-session, as a desktop session has it
 #   e2e_wait_window NAME [s]   # prints the window id once a window titled NAME is mapped
 #   e2e_wait_maximised WIN     # waits until the window spans the screen's width, then lets it settle
@@ -41,10 +41,12 @@ e2e_start() {
   mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
   local fifo="$E2E_TMP/displayfd"
   mkfifo "$fifo"
-  # No auto-repeat (-r): on a busy machine xdotool can be held up between a
-  # key's press and its release for longer than the repeat delay, and a
-  # repeated arrow would carry a card one place too far.
-  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1920x1080}x24" -nolisten tcp -r 3>"$fifo" >/dev/null 2>&1 &
+  # At 1024x768 the table is shown at 1, a pixel for every 15 twips, as
+  # the scripts' places are written. No auto-repeat (-r): on a busy machine
+  # xdotool can be held up between a key's press and its release for longer
+  # than the repeat delay, and a repeated arrow would carry a card one place
+  # too far.
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768}x24" -nolisten tcp -r 3>"$fifo" >/dev/null 2>&1 &
   E2E_PIDS+=($!)
   local n
   read -r -t 20 n <"$fifo" || { echo "Xvfb did not start" >&2; return 1; }
