@@ -84,7 +84,6 @@ done
 is_felt "$(pixel $((client_x + ww - 8)) $((client_y + 89)))" || fail "a slot reaches the right edge"
 is_felt "$(pixel $((client_x + ww - 5)) $((client_y + client_h - 5)))" && fail "no label in the bottom right corner"
 
-xdotool windowactivate --sync "$win" key --clearmodifiers alt+F4
-e2e_wait_exit "$pid" || fail "still running after its window was closed"
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
 echo "1 passed, 0 failed"
