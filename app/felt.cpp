@@ -3,14 +3,23 @@
 #include "app/felt.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 #include <QtMath>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -55,6 +64,11 @@ constexpr int ScratchPixels = 16384;
 // squared, about a row of cards.
 constexpr int NearbyMargin = 32;
 constexpr double NearbyPixels = 40000;
+
+// A whole repaint is shared out in pieces of this many lines; below this
+// many device pixels one thread does it all.
+constexpr int PieceLines = 32;
+constexpr qint64 SharedPixels = 512 * 512;
 
 int channel(double t, int Stop::*c)
 {
@@ -245,6 +259,127 @@ QRect Felt::deviceRect(const QRect &rect) const
     return device.intersected(QRect(0, 0, qCeil(m_size.width() * m_dpr), qCeil(m_size.height() * m_dpr)));
 }
 
+namespace {
+
+// The image a painter draws into and where, in its pixels, the painter's
+// origin lies, when the felt can be written there directly: a 32-bit image
+// and a painter that only moves by whole device pixels and clips and blends
+// nothing of its own. A widget's painter on a raster window draws into the
+// window's backing store, so that a repaint of the table is one pass over
+// its pixels instead of two, one into a scratch line and one to copy it.
+struct Target
+{
+    QImage *image;
+    QPoint offset;
+};
+
+std::optional<Target> directTarget(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    auto *image = static_cast<QImage *>(device);
+    switch (image->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
+        return std::nullopt;
+    }
+    const QTransform t = painter.deviceTransform();
+    const int dx = qRound(t.dx()), dy = qRound(t.dy());
+    if (t.type() > QTransform::TxTranslate || qAbs(t.dx() - dx) > 1e-9 || qAbs(t.dy() - dy) > 1e-9)
+        return std::nullopt;
+    return Target{image, QPoint(dx, dy)};
+}
+
+// Threads of the felt's own, so that images being drawn ahead on the
+// application's pool never hold up a repaint.
+QThreadPool *feltPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 7));
+        return p;
+    }();
+    return pool;
+}
+
+// Pieces of work taken by whichever thread is free: the painting thread
+// takes them too, and waits only for pieces already being done, never for
+// a helper that has not started yet.
+struct Share
+{
+    std::vector<std::function<void()>> pieces;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable allDone;
+    size_t done = 0;
+
+    void work()
+    {
+        size_t finished = 0;
+        for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+            pieces[i]();
+            ++finished;
+        }
+        if (finished == 0)
+            return;
+        const std::lock_guard<std::mutex> lock(mutex);
+        done += finished;
+        if (done == pieces.size())
+            allDone.notify_all();
+    }
+};
+
+} // namespace
+
+void Felt::fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const
+{
+    // The buffer the painter itself draws into: not detached from whatever
+    // shares it, as scanLine() would.
+    uchar *const bits = const_cast<uchar *>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    const QRect bounds = image.rect().translated(-offset);
+    auto fill = [this, bits, stride, offset](const QRect &r) {
+        int near = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto *line = reinterpret_cast<unsigned *>(bits + (y + offset.y()) * stride) + offset.x() + r.left();
+            fillLine(line, y, r.left(), r.right() + 1, near);
+        }
+    };
+    qint64 pixels = 0;
+    std::vector<QRect> rects;
+    for (const QRect &d : device) {
+        const QRect r = d.intersected(bounds);
+        if (!r.isEmpty()) {
+            rects.push_back(r);
+            pixels += qint64(r.width()) * r.height();
+        }
+    }
+    QThreadPool *pool = pixels >= SharedPixels ? feltPool() : nullptr;
+    if (!pool) {
+        for (const QRect &r : rects)
+            fill(r);
+        return;
+    }
+    auto share = std::make_shared<Share>();
+    for (const QRect &r : rects)
+        for (int y = r.top(); y <= r.bottom(); y += PieceLines)
+            share->pieces.emplace_back([fill, piece = QRect(r.left(), y, r.width(), std::min(PieceLines, r.bottom() + 1 - y))] {
+                fill(piece);
+            });
+    const int helpers = std::min<int>(pool->maxThreadCount(), int(share->pieces.size()) - 1);
+    for (int i = 0; i < helpers; ++i)
+        pool->start([share] { share->work(); });
+    share->work();
+    std::unique_lock<std::mutex> lock(share->mutex);
+    share->allDone.wait(lock, [&] { return share->done == share->pieces.size(); });
+}
+
 void Felt::paint(QPainter &painter, const QRect &rect)
 {
     paint(painter, QRegion(rect));
@@ -276,6 +411,13 @@ void Felt::paint(QPainter &painter, const QRegion &region)
             const QRect d = deviceRect(r);
             painter.drawImage(d.topLeft(), m_nearby, d.translated(-m_nearbyRect.topLeft()));
         }
+    } else if (const std::optional<Target> target = directTarget(painter)) {
+        // Pieces written at once must not share a pixel, as the device
+        // rectangles of neighbours can at a fractional ratio.
+        QRegion device;
+        for (const QRect &r : region)
+            device += deviceRect(r);
+        fillImage(*target->image, target->offset, std::vector<QRect>(device.begin(), device.end()));
     } else {
         for (const QRect &r : region)
             paintLines(painter, deviceRect(r));

@@ -43,6 +43,9 @@ private:
     int band(double d2, int near) const;
     QRect deviceRect(const QRect &rect) const;
     void paintLines(QPainter &painter, const QRect &device);
+    // Writes the device rectangles straight into `image`, `offset` device
+    // pixels on; a large area is shared out among threads.
+    void fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const;
     // `near` carries the band of the line's first pixel on to the next line.
     void fillLine(unsigned *out, int y, int x0, int x1, int &near) const;
 

@@ -128,6 +128,45 @@ private slots:
         QCOMPARE(one.copy(device), whole.copy(device));
         QCOMPARE(felt.pixel(device.x(), device.y()) | 0xff000000u, whole.pixel(device.topLeft()));
     }
+
+    // Written straight into an image (a window's backing store is one, its
+    // widgets' painters moved to their places), the felt is what a painter
+    // draws of it anywhere else.
+    void writtenAsDrawn_data()
+    {
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("1") << 1.0 << QPoint(0, 0);
+        QTest::newRow("1 moved") << 1.0 << QPoint(13, 7);
+        QTest::newRow("1.5") << 1.5 << QPoint(0, 0);
+        QTest::newRow("2 moved") << 2.0 << QPoint(5, 19);
+    }
+    void writtenAsDrawn()
+    {
+        QFETCH(qreal, dpr);
+        QFETCH(QPoint, at);
+        const QSize size(1001, 613);
+        Felt felt;
+        felt.setGeometry(size, dpr);
+        // A painter with a clip of its own is drawn through.
+        QImage drawn = canvas(size, dpr);
+        {
+            QPainter p(&drawn);
+            p.setClipRect(QRect(QPoint(0, 0), size));
+            felt.paint(p, QRect(QPoint(0, 0), size));
+        }
+        QImage written = canvas(size + QSize(at.x(), at.y()), dpr);
+        {
+            QPainter p(&written);
+            p.translate(at);
+            felt.paint(p, QRegion(QRect(QPoint(0, 0), size)) - QRect(200, 100, 300, 200));
+            felt.paint(p, QRect(200, 100, 300, 200));
+        }
+        const QRect device(at * dpr, drawn.size());
+        QCOMPARE(written.copy(device), drawn);
+        if (!at.isNull())
+            QCOMPARE(written.pixel(device.topLeft() - QPoint(1, 1)), qRgb(0, 0, 0));
+    }
 };
 
 QTEST_MAIN(FeltTest)
