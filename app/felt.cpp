@@ -387,14 +387,22 @@ void Felt::paint(QPainter &painter, const QRect &rect)
 
 void Felt::paint(QPainter &painter, const QRegion &region)
 {
-    const QRect bounds = deviceRect(region.boundingRect());
+    paint(painter, std::vector<QRect>(region.begin(), region.end()));
+}
+
+void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
+{
+    QRect logical;
+    for (const QRect &r : rects)
+        logical |= r;
+    const QRect bounds = deviceRect(logical);
     if (bounds.isEmpty())
         return;
     painter.save();
     // One unit a device pixel, so that each piece is a plain blit.
     painter.scale(1 / m_dpr, 1 / m_dpr);
     const int margin = qCeil(NearbyMargin * m_dpr);
-    const QRect nearby = deviceRect(region.boundingRect().adjusted(-margin, -margin, margin, margin));
+    const QRect nearby = deviceRect(logical.adjusted(-margin, -margin, margin, margin));
     if (double(nearby.width()) * nearby.height() <= NearbyPixels * m_dpr * m_dpr * m_grow * m_grow) {
         // A drag repaints a card's rectangle a few pixels on from the last
         // one: the felt about it is drawn once for several steps.
@@ -407,7 +415,7 @@ void Felt::paint(QPainter &painter, const QRegion &region)
                          nearby.right() + 1, near);
             m_nearbyRect = nearby;
         }
-        for (const QRect &r : region) {
+        for (const QRect &r : rects) {
             const QRect d = deviceRect(r);
             painter.drawImage(d.topLeft(), m_nearby, d.translated(-m_nearbyRect.topLeft()));
         }
@@ -415,11 +423,11 @@ void Felt::paint(QPainter &painter, const QRegion &region)
         // Pieces written at once must not share a pixel, as the device
         // rectangles of neighbours can at a fractional ratio.
         QRegion device;
-        for (const QRect &r : region)
+        for (const QRect &r : rects)
             device += deviceRect(r);
         fillImage(*target->image, target->offset, std::vector<QRect>(device.begin(), device.end()));
     } else {
-        for (const QRect &r : region)
+        for (const QRect &r : rects)
             paintLines(painter, deviceRect(r));
     }
     painter.restore();

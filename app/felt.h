@@ -28,6 +28,8 @@ public:
     // colour whichever region it is painted with.
     void paint(QPainter &painter, const QRegion &region);
     void paint(QPainter &painter, const QRect &rect);
+    // The same for rectangles that do not overlap.
+    void paint(QPainter &painter, const std::vector<QRect> &rects);
 
     // The colour of one device pixel, as paint() leaves it.
     unsigned pixel(int x, int y) const;

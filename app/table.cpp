@@ -127,7 +127,12 @@ void Table::paintEvent(QPaintEvent *event)
 {
     m_felt.setGeometry(size(), devicePixelRatioF(), m_scale.factor());
     QPainter p(this);
-    m_felt.paint(p, event->region());
+    std::vector<QRect> parts(event->region().begin(), event->region().end());
+    // On the window the cards are painted next, over the felt; a grab of
+    // the table alone still gets the felt under them.
+    if (CardsLib::Cards::paintsOnWindow(p, this))
+        CardsLib::Cards::removeHidden(parts, this);
+    m_felt.paint(p, parts);
 }
 
 void Table::resizeEvent(QResizeEvent *)

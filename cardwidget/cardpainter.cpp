@@ -109,17 +109,37 @@ size_t qHash(const Key &k, size_t seed = 0)
     return qHashMulti(seed, k.face, k.size.width(), k.size.height(), k.picture, k.dpr);
 }
 
-QHash<Key, QPixmap> &cache()
+struct Drawn
 {
-    static QHash<Key, QPixmap> c;
+    QImage image;
+    Opaque opaque;
+};
+
+struct Kept
+{
+    QPixmap pixmap;
+    Opaque opaque;
+};
+
+QHash<Key, Kept> &cache()
+{
+    static QHash<Key, Kept> c;
     return c;
 }
 
 // Images being drawn on other threads, taken by the first paint that asks.
-QHash<Key, std::shared_future<QImage>> &pending()
+QHash<Key, std::shared_future<Drawn>> &pending()
 {
-    static QHash<Key, std::shared_future<QImage>> p;
+    static QHash<Key, std::shared_future<Drawn>> p;
     return p;
+}
+
+template<typename Render>
+Drawn drawn(Render render)
+{
+    QImage img = render();
+    const Opaque opaque = opaqueOf(img);
+    return Drawn{std::move(img), opaque};
 }
 
 template<typename Render>
@@ -127,31 +147,65 @@ void drawAhead(const Key &key, Render render)
 {
     if (cache().contains(key) || pending().contains(key))
         return;
-    auto task = std::make_shared<std::packaged_task<QImage()>>(render);
+    auto task = std::make_shared<std::packaged_task<Drawn()>>([render] { return drawn(render); });
     pending().insert(key, task->get_future().share());
     QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
-QImage takePending(const Key &key)
-{
-    auto it = pending().find(key);
-    if (it == pending().end())
-        return QImage();
-    const QImage img = it->get();
-    pending().erase(it);
-    return img;
-}
-
 // Only the ratio of the screen the table is on is kept: images for another
 // one go when the window moves.
-void keep(const Key &key, const QPixmap &pm)
+const Kept &keep(const Key &key, Drawn d)
 {
     static qreal ratio = 0;
     if (key.dpr != ratio) {
         cache().clear();
         ratio = key.dpr;
     }
-    cache().insert(key, pm);
+    return *cache().insert(key, Kept{QPixmap::fromImage(std::move(d.image)), d.opaque});
+}
+
+// The image for a key: kept, else taken from its drawing ahead, else drawn now.
+template<typename Render>
+const Kept &image(const Key &key, Render render)
+{
+    auto it = cache().constFind(key);
+    if (it != cache().constEnd())
+        return *it;
+    auto p = pending().find(key);
+    if (p != pending().end()) {
+        Drawn d = p->get();
+        pending().erase(p);
+        return keep(key, std::move(d));
+    }
+    return keep(key, drawn(render));
+}
+
+Opaque kept(const Key &key)
+{
+    auto it = cache().constFind(key);
+    return it != cache().constEnd() ? it->opaque : Opaque();
+}
+
+// The longest run of indices for which `opaque` holds.
+template<typename Test>
+std::pair<int, int> longestRun(int count, Test opaque)
+{
+    int best = 0, bestLength = 0;
+    for (int i = 0; i < count;) {
+        if (!opaque(i)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < count && opaque(j))
+            ++j;
+        if (j - i > bestLength) {
+            best = i;
+            bestLength = j - i;
+        }
+        i = j;
+    }
+    return {best, bestLength};
 }
 
 bool knownFace(int rank, int suit)
@@ -233,32 +287,54 @@ Key backKey(QSize size, qreal dpr, const QImage &picture)
 
 } // namespace
 
-QPixmap face(int rank, int suit, QSize size, qreal dpr)
+QPixmap face(int rank, int suit, QSize size, qreal dpr, Opaque *opaque)
 {
-    const Key key = faceKey(rank, suit, size, dpr);
-    auto it = cache().constFind(key);
-    if (it != cache().constEnd())
-        return *it;
-    QImage img = takePending(key);
-    if (img.isNull())
-        img = renderFace(rank, suit, size, dpr);
-    QPixmap pm = QPixmap::fromImage(std::move(img));
-    keep(key, pm);
-    return pm;
+    const Kept &k = image(faceKey(rank, suit, size, dpr), [=] { return renderFace(rank, suit, size, dpr); });
+    if (opaque)
+        *opaque = k.opaque;
+    return k.pixmap;
 }
 
-QPixmap back(QSize size, qreal dpr, const QImage &picture)
+QPixmap back(QSize size, qreal dpr, const QImage &picture, Opaque *opaque)
 {
-    const Key key = backKey(size, dpr, picture);
-    auto it = cache().constFind(key);
-    if (it != cache().constEnd())
-        return *it;
-    QImage img = takePending(key);
-    if (img.isNull())
-        img = renderBack(size, dpr, picture);
-    QPixmap pm = QPixmap::fromImage(std::move(img));
-    keep(key, pm);
-    return pm;
+    const Kept &k = image(backKey(size, dpr, picture), [=] { return renderBack(size, dpr, picture); });
+    if (opaque)
+        *opaque = k.opaque;
+    return k.pixmap;
+}
+
+Opaque opaqueOf(const QImage &image)
+{
+    if (image.isNull() || !image.hasAlphaChannel())
+        return Opaque{image.rect(), image.rect()};
+    const QImage img = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+            ? image
+            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = img.width(), h = img.height();
+    auto at = [&img](int x, int y) { return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]); };
+    const auto [top, lines] = longestRun(h, [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) != 255)
+                return false;
+        return true;
+    });
+    const auto [left, columns] = longestRun(w, [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (at(x, y) != 255)
+                return false;
+        return true;
+    });
+    return Opaque{lines ? QRect(0, top, w, lines) : QRect(), columns ? QRect(left, 0, columns, h) : QRect()};
+}
+
+Opaque keptFaceOpaque(int rank, int suit, QSize size, qreal dpr)
+{
+    return kept(faceKey(rank, suit, size, dpr));
+}
+
+Opaque keptBackOpaque(QSize size, qreal dpr, const QImage &picture)
+{
+    return kept(backKey(size, dpr, picture));
 }
 
 void prepareFace(int rank, int suit, QSize size, qreal dpr)

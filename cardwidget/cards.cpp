@@ -5,10 +5,14 @@
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/twips.h"
 
+#include <QBackingStore>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CardsLib {
@@ -137,16 +141,160 @@ void Cards::applyGeometry()
         parentWidget()->update(old | r);
 }
 
-void Cards::paintEvent(QPaintEvent *)
+namespace {
+
+// The pixel ratio as a whole number, or 0 when it is not one.
+int wholeRatio(qreal dpr)
+{
+    const int n = int(dpr);
+    return n >= 1 && n == dpr ? n : 0;
+}
+
+// The whole logical pixels within a rectangle of device pixels.
+QRect logicalWithin(const QRect &device, int ratio)
+{
+    if (device.isEmpty())
+        return QRect();
+    const int left = (device.left() + ratio - 1) / ratio, top = (device.top() + ratio - 1) / ratio;
+    const int right = (device.right() + 1) / ratio, bottom = (device.bottom() + 1) / ratio;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+} // namespace
+
+bool Cards::paintsOnWindow(QPainter &p, const QWidget *w)
+{
+    QBackingStore *store = w->backingStore();
+    return store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice();
+}
+
+Cards::Body Cards::opaqueBody() const
+{
+    const qreal dpr = devicePixelRatioF();
+    const int ratio = wholeRatio(dpr);
+    if (!ratio)
+        return Body();
+    // Asked for at every paint of every card under it, and known once the
+    // image is drawn.
+    const BodyOf of{m_value, m_suit, size(), ratio, m_backPicture.cacheKey()};
+    if (!(of == m_bodyOf)) {
+        const CardPainter::Opaque o = m_value == 0 ? CardPainter::keptBackOpaque(size(), dpr, m_backPicture)
+                                                   : CardPainter::keptFaceOpaque(m_value, m_suit, size(), dpr);
+        m_body = Body{logicalWithin(o.lines, ratio), logicalWithin(o.columns, ratio)};
+        m_bodyOf = m_body.lines.isEmpty() && m_body.columns.isEmpty() ? BodyOf() : of;
+    }
+    return Body{m_body.lines.translated(pos()), m_body.columns.translated(pos())};
+}
+
+namespace {
+
+// The rectangles less one rectangle: each one it cuts leaves up to four.
+void cut(std::vector<QRect> &parts, const QRect &hole)
+{
+    if (hole.isEmpty())
+        return;
+    for (size_t i = 0, n = parts.size(); i < n; ++i) {
+        const QRect r = parts[i];
+        if (!r.intersects(hole))
+            continue;
+        const QRect c = r & hole;
+        parts[i] = QRect();
+        const QRect pieces[4] = {QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)),
+                                 QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())),
+                                 QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())),
+                                 QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom()))};
+        for (const QRect &piece : pieces)
+            if (!piece.isEmpty())
+                parts.push_back(piece);
+    }
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const QRect &r) { return r.isEmpty(); }), parts.end());
+}
+
+QRect boundsOf(const std::vector<QRect> &parts)
+{
+    QRect b;
+    for (const QRect &r : parts)
+        b |= r;
+    return b;
+}
+
+} // namespace
+
+void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qsizetype from)
+{
+    const QObjectList &children = table->children();
+    QRect bounds = boundsOf(parts);
+    for (qsizetype i = from; i < children.size() && !parts.empty(); ++i) {
+        // Cards has no subclasses: a look at the class is enough.
+        const QObject *child = children[i];
+        if (child->metaObject() != &Cards::staticMetaObject)
+            continue;
+        const auto *card = static_cast<const Cards *>(child);
+        if (!card->isVisible() || !card->geometry().intersects(bounds))
+            continue;
+        const Body body = card->opaqueBody();
+        cut(parts, body.lines);
+        cut(parts, body.columns);
+        bounds = boundsOf(parts);
+    }
+}
+
+void Cards::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
-    const QPixmap &pm = m_value == 0
-            ? CardPainter::back(size(), dpr, m_backPicture)
-            : CardPainter::face(m_value, m_suit, size(), dpr);
-    p.drawPixmap(0, 0, pm);
+    std::vector<QRect> parts;
+    for (const QRect &r : event->region())
+        parts.push_back(r.translated(pos()));
+    // On the window the cards above this one are painted after it.
+    if (paintsOnWindow(p, this))
+        removeHidden(parts, parentWidget(), parentWidget()->children().indexOf(this) + 1);
+    for (QRect &r : parts)
+        r.translate(-pos());
+    if (!parts.empty())
+        paintImage(p, parts, dpr);
     if (showsFocusRing())
         paintFocusRing(p, dpr);
+}
+
+// Where the image is opaque across whole lines it is copied, which costs
+// less than blending it in; the rest, its rounded corners, is blended.
+void Cards::paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr)
+{
+    CardPainter::Opaque opaque;
+    const QPixmap pm = m_value == 0 ? CardPainter::back(size(), dpr, m_backPicture, &opaque)
+                                    : CardPainter::face(m_value, m_suit, size(), dpr, &opaque);
+    const int ratio = wholeRatio(dpr);
+    if (!ratio) {
+        p.drawPixmap(0, 0, pm);
+        return;
+    }
+    // A copy is only a copy into pixels of the image's own format.
+    const QPaintDevice *device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const bool copy = pm.hasAlphaChannel() && device && device->devType() == QInternal::Image
+            && static_cast<const QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied;
+    p.save();
+    p.scale(1 / dpr, 1 / dpr);
+    const QRect whole = pm.rect();
+    auto draw = [&](const QRect &part, QPainter::CompositionMode mode) {
+        if (part.isEmpty())
+            return;
+        p.setCompositionMode(mode);
+        p.drawPixmap(part, pm, part);
+    };
+    for (const QRect &r : parts) {
+        const QRect d = QRect(r.topLeft() * ratio, r.size() * ratio).intersected(whole);
+        const QRect lines = copy ? d.intersected(opaque.lines) : QRect();
+        if (lines.isEmpty()) {
+            draw(d, QPainter::CompositionMode_SourceOver);
+            continue;
+        }
+        draw(QRect(QPoint(d.left(), d.top()), QPoint(d.right(), lines.top() - 1)), QPainter::CompositionMode_SourceOver);
+        draw(lines, QPainter::CompositionMode_Source);
+        draw(QRect(QPoint(d.left(), lines.bottom() + 1), QPoint(d.right(), d.bottom())),
+             QPainter::CompositionMode_SourceOver);
+    }
+    p.restore();
 }
 
 // A yellow band at the card's edge, a black one inside it and a thin yellow

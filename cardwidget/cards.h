@@ -5,6 +5,9 @@
 #include "cardwidget/twips.h"
 
 #include <QImage>
+#include <QRegion>
+
+#include <vector>
 #include <QWidget>
 
 class QPainter;
@@ -61,6 +64,26 @@ public:
     bool hasKeyFocus() const { return m_keyFocus; }
     bool showsFocusRing() const { return m_keyFocus && m_focusRing; }
 
+    // Where the card hides what lies under it, in the table's pixels: the
+    // whole pixels of its image that are opaque, once its image has been
+    // drawn, as a band of lines and a band of columns. Nothing at a
+    // fractional pixel ratio, where a pixel of the card is not a whole
+    // number of the screen's.
+    struct Body
+    {
+        QRect lines;
+        QRect columns;
+    };
+    Body opaqueBody() const;
+    // `parts` (in the table's pixels) less what the visible cards on `table`
+    // from `from` on, in stacking order, hide of them when they are painted
+    // onto the window after whatever lies under them.
+    static void removeHidden(std::vector<QRect> &parts, const QWidget *table, qsizetype from = 0);
+    // Whether `p` paints `w` into its window's own pixels, where Qt paints
+    // every widget over the region after the ones under it; a grab paints
+    // the widget alone, and nothing above it covers what it leaves out.
+    static bool paintsOnWindow(QPainter &p, const QWidget *w);
+
     // Assistive technology asks for the gestures a player's press or
     // double-click would make on this card; the game decides what they do.
     void requestPress() { emit pressRequested(m_index); }
@@ -87,6 +110,7 @@ protected:
 private:
     void applyGeometry();
     void paintFocusRing(QPainter &p, qreal dpr);
+    void paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr);
     void faceAhead();
     void pointerInTwips(const QMouseEvent *event, float &x, float &y) const;
 
@@ -102,6 +126,22 @@ private:
     bool m_keyFocus = false;
     bool m_focusRing = false;
     bool m_faceAhead = false;
+    // The opaque body last found, in the card's own pixels, and what it was
+    // found for.
+    struct BodyOf
+    {
+        short value = -1;
+        short suit = -1;
+        QSize size;
+        int ratio = 0;
+        qint64 picture = 0;
+        bool operator==(const BodyOf &o) const
+        {
+            return value == o.value && suit == o.suit && size == o.size && ratio == o.ratio && picture == o.picture;
+        }
+    };
+    mutable BodyOf m_bodyOf;
+    mutable Body m_body;
 };
 
 // Button codes the card events carry: 1 left, 2 right, 4 middle; 0 for none.

@@ -17,9 +17,11 @@
 #                 SETTLE s after the window maps
 #   idle_cpu_ms   CPU in the next IDLE s (default 3), with no input
 #   drag_cpu_ms   CPU while button 1 is held at the --drag point and the
-#                 pointer goes STEPS (default 500) small steps round a diamond
-#                 that ends where it began (a card dragged goes back to its own
-#                 place), STEP_MS apart, and 0.5 s after the release
+#                 pointer goes STEPS (default 500) small steps down a V and
+#                 back along it, so that it ends where it began (a card
+#                 dragged goes back to its own place) and stays below and
+#                 beside the drag point, on the screen; STEP_MS apart, and
+#                 0.5 s after the release
 #   drag_xsrv_ms  CPU of the X server (this run's own Xvfb) in the same time
 #   drag_wall_ms  wall time of the drag
 #   rss_end_kb    VmRSS after the drag
@@ -295,7 +297,10 @@ one_run() {
     cpu_ticks "$app_pid"; c1=$REPLY
     idle_cpu=$(ticks_ms $(( c1 - c0 )))
 
-    # drag: diamond path of $steps steps of ($sdx,$sdy), back to the start point
+    # drag: a V of $steps / 2 steps of ($sdx,$sdy) and back along it. A
+    # diamond from a point near the top left corner, where the programs' cards
+    # lie, went above the screen: xdotool refused those steps ("mousemove
+    # -4"), and each program was measured over a different number of them.
     sx=960 sy=540
     [ -n "$drag" ] && sx=${drag%,*} sy=${drag#*,}
     xdotool mousemove "$sx" "$sy"; sleep 0.3
@@ -303,7 +308,10 @@ one_run() {
     for k in 1 2 3 4; do
         for ((i = 0; i < n4; i++)); do
             case $k in 1) x=$((x + sdx)) y=$((y + sdy)) ;; 2) x=$((x + sdx)) y=$((y - sdy)) ;;
-                        3) x=$((x - sdx)) y=$((y - sdy)) ;; 4) x=$((x - sdx)) y=$((y + sdy)) ;; esac
+                        3) x=$((x - sdx)) y=$((y + sdy)) ;; 4) x=$((x - sdx)) y=$((y - sdy)) ;; esac
+            if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ "$x" -ge "${screen%x*}" ] || [ "$y" -ge "${screen#*x}" ]; then
+                die "the drag from $sx,$sy leaves the $screen screen at $x,$y"
+            fi
             if [ "$k" -le 2 ]; then chain1+=(mousemove "$x" "$y" sleep "$step_s")
             else chain2+=(mousemove "$x" "$y" sleep "$step_s"); fi
         done

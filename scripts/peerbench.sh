@@ -14,8 +14,8 @@
 # (and GDK_SCALE, rounded, for a GTK peer) for every program; --drag moves
 # the drag point of one program (floor, aisleriot, kpat, pavinto). Peers are
 # measured when installed: `apt-get install aisleriot kpat`. Every program
-# gets the same pointer drag of a card, 500 steps round benchrun.sh's
-# diamond; the per-run figures stay in OUT_DIR as TSV (--report prints the
+# gets the same pointer drag of a card, 500 steps down benchrun.sh's V
+# and back; the per-run figures stay in OUT_DIR as TSV (--report prints the
 # table of those again, with the same options, without measuring). With
 # ROUNDS > 1 the programs take turns, RUNS / ROUNDS runs each a round, so
 # that a machine whose load drifts weighs on all of them alike.

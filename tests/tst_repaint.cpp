@@ -23,7 +23,14 @@ class Repaint : public QObject
         QPaintDevice *store = form.backingStore()->paintDevice();
         QVERIFY2(store && store->devType() == QInternal::Image, where);
         const QImage shown = static_cast<QImage *>(store)->convertToFormat(QImage::Format_RGB32);
-        const QImage whole = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Drawn anew into premultiplied pixels, as X11 and Wayland hold a
+        // window's, where a card is copied where it is opaque and blended
+        // elsewhere; the offscreen store blends every card whole.
+        const qreal dpr = form.devicePixelRatioF();
+        QImage fresh(form.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        fresh.setDevicePixelRatio(dpr);
+        form.render(&fresh);
+        const QImage whole = fresh.convertToFormat(QImage::Format_RGB32);
         QVERIFY2(!shown.isNull(), where);
         QCOMPARE(shown.size(), whole.size());
         if (shown != whole) {
