@@ -123,7 +123,7 @@ void Frame::paintEvent(QPaintEvent *event)
         const int ink = 1 + rowAreaRadius(scale().factor()) + 1;
         if (rect().adjusted(ink, ink, -ink, -ink).contains(event->rect()))
             return;
-        QGroupBox::paintEvent(event);
+        paintRowArea(ink);
         return;
     }
     // A slot: drawn once per size and pixel ratio, caption and all, so that
@@ -144,6 +144,51 @@ void Frame::paintEvent(QPaintEvent *event)
     }
     QPainter p(this);
     p.drawPixmap(0, 0, m_look);
+}
+
+// The outline is the same at any size: four corners and a line between
+// each two. Drawn once as small as holds them, at the table's scale and the
+// pixel ratio, it is put together from nine pieces, where the style would
+// work out the whole outline again at every repaint its edge is crossed.
+// At a fractional ratio an outline can start part way into a device pixel,
+// and there the style draws it.
+void Frame::paintRowArea(int ink)
+{
+    const qreal dpr = devicePixelRatioF();
+    const int n = int(dpr);
+    const int side = 2 * ink + 1;
+    if (n < 1 || n != dpr || width() < side || height() < side) {
+        QPainter p(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+        return;
+    }
+    if (m_look.isNull() || m_look.devicePixelRatio() != dpr || m_look.deviceIndependentSize() != QSizeF(side, side)) {
+        m_look = QPixmap(QSize(side, side) * n);
+        m_look.setDevicePixelRatio(dpr);
+        m_look.fill(Qt::transparent);
+        QPainter p(&m_look);
+        initPainter(&p);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        option.rect = QRect(0, 0, side, side);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+    }
+    QPainter p(this);
+    p.scale(1 / dpr, 1 / dpr);
+    // In device pixels: the corners are k square; the middle line and
+    // column of the small outline stretch along the edges.
+    const int k = ink * n, mid = ink * n, w = width() * n, h = height() * n;
+    auto piece = [&](const QRect &to, const QRect &from) { p.drawPixmap(to, m_look, from); };
+    piece(QRect(0, 0, k, k), QRect(0, 0, k, k));
+    piece(QRect(w - k, 0, k, k), QRect(side * n - k, 0, k, k));
+    piece(QRect(0, h - k, k, k), QRect(0, side * n - k, k, k));
+    piece(QRect(w - k, h - k, k, k), QRect(side * n - k, side * n - k, k, k));
+    piece(QRect(k, 0, w - 2 * k, k), QRect(mid, 0, 1, k));
+    piece(QRect(k, h - k, w - 2 * k, k), QRect(mid, side * n - k, 1, k));
+    piece(QRect(0, k, k, h - 2 * k), QRect(0, mid, k, 1));
+    piece(QRect(w - k, k, k, h - 2 * k), QRect(side * n - k, mid, k, 1));
 }
 
 void Frame::changeEvent(QEvent *event)

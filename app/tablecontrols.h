@@ -46,8 +46,10 @@ protected:
 private:
     void restyle();
     void fitCaptions();
+    void paintRowArea(int ink);
 
-    // A slot's styled outline and caption, drawn once per size and ratio.
+    // A slot's styled outline and caption, drawn once per size and ratio;
+    // the row area's outline, drawn small.
     QPixmap m_look;
     QString m_lookTitle;
 };

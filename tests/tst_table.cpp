@@ -145,6 +145,7 @@ private slots:
     void controlsAtCreation();
     void controlsAfterStartUp();
     void slotsReadAsFourPlaces();
+    void rowAreaOutlineIsTheStyles();
     void firstResizeInsideShowing();
     void deal_data();
     void deal();
@@ -330,6 +331,32 @@ void TableTest::slotsReadAsFourPlaces()
             for (int x : {0, 1, img.width() - 2, img.width() - 1})
                 QVERIFY2(qAlpha(img.pixel(x, y)) == 0, qPrintable(name + QStringLiteral(" at %1, %2").arg(x).arg(y)));
         QVERIFY2(qAlpha(img.pixel(3, img.height() / 2)) > 0, qPrintable(name));
+    }
+}
+
+// The row area's outline, put together from pieces of a small one, is the
+// outline the style draws at the frame's own size, at every scale.
+void TableTest::rowAreaOutlineIsTheStyles()
+{
+    TestGame g;
+    MainWindow &f = g.form;
+    auto *area = f.findChild<QGroupBox *>(QStringLiteral("Frame5"));
+    QVERIFY(area);
+    // At the frame's pixel ratio, as the window draws it.
+    auto render = [area](QWidget *w) {
+        QImage img(w->size() * area->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(area->devicePixelRatioF());
+        img.fill(Qt::transparent);
+        w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        return img;
+    };
+    for (int step = 0; step < 4; ++step) {
+        QGroupBox styled;
+        styled.setStyleSheet(area->styleSheet());
+        styled.setFont(area->font());
+        styled.resize(area->size());
+        QCOMPARE(render(area), render(&styled));
+        f.table()->zoomIn();
     }
 }
 
