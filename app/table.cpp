@@ -131,7 +131,7 @@ void Table::paintEvent(QPaintEvent *event)
     // On the window the cards are painted next, over the felt; a grab of
     // the table alone still gets the felt under them.
     if (CardsLib::Cards::paintsOnWindow(p, this))
-        CardsLib::Cards::removeHidden(parts, this);
+        CardsLib::Cards::removeHidden(parts, this, devicePixelRatioF());
     m_felt.paint(p, parts);
 }
 

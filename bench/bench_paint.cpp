@@ -200,13 +200,13 @@ void BM_PaintFull(benchmark::State &state, QScreen *screen)
 constexpr int quarter = 125;
 
 // Out of line, so that a profiler can be told to count this alone.
-[[gnu::noinline]] void dragDiamond(Cards *card)
+[[gnu::noinline]] void dragAlongV(Cards *card)
 {
     QPointF at = QRectF(card->geometry()).center();
     sendMouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     settle();
     for (int k = 0; k < 4; ++k) {
-        const QPointF step(k < 2 ? 4 : -4, (k == 0 || k == 3) ? 2 : -2);
+        const QPointF step(k < 2 ? 4 : -4, (k == 0 || k == 2) ? 2 : -2);
         for (int i = 0; i < quarter; ++i) {
             at += step;
             sendMove(card, at, Qt::LeftButton);
@@ -218,10 +218,10 @@ constexpr int quarter = 125;
 }
 
 // The drag the peer comparison makes: the deck card pressed at its middle
-// and led along 500 pointer steps of (4, 2) pixels on a diamond that ends
-// where it began, each step a real mouse event followed by Qt's repaint.
+// and led along 500 pointer steps of (4, 2) pixels down a V and back along
+// it, each step a real mouse event followed by Qt's repaint.
 // At 1920x1080 the maximised table is the 1920x1061 of the comparison.
-void BM_DragDiamond(benchmark::State &state, QScreen *screen)
+void BM_Drag(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     MainWindow &form = game.form;
@@ -231,13 +231,13 @@ void BM_DragDiamond(benchmark::State &state, QScreen *screen)
     for (auto _ : state) {
         counter.restore(start, form);
         game.outside.restart();
-        timed(state, [&] { dragDiamond(card); });
+        timed(state, [&] { dragAlongV(card); });
     }
     state.SetItemsProcessed(state.iterations() * 4 * quarter);
     counter.report(state, 4 * quarter);
     checkPutBack(state, start, form);
 }
-[[maybe_unused]] const bool diamond = atScreens("DragDiamond", BM_DragDiamond, [](auto *b) {
+[[maybe_unused]] const bool drag = atScreens("Drag", BM_Drag, [](auto *b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 });
 

@@ -168,9 +168,8 @@ bool Cards::paintsOnWindow(QPainter &p, const QWidget *w)
     return store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice();
 }
 
-Cards::Body Cards::opaqueBody() const
+Cards::Body Cards::opaqueBody(qreal dpr) const
 {
-    const qreal dpr = devicePixelRatioF();
     const int ratio = wholeRatio(dpr);
     if (!ratio)
         return Body();
@@ -220,7 +219,7 @@ QRect boundsOf(const std::vector<QRect> &parts)
 
 } // namespace
 
-void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qsizetype from)
+void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr, qsizetype from)
 {
     const QObjectList &children = table->children();
     QRect bounds = boundsOf(parts);
@@ -232,7 +231,7 @@ void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qsizet
         const auto *card = static_cast<const Cards *>(child);
         if (!card->isVisible() || !card->geometry().intersects(bounds))
             continue;
-        const Body body = card->opaqueBody();
+        const Body body = card->opaqueBody(dpr);
         cut(parts, body.lines);
         cut(parts, body.columns);
         bounds = boundsOf(parts);
@@ -244,11 +243,12 @@ void Cards::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     std::vector<QRect> parts;
+    parts.reserve(16);
     for (const QRect &r : event->region())
         parts.push_back(r.translated(pos()));
     // On the window the cards above this one are painted after it.
     if (paintsOnWindow(p, this))
-        removeHidden(parts, parentWidget(), parentWidget()->children().indexOf(this) + 1);
+        removeHidden(parts, parentWidget(), dpr, parentWidget()->children().indexOf(this) + 1);
     for (QRect &r : parts)
         r.translate(-pos());
     if (!parts.empty())

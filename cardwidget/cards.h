@@ -74,11 +74,12 @@ public:
         QRect lines;
         QRect columns;
     };
-    Body opaqueBody() const;
+    // At the window's pixel ratio `dpr`, which every card on it shares.
+    Body opaqueBody(qreal dpr) const;
     // `parts` (in the table's pixels) less what the visible cards on `table`
     // from `from` on, in stacking order, hide of them when they are painted
     // onto the window after whatever lies under them.
-    static void removeHidden(std::vector<QRect> &parts, const QWidget *table, qsizetype from = 0);
+    static void removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr, qsizetype from = 0);
     // Whether `p` paints `w` into its window's own pixels, where Qt paints
     // every widget over the region after the ones under it; a grab paints
     // the widget alone, and nothing above it covers what it leaves out.

@@ -45,8 +45,8 @@ class Repaint : public QObject
         }
     }
 
-    // The drag path the peer comparison takes, a diamond of (4, 2) pixel steps,
-    // here 30 steps to a side, from the middle of the card.
+    // A diamond of (4, 2) pixel steps, 30 to a side, from the middle of the
+    // card: across its neighbours and out over the table's edge.
     static void dragDiamond(MainWindow &form, mouse::Cards *card, Qt::MouseButton button, const char *what)
     {
         const QRectF r = card->geometry();
