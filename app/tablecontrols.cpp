@@ -123,7 +123,7 @@ void Frame::paintEvent(QPaintEvent *event)
         const int ink = 1 + rowAreaRadius(scale().factor()) + 1;
         if (rect().adjusted(ink, ink, -ink, -ink).contains(event->rect()))
             return;
-        paintRowArea(ink);
+        paintRowArea(ink, event->rect());
         return;
     }
     // A slot: drawn once per size and pixel ratio, caption and all, so that
@@ -152,7 +152,7 @@ void Frame::paintEvent(QPaintEvent *event)
 // work out the whole outline again at every repaint its edge is crossed.
 // At a fractional ratio an outline can start part way into a device pixel,
 // and there the style draws it.
-void Frame::paintRowArea(int ink)
+void Frame::paintRowArea(int ink, const QRect &dirty)
 {
     const qreal dpr = devicePixelRatioF();
     const int n = int(dpr);
@@ -180,7 +180,12 @@ void Frame::paintRowArea(int ink)
     // In device pixels: the corners are k square; the middle line and
     // column of the small outline stretch along the edges.
     const int k = ink * n, mid = ink * n, w = width() * n, h = height() * n;
-    auto piece = [&](const QRect &to, const QRect &from) { p.drawPixmap(to, m_look, from); };
+    // A card dragged across the outline uncovers one edge or one corner.
+    const QRect uncovered(dirty.topLeft() * n, dirty.size() * n);
+    auto piece = [&](const QRect &to, const QRect &from) {
+        if (to.intersects(uncovered))
+            p.drawPixmap(to, m_look, from);
+    };
     piece(QRect(0, 0, k, k), QRect(0, 0, k, k));
     piece(QRect(w - k, 0, k, k), QRect(side * n - k, 0, k, k));
     piece(QRect(0, h - k, k, k), QRect(0, side * n - k, k, k));

@@ -46,7 +46,7 @@ protected:
 private:
     void restyle();
     void fitCaptions();
-    void paintRowArea(int ink);
+    void paintRowArea(int ink, const QRect &dirty);
 
     // A slot's styled outline and caption, drawn once per size and ratio;
     // the row area's outline, drawn small.
