@@ -31,6 +31,9 @@ QString slotStyle(double grow)
             .arg(qRound(4 * grow)).arg(slotInset(grow)).arg(qRound(3 * grow));
 }
 int rowAreaRadius(double grow) { return qRound(6 * grow); }
+// The row area's ink keeps within its border and the rounding of its
+// corners, and one pixel more where it is smoothed.
+int rowAreaInk(double grow) { return 1 + rowAreaRadius(grow) + 1; }
 QString rowAreaStyle(double grow)
 {
     return QStringLiteral("QGroupBox { border: 1px solid rgba(255, 255, 255, 55); border-radius: %1px; margin: 0px; }")
@@ -118,9 +121,7 @@ void Frame::paintEvent(QPaintEvent *event)
         // The row area: an outline as tall as the table and empty inside.
         // Drawn afresh where it is uncovered rather than kept as an image,
         // and not at all where a card uncovered only its inside.
-        // Its ink keeps within its border and the rounding of its corners,
-        // and one pixel more where it is smoothed.
-        const int ink = 1 + rowAreaRadius(scale().factor()) + 1;
+        const int ink = rowAreaInk(scale().factor());
         if (rect().adjusted(ink, ink, -ink, -ink).contains(event->rect()))
             return;
         paintRowArea(ink, event->rect());
@@ -128,22 +129,35 @@ void Frame::paintEvent(QPaintEvent *event)
     }
     // A slot: drawn once per size and pixel ratio, caption and all, so that
     // a card dragged across it costs a blit.
-    const qreal dpr = devicePixelRatioF();
-    if (m_look.isNull() || m_look.devicePixelRatio() != dpr
-        || m_look.deviceIndependentSize() != QSizeF(size()) || m_lookTitle != title()) {
-        m_look = QPixmap(size() * dpr);
-        m_look.setDevicePixelRatio(dpr);
-        m_look.fill(Qt::transparent);
-        // What QGroupBox paints, with this widget's style, font and palette.
-        QPainter p(&m_look);
-        initPainter(&p);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
-        m_lookTitle = title();
-    }
+    prepareLook();
     QPainter p(this);
     p.drawPixmap(0, 0, m_look);
+}
+
+void Frame::prepareLook()
+{
+    const qreal dpr = devicePixelRatioF();
+    // The row area's look is its outline at the smallest size that holds
+    // its corners, at a whole ratio; a slot's is the slot whole.
+    const bool rowArea = title().isEmpty();
+    const int side = 2 * rowAreaInk(scale().factor()) + 1;
+    if (rowArea && (int(dpr) != dpr || dpr < 1 || width() < side || height() < side))
+        return;
+    const QSize size = rowArea ? QSize(side, side) : this->size();
+    if (!m_look.isNull() && m_look.devicePixelRatio() == dpr && m_look.deviceIndependentSize() == QSizeF(size)
+        && m_lookTitle == title())
+        return;
+    m_look = QPixmap(size * dpr);
+    m_look.setDevicePixelRatio(dpr);
+    m_look.fill(Qt::transparent);
+    // What QGroupBox paints, with this widget's style, font and palette.
+    QPainter p(&m_look);
+    initPainter(&p);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), size);
+    style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+    m_lookTitle = title();
 }
 
 // The outline is the same at any size: four corners and a line between
@@ -164,17 +178,7 @@ void Frame::paintRowArea(int ink, const QRect &dirty)
         style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
         return;
     }
-    if (m_look.isNull() || m_look.devicePixelRatio() != dpr || m_look.deviceIndependentSize() != QSizeF(side, side)) {
-        m_look = QPixmap(QSize(side, side) * n);
-        m_look.setDevicePixelRatio(dpr);
-        m_look.fill(Qt::transparent);
-        QPainter p(&m_look);
-        initPainter(&p);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        option.rect = QRect(0, 0, side, side);
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
-    }
+    prepareLook();
     QPainter p(this);
     p.scale(1 / dpr, 1 / dpr);
     // In device pixels: the corners are k square; the middle line and

@@ -38,6 +38,8 @@ public:
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
     void setScale(CardsLib::Scale scale);
+    // Draws now what the first paint would draw of the frame's look.
+    void prepareLook();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
