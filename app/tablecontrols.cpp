@@ -186,9 +186,17 @@ void Frame::paintRowArea(int ink, const QRect &dirty)
     const int k = ink * n, mid = ink * n, w = width() * n, h = height() * n;
     // A card dragged across the outline uncovers one edge or one corner.
     const QRect uncovered(dirty.topLeft() * n, dirty.size() * n);
+    // Each piece is cut to that before it is drawn: an edge is one line of
+    // the small outline stretched, the same wherever it is cut.
     auto piece = [&](const QRect &to, const QRect &from) {
-        if (to.intersects(uncovered))
-            p.drawPixmap(to, m_look, from);
+        const QRect cut = to & uncovered;
+        if (cut.isEmpty())
+            return;
+        const bool wide = from.width() == 1 && to.width() > 1, tall = from.height() == 1 && to.height() > 1;
+        const QRect source(wide ? from.left() : from.left() + cut.left() - to.left(),
+                           tall ? from.top() : from.top() + cut.top() - to.top(), wide ? 1 : cut.width(),
+                           tall ? 1 : cut.height());
+        p.drawPixmap(cut, m_look, source);
     };
     piece(QRect(0, 0, k, k), QRect(0, 0, k, k));
     piece(QRect(w - k, 0, k, k), QRect(side * n - k, 0, k, k));
