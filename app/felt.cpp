@@ -313,7 +313,8 @@ QThreadPool *feltPool()
 // a helper that has not started yet.
 struct Share
 {
-    std::vector<std::function<void()>> pieces;
+    std::function<void(const QRect &)> fill;
+    std::vector<QRect> pieces;
     std::atomic<size_t> next{0};
     std::mutex mutex;
     std::condition_variable allDone;
@@ -323,7 +324,7 @@ struct Share
     {
         size_t finished = 0;
         for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
-            pieces[i]();
+            fill(pieces[i]);
             ++finished;
         }
         if (finished == 0)
@@ -367,11 +368,10 @@ void Felt::fillImage(QImage &image, QPoint offset, const std::vector<QRect> &dev
         return;
     }
     auto share = std::make_shared<Share>();
+    share->fill = fill;
     for (const QRect &r : rects)
         for (int y = r.top(); y <= r.bottom(); y += PieceLines)
-            share->pieces.emplace_back([fill, piece = QRect(r.left(), y, r.width(), std::min(PieceLines, r.bottom() + 1 - y))] {
-                fill(piece);
-            });
+            share->pieces.emplace_back(r.left(), y, r.width(), std::min(PieceLines, r.bottom() + 1 - y));
     const int helpers = std::min<int>(pool->maxThreadCount(), int(share->pieces.size()) - 1);
     for (int i = 0; i < helpers; ++i)
         pool->start([share] { share->work(); });

@@ -232,6 +232,8 @@ void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal 
         if (!card->isVisible() || !card->geometry().intersects(bounds))
             continue;
         const Body body = card->opaqueBody(dpr);
+        if (!body.lines.intersects(bounds) && !body.columns.intersects(bounds))
+            continue;
         cut(parts, body.lines);
         cut(parts, body.columns);
         bounds = boundsOf(parts);
