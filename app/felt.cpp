@@ -403,17 +403,20 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
     painter.scale(1 / m_dpr, 1 / m_dpr);
     const int margin = qCeil(NearbyMargin * m_dpr);
     const QRect nearby = deviceRect(logical.adjusted(-margin, -margin, margin, margin));
-    if (double(nearby.width()) * nearby.height() <= NearbyPixels * m_dpr * m_dpr * m_grow * m_grow) {
+    const double most = NearbyPixels * m_dpr * m_dpr * m_grow * m_grow;
+    if (double(nearby.width()) * nearby.height() <= most) {
         // A drag repaints a card's rectangle a few pixels on from the last
-        // one: the felt about it is drawn once for several steps.
+        // one: the felt about it is drawn once for several steps. What the
+        // cards above leave of a repaint varies in size, and the felt kept
+        // stays as large as the largest, so that it can move with the drag.
         if (!m_nearbyRect.contains(bounds)) {
-            if (m_nearby.size() != nearby.size())
-                m_nearby = QImage(nearby.size(), QImage::Format_RGB32);
-            int near = 0;
-            for (int i = 0; i < nearby.height(); ++i)
-                fillLine(reinterpret_cast<unsigned *>(m_nearby.scanLine(i)), nearby.top() + i, nearby.left(),
-                         nearby.right() + 1, near);
-            m_nearbyRect = nearby;
+            const QSize grown = m_nearby.size().expandedTo(nearby.size());
+            QRect place(QPoint(0, 0), double(grown.width()) * grown.height() <= most ? grown : nearby.size());
+            place.moveCenter(nearby.center());
+            const QRect table = deviceRect(QRect(QPoint(0, 0), m_size));
+            place.moveLeft(std::max(table.left(), std::min(place.left(), table.right() + 1 - place.width())));
+            place.moveTop(std::max(table.top(), std::min(place.top(), table.bottom() + 1 - place.height())));
+            moveNearby(place & table);
         }
         for (const QRect &r : rects) {
             const QRect d = deviceRect(r);
@@ -431,6 +434,50 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
             paintLines(painter, deviceRect(r));
     }
     painter.restore();
+}
+
+// The felt kept moves along with a drag: what it already holds of the new
+// place is moved within the image, and only the strips it has not seen
+// are drawn, a few columns and lines rather than the whole rectangle.
+void Felt::moveNearby(const QRect &nearby)
+{
+    const QRect kept = m_nearby.size() == nearby.size() ? (m_nearbyRect & nearby) : QRect();
+    if (m_nearby.size() != nearby.size())
+        m_nearby = QImage(nearby.size(), QImage::Format_RGB32);
+    uchar *const bits = m_nearby.bits();
+    const qsizetype stride = m_nearby.bytesPerLine();
+    auto line = [&](int y) { return reinterpret_cast<unsigned *>(bits + qsizetype(y - nearby.top()) * stride); };
+    int near = 0, nearRight = 0;
+    if (kept.isEmpty()) {
+        for (int y = nearby.top(); y <= nearby.bottom(); ++y)
+            fillLine(line(y), y, nearby.left(), nearby.right() + 1, near);
+        m_nearbyRect = nearby;
+        return;
+    }
+    // Lines are moved in the order that reads each before it is overwritten.
+    const int dy = nearby.top() - m_nearbyRect.top(), dx = nearby.left() - m_nearbyRect.left();
+    const size_t bytes = size_t(kept.width()) * sizeof(unsigned);
+    auto move = [&](int y) {
+        std::memmove(line(y) + (kept.left() - nearby.left()), line(y + dy) + (kept.left() - nearby.left()) + dx, bytes);
+    };
+    if (dy >= 0)
+        for (int y = kept.top(); y <= kept.bottom(); ++y)
+            move(y);
+    else
+        for (int y = kept.bottom(); y >= kept.top(); --y)
+            move(y);
+    for (int y = nearby.top(); y <= nearby.bottom(); ++y) {
+        unsigned *out = line(y);
+        if (y < kept.top() || y > kept.bottom()) {
+            fillLine(out, y, nearby.left(), nearby.right() + 1, near);
+            continue;
+        }
+        if (kept.left() > nearby.left())
+            fillLine(out, y, nearby.left(), kept.left(), near);
+        if (kept.right() < nearby.right())
+            fillLine(out + (kept.right() + 1 - nearby.left()), y, kept.right() + 1, nearby.right() + 1, nearRight);
+    }
+    m_nearbyRect = nearby;
 }
 
 void Felt::paintLines(QPainter &painter, const QRect &device)

@@ -45,6 +45,8 @@ private:
     int band(double d2, int near) const;
     QRect deviceRect(const QRect &rect) const;
     void paintLines(QPainter &painter, const QRect &device);
+    // Keeps the felt of `nearby` (device pixels) in m_nearby.
+    void moveNearby(const QRect &nearby);
     // Writes the device rectangles straight into `image`, `offset` device
     // pixels on; a large area is shared out among threads.
     void fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const;

@@ -158,6 +158,32 @@ void Frame::prepareLook()
     option.rect = QRect(QPoint(0, 0), size);
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
     m_lookTitle = title();
+    p.end();
+    if (rowArea)
+        findEdgeInk();
+}
+
+// An edge of the outline is a thin line in a band as deep as a corner:
+// only the lines across the band that hold ink are drawn along it.
+void Frame::findEdgeInk()
+{
+    const QImage look = m_look.toImage().convertToFormat(QImage::Format_ARGB32);
+    // The look is a corner, one line and a corner across, the line `ratio` deep.
+    const int n = look.width(), ratio = int(m_look.devicePixelRatio());
+    const int k = (n - ratio) / 2, mid = k;
+    auto span = [](auto inked, int from, int to) {
+        std::pair<int, int> s{to, from - 1};
+        for (int i = from; i < to; ++i) {
+            if (inked(i)) {
+                s.first = std::min(s.first, i);
+                s.second = i;
+            }
+        }
+        return s;
+    };
+    auto down = [&](int i) { return qAlpha(look.pixel(mid, i)) != 0; };
+    auto across = [&](int i) { return qAlpha(look.pixel(i, mid)) != 0; };
+    m_edgeInk = {span(down, 0, k), span(down, n - k, n), span(across, 0, k), span(across, n - k, n)};
 }
 
 // The outline is the same at any size: four corners and a line between
@@ -202,10 +228,13 @@ void Frame::paintRowArea(int ink, const QRect &dirty)
     piece(QRect(w - k, 0, k, k), QRect(side * n - k, 0, k, k));
     piece(QRect(0, h - k, k, k), QRect(0, side * n - k, k, k));
     piece(QRect(w - k, h - k, k, k), QRect(side * n - k, side * n - k, k, k));
-    piece(QRect(k, 0, w - 2 * k, k), QRect(mid, 0, 1, k));
-    piece(QRect(k, h - k, w - 2 * k, k), QRect(mid, side * n - k, 1, k));
-    piece(QRect(0, k, k, h - 2 * k), QRect(0, mid, k, 1));
-    piece(QRect(w - k, k, k, h - 2 * k), QRect(side * n - k, mid, k, 1));
+    const int lookSide = side * n;
+    const auto [top, bottom, left, right] = m_edgeInk;
+    auto depth = [](std::pair<int, int> ink) { return ink.second - ink.first + 1; };
+    piece(QRect(k, top.first, w - 2 * k, depth(top)), QRect(mid, top.first, 1, depth(top)));
+    piece(QRect(k, h - lookSide + bottom.first, w - 2 * k, depth(bottom)), QRect(mid, bottom.first, 1, depth(bottom)));
+    piece(QRect(left.first, k, depth(left), h - 2 * k), QRect(left.first, mid, depth(left), 1));
+    piece(QRect(w - lookSide + right.first, k, depth(right), h - 2 * k), QRect(right.first, mid, depth(right), 1));
 }
 
 void Frame::changeEvent(QEvent *event)

@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QRgb>
 
+#include <array>
+#include <utility>
+
 // Place and size in twips, held by the control and applied to its widget.
 class TwipPlace
 {
@@ -49,11 +52,15 @@ private:
     void restyle();
     void fitCaptions();
     void paintRowArea(int ink, const QRect &dirty);
+    void findEdgeInk();
 
     // A slot's styled outline and caption, drawn once per size and ratio;
     // the row area's outline, drawn small.
     QPixmap m_look;
     QString m_lookTitle;
+    // The row area's edges, top, bottom, left and right: the first and last
+    // line across each that holds ink, in the look's device pixels.
+    std::array<std::pair<int, int>, 4> m_edgeInk{};
 };
 
 // "Put on bottom of deck": a centred, word-wrapped label whose back colour

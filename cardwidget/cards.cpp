@@ -24,6 +24,7 @@ Cards::Cards(int index, QWidget *table)
     setContextMenuPolicy(Qt::PreventContextMenu);
     setFocusPolicy(Qt::NoFocus);
     applyGeometry();
+    restacked();
 }
 
 Cards::Cards(int index, const Cards &model, QWidget *table)
@@ -43,11 +44,34 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
         CardPainter::prepareBack(size(), devicePixelRatioF(), m_backPicture);
 }
 
+Cards::~Cards()
+{
+    restacked();
+}
+
+bool Cards::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange:
+        restacked();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void Cards::setSuit(short suit)
 {
     if (m_suit == suit)
         return;
     m_suit = suit;
+    restacked();
     if (m_value != 0) {
         update();
         faceAhead();
@@ -60,6 +84,7 @@ void Cards::setFace(short value)
     if (m_value == value)
         return;
     m_value = value;
+    restacked();
     update();
     if (m_value != 0)
         faceAhead();
@@ -84,6 +109,7 @@ void Cards::faceAhead()
 void Cards::setBackPicture(const QImage &picture)
 {
     m_backPicture = picture;
+    restacked();
     if (m_value == 0)
         update();
 }
@@ -164,8 +190,13 @@ QRect logicalWithin(const QRect &device, int ratio)
 
 bool Cards::paintsOnWindow(QPainter &p, const QWidget *w)
 {
+    return paintsOnWindow(p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr, w);
+}
+
+bool Cards::paintsOnWindow(const QPaintDevice *device, const QWidget *w)
+{
     QBackingStore *store = w->backingStore();
-    return store && p.paintEngine() && p.paintEngine()->paintDevice() == store->paintDevice();
+    return store && device && device == store->paintDevice();
 }
 
 Cards::Body Cards::opaqueBody(qreal dpr) const
@@ -187,72 +218,158 @@ Cards::Body Cards::opaqueBody(qreal dpr) const
 
 namespace {
 
+// QRect's own tests are calls into Qt Core; these run for every card above
+// every card painted at every step of a drag.
+Q_ALWAYS_INLINE bool meets(const QRect &a, const QRect &b)
+{
+    return std::max(a.left(), b.left()) <= std::min(a.right(), b.right())
+            && std::max(a.top(), b.top()) <= std::min(a.bottom(), b.bottom());
+}
+
 // The rectangles less one rectangle: each one it cuts leaves up to four.
 void cut(std::vector<QRect> &parts, const QRect &hole)
 {
     if (hole.isEmpty())
         return;
+    bool emptied = false;
     for (size_t i = 0, n = parts.size(); i < n; ++i) {
         const QRect r = parts[i];
-        if (!r.intersects(hole))
+        if (!meets(r, hole))
             continue;
-        const QRect c = r & hole;
+        const int top = std::max(r.top(), hole.top()), bottom = std::min(r.bottom(), hole.bottom());
+        const int left = std::max(r.left(), hole.left()), right = std::min(r.right(), hole.right());
         parts[i] = QRect();
-        const QRect pieces[4] = {QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)),
-                                 QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())),
-                                 QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())),
-                                 QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom()))};
-        for (const QRect &piece : pieces)
-            if (!piece.isEmpty())
-                parts.push_back(piece);
+        emptied = true;
+        if (r.top() < top)
+            parts.emplace_back(QPoint(r.left(), r.top()), QPoint(r.right(), top - 1));
+        if (bottom < r.bottom())
+            parts.emplace_back(QPoint(r.left(), bottom + 1), QPoint(r.right(), r.bottom()));
+        if (r.left() < left)
+            parts.emplace_back(QPoint(r.left(), top), QPoint(left - 1, bottom));
+        if (right < r.right())
+            parts.emplace_back(QPoint(right + 1, top), QPoint(r.right(), bottom));
     }
-    parts.erase(std::remove_if(parts.begin(), parts.end(), [](const QRect &r) { return r.isEmpty(); }), parts.end());
+    if (emptied)
+        parts.erase(std::remove_if(parts.begin(), parts.end(), [](const QRect &r) { return r.isEmpty(); }),
+                    parts.end());
 }
 
+// The parts are never empty rectangles.
 QRect boundsOf(const std::vector<QRect> &parts)
 {
-    QRect b;
-    for (const QRect &r : parts)
-        b |= r;
-    return b;
+    if (parts.empty())
+        return QRect();
+    int left = parts[0].left(), top = parts[0].top(), right = parts[0].right(), bottom = parts[0].bottom();
+    for (const QRect &r : parts) {
+        left = std::min(left, r.left());
+        top = std::min(top, r.top());
+        right = std::max(right, r.right());
+        bottom = std::max(bottom, r.bottom());
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 } // namespace
 
-void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr, qsizetype from)
+namespace {
+
+// Counts every change to which cards lie where, what they show and in what
+// order: a card made, destroyed, moved, resized, shown, hidden, restacked,
+// turned or given another back.
+quint64 stackings = 0;
+
+// The visible cards of one table back to front, with their places, as they
+// were at the last change: a drag step paints a dozen cards, and each asks
+// what lies above it.
+struct Stack
 {
-    const QObjectList &children = table->children();
-    QRect bounds = boundsOf(parts);
-    for (qsizetype i = from; i < children.size() && !parts.empty(); ++i) {
+    const QWidget *table = nullptr;
+    quint64 stacking = ~quint64(0);
+    qreal dpr = 0;
+    struct Card
+    {
+        const Cards *card;
+        QRect geometry;
+        // Its opaque body once its image has been drawn, when known is set.
+        Cards::Body body;
+        bool known = false;
+    };
+    std::vector<Card> cards;
+};
+
+Stack &stackOf(const QWidget *table, qreal dpr)
+{
+    static Stack stack;
+    if (stack.table == table && stack.stacking == stackings && stack.dpr == dpr)
+        return stack;
+    stack.table = table;
+    stack.stacking = stackings;
+    stack.dpr = dpr;
+    stack.cards.clear();
+    for (const QObject *child : table->children()) {
         // Cards has no subclasses: a look at the class is enough.
-        const QObject *child = children[i];
         if (child->metaObject() != &Cards::staticMetaObject)
             continue;
         const auto *card = static_cast<const Cards *>(child);
-        if (!card->isVisible() || !card->geometry().intersects(bounds))
+        if (card->isVisible())
+            stack.cards.push_back({card, card->geometry(), {}, false});
+    }
+    return stack;
+}
+
+} // namespace
+
+void Cards::restacked()
+{
+    ++stackings;
+}
+
+void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr, const Cards *above)
+{
+    std::vector<Stack::Card> &cards = stackOf(table, dpr).cards;
+    auto it = cards.begin();
+    if (above) {
+        it = std::find_if(cards.begin(), cards.end(), [above](const Stack::Card &c) { return c.card == above; });
+        if (it == cards.end())
+            return;
+        ++it;
+    }
+    QRect bounds = boundsOf(parts);
+    for (; it != cards.end() && !parts.empty(); ++it) {
+        if (!meets(it->geometry, bounds))
             continue;
-        const Body body = card->opaqueBody(dpr);
-        if (!body.lines.intersects(bounds) && !body.columns.intersects(bounds))
+        if (!it->known) {
+            it->body = it->card->opaqueBody(dpr);
+            it->known = !it->body.lines.isEmpty() || !it->body.columns.isEmpty();
+        }
+        const Body &body = it->body;
+        const bool lines = meets(body.lines, bounds), columns = meets(body.columns, bounds);
+        if (!lines && !columns)
             continue;
-        cut(parts, body.lines);
-        cut(parts, body.columns);
+        if (lines)
+            cut(parts, body.lines);
+        if (columns)
+            cut(parts, body.columns);
         bounds = boundsOf(parts);
     }
 }
 
 void Cards::paintEvent(QPaintEvent *event)
 {
-    QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     std::vector<QRect> parts;
     parts.reserve(16);
     for (const QRect &r : event->region())
         parts.push_back(r.translated(pos()));
-    // On the window the cards above this one are painted after it.
-    if (paintsOnWindow(p, this))
-        removeHidden(parts, parentWidget(), dpr, parentWidget()->children().indexOf(this) + 1);
+    // On the window the cards above this one are painted after it. A card
+    // they hide wholly, as in a stacked deck, is not even given a painter.
+    if (paintsOnWindow(redirected(nullptr), this))
+        removeHidden(parts, parentWidget(), dpr, this);
+    if (parts.empty() && !showsFocusRing())
+        return;
     for (QRect &r : parts)
         r.translate(-pos());
+    QPainter p(this);
     if (!parts.empty())
         paintImage(p, parts, dpr);
     if (showsFocusRing())

@@ -29,6 +29,7 @@ public:
     // A further card of the array starts as a copy of the model's current
     // properties, hidden.
     Cards(int index, const Cards &model, QWidget *table);
+    ~Cards() override;
 
     int index() const { return m_index; }
 
@@ -77,13 +78,16 @@ public:
     // At the window's pixel ratio `dpr`, which every card on it shares.
     Body opaqueBody(qreal dpr) const;
     // `parts` (in the table's pixels) less what the visible cards on `table`
-    // from `from` on, in stacking order, hide of them when they are painted
-    // onto the window after whatever lies under them.
-    static void removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr, qsizetype from = 0);
+    // above `above` (all of them for none) hide of them when they are
+    // painted onto the window after whatever lies under them.
+    static void removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr,
+                             const Cards *above = nullptr);
     // Whether `p` paints `w` into its window's own pixels, where Qt paints
     // every widget over the region after the ones under it; a grab paints
     // the widget alone, and nothing above it covers what it leaves out.
     static bool paintsOnWindow(QPainter &p, const QWidget *w);
+    // The same for a paint event's device, `redirected()`, before a painter is made.
+    static bool paintsOnWindow(const QPaintDevice *device, const QWidget *w);
 
     // Assistive technology asks for the gestures a player's press or
     // double-click would make on this card; the game decides what they do.
@@ -102,6 +106,7 @@ signals:
     void doubleClickRequested(int Index);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -109,6 +114,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // Tells the cover worked out for painting that the cards have changed.
+    static void restacked();
     void applyGeometry();
     void paintFocusRing(QPainter &p, qreal dpr);
     void paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr);

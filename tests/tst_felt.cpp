@@ -7,6 +7,8 @@
 #include <QRadialGradient>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QImage canvas(QSize size, qreal dpr)
@@ -127,6 +129,55 @@ private slots:
                            qCeil(264 * dpr) - qFloor(223 * dpr));
         QCOMPARE(one.copy(device), whole.copy(device));
         QCOMPARE(felt.pixel(device.x(), device.y()) | 0xff000000u, whole.pixel(device.topLeft()));
+    }
+
+    // A drag repaints a card's rectangle a step on from the last one, in
+    // every direction, up against the table's edges and now and then less
+    // of it: each repaint is the whole felt's, however much of it was kept
+    // from the steps before.
+    void followsADrag_data()
+    {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("1.5") << 1.5;
+        QTest::newRow("2") << 2.0;
+    }
+    void followsADrag()
+    {
+        QFETCH(qreal, dpr);
+        const QSize size(601, 413);
+        const QImage whole = wholeFelt(size, dpr);
+        Felt felt;
+        felt.setGeometry(size, dpr);
+        QImage painted = canvas(size, dpr);
+        QPainter p(&painted);
+        QRect card(300, 150, 72, 96);
+        const QPoint steps[] = {{4, 2}, {4, -2}, {-4, 2}, {-4, -2}, {-13, 0}, {0, 11}, {17, -9}, {-40, -25}};
+        for (int lap = 0; lap < 3; ++lap) {
+            for (const QPoint step : steps) {
+                for (int i = 0; i < 30; ++i) {
+                    QRect next = card.translated(step * (lap + 1));
+                    // Held part way over the edges, as the table's frame holds a card.
+                    next.moveTo(std::clamp(next.left(), -40, size.width() - 30),
+                                std::clamp(next.top(), -50, size.height() - 40));
+                    QRect dirty = (card | next) & QRect(QPoint(0, 0), size);
+                    // What the cards above leave of a repaint is now and then smaller.
+                    if (i % 3 == 1)
+                        dirty.adjust(9, 0, -20, -10);
+                    card = next;
+                    painted.fill(Qt::black);
+                    felt.paint(p, dirty);
+                    const QRect device = QRect(QPoint(qFloor(dirty.left() * dpr), qFloor(dirty.top() * dpr)),
+                                               QPoint(qCeil((dirty.right() + 1) * dpr) - 1,
+                                                      qCeil((dirty.bottom() + 1) * dpr) - 1))
+                                                 & whole.rect();
+                    if (painted.copy(device) != whole.copy(device))
+                        QFAIL(qPrintable(QStringLiteral("lap %1, step (%2,%3): the felt at %4,%5 %6x%7 is not the whole's")
+                                                 .arg(lap).arg(step.x()).arg(step.y()).arg(dirty.x())
+                                                 .arg(dirty.y()).arg(dirty.width()).arg(dirty.height())));
+                }
+            }
+        }
     }
 
     // Written straight into an image (a window's backing store is one, its
