@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QHash>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdint>
@@ -149,12 +151,23 @@ public:
     CardAnnouncer(CardsLib::Cards *card, PlaceOf placeOf)
         : QObject(card), m_card(card), m_placeOf(std::move(placeOf))
     {
+        announcers().insert(card, this);
         if (const QWidget *table = card->parentWidget())
             look(placesOnTable(table, m_placeOf));
         m_nameChanged = m_placeChanged = false;
         connect(card, &CardsLib::Cards::faceChanged, this, [this] { changed(true); });
         // A move can change the place too: off the deck, or off a slot.
         card->installEventFilter(this);
+    }
+
+    ~CardAnnouncer() override { announcers().remove(m_card); }
+
+    // Each card's, looked up at every sweep and every question a screen
+    // reader asks.
+    static QHash<const CardsLib::Cards *, CardAnnouncer *> &announcers()
+    {
+        static QHash<const CardsLib::Cards *, CardAnnouncer *> all;
+        return all;
     }
 
     QString description() const
@@ -236,8 +249,12 @@ protected:
 private:
     void changed(bool force = false)
     {
-        if (QWidget *table = m_card->parentWidget())
-            CardSweep::of(table)->schedule(m_card->index(), force);
+        // Found once: a drag moves a card at every step.
+        if (!m_sweep)
+            if (QWidget *table = m_card->parentWidget())
+                m_sweep = CardSweep::of(table);
+        if (m_sweep)
+            m_sweep->schedule(m_card->index(), force);
     }
 
     void send(QAccessible::Event kind)
@@ -247,6 +264,7 @@ private:
     }
 
     CardsLib::Cards *m_card;
+    QPointer<CardSweep> m_sweep;
     PlaceOf m_placeOf;
     QString m_over;
     // What the screen reader was last told of, as numbers.
@@ -261,10 +279,7 @@ private:
 
 CardAnnouncer *announcerOf(const CardsLib::Cards &card)
 {
-    for (QObject *child : card.children())
-        if (auto *announcer = dynamic_cast<CardAnnouncer *>(child))
-            return announcer;
-    return nullptr;
+    return CardAnnouncer::announcers().value(&card);
 }
 
 // Orca asks a card for its name and place whenever it speaks of it and
