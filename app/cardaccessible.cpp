@@ -241,7 +241,11 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Move)
+        // A card carried about loose on the table reads the same wherever
+        // it is, and no place counts it: only a move that may reach or
+        // leave a place is looked at.
+        if (event->type() == QEvent::Move
+            && !(m_place.kind == Places::Place::Loose && m_placeOf(*m_card).kind == Places::Place::Loose))
             changed();
         return false;
     }
@@ -291,6 +295,7 @@ void CardSweep::sweep()
 {
     constexpr int FewEnough = 16;
     std::vector<CardAnnouncer *> announcers;
+    announcers.reserve(64);
     for (QObject *child : m_table->children())
         if (auto *card = qobject_cast<CardsLib::Cards *>(child))
             if (CardAnnouncer *announcer = announcerOf(*card))

@@ -357,8 +357,9 @@ void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal 
 void Cards::paintEvent(QPaintEvent *event)
 {
     const qreal dpr = devicePixelRatioF();
-    std::vector<QRect> parts;
-    parts.reserve(16);
+    // Kept from one paint to the next: a drag step paints a dozen cards.
+    static std::vector<QRect> parts;
+    parts.clear();
     for (const QRect &r : event->region())
         parts.push_back(r.translated(pos()));
     // On the window the cards above this one are painted after it. A card
