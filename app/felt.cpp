@@ -408,10 +408,13 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
         // A drag repaints a card's rectangle a few pixels on from the last
         // one: the felt about it is drawn once for several steps. What the
         // cards above leave of a repaint varies in size, and the felt kept
-        // stays as large as the largest, so that it can move with the drag.
+        // stays as large as the larger ones, so that it can move with the
+        // drag, but not as large as a repaint of another size altogether.
         if (!m_nearbyRect.contains(bounds)) {
             const QSize grown = m_nearby.size().expandedTo(nearby.size());
-            QRect place(QPoint(0, 0), double(grown.width()) * grown.height() <= most ? grown : nearby.size());
+            const double area = double(grown.width()) * grown.height();
+            const bool keep = area <= most && area <= 2.0 * nearby.width() * nearby.height();
+            QRect place(QPoint(0, 0), keep ? grown : nearby.size());
             place.moveCenter(nearby.center());
             const QRect table = deviceRect(QRect(QPoint(0, 0), m_size));
             place.moveLeft(std::max(table.left(), std::min(place.left(), table.right() + 1 - place.width())));

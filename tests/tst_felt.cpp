@@ -29,6 +29,13 @@ QImage wholeFelt(QSize size, qreal dpr)
     return img;
 }
 
+// The device pixels a rectangle of the table touches.
+QRect deviceOf(const QRect &r, qreal dpr)
+{
+    return QRect(QPoint(qFloor(r.left() * dpr), qFloor(r.top() * dpr)),
+                 QPoint(qCeil((r.right() + 1) * dpr) - 1, qCeil((r.bottom() + 1) * dpr) - 1));
+}
+
 } // namespace
 
 class FeltTest : public QObject
@@ -125,8 +132,7 @@ private slots:
             QPainter p(&one);
             felt.paint(p, QRect(491, 223, 37, 41));
         }
-        const QRect device(qFloor(491 * dpr), qFloor(223 * dpr), qCeil(528 * dpr) - qFloor(491 * dpr),
-                           qCeil(264 * dpr) - qFloor(223 * dpr));
+        const QRect device = deviceOf(QRect(491, 223, 37, 41), dpr);
         QCOMPARE(one.copy(device), whole.copy(device));
         QCOMPARE(felt.pixel(device.x(), device.y()) | 0xff000000u, whole.pixel(device.topLeft()));
     }
@@ -167,10 +173,7 @@ private slots:
                     card = next;
                     painted.fill(Qt::black);
                     felt.paint(p, dirty);
-                    const QRect device = QRect(QPoint(qFloor(dirty.left() * dpr), qFloor(dirty.top() * dpr)),
-                                               QPoint(qCeil((dirty.right() + 1) * dpr) - 1,
-                                                      qCeil((dirty.bottom() + 1) * dpr) - 1))
-                                                 & whole.rect();
+                    const QRect device = deviceOf(dirty, dpr) & whole.rect();
                     if (painted.copy(device) != whole.copy(device))
                         QFAIL(qPrintable(QStringLiteral("lap %1, step (%2,%3): the felt at %4,%5 %6x%7 is not the whole's")
                                                  .arg(lap).arg(step.x()).arg(step.y()).arg(dirty.x())
