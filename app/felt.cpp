@@ -421,10 +421,7 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
             place.moveTop(std::max(table.top(), std::min(place.top(), table.bottom() + 1 - place.height())));
             moveNearby(place & table);
         }
-        for (const QRect &r : rects) {
-            const QRect d = deviceRect(r);
-            painter.drawImage(d.topLeft(), m_nearby, d.translated(-m_nearbyRect.topLeft()));
-        }
+        copyNearby(painter, rects);
     } else if (const std::optional<Target> target = directTarget(painter)) {
         // Pieces written at once must not share a pixel, as the device
         // rectangles of neighbours can at a fractional ratio.
@@ -437,6 +434,36 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
             paintLines(painter, deviceRect(r));
     }
     painter.restore();
+}
+
+// A drag step repaints the felt in a dozen small pieces about the cards:
+// copied line by line into the window's own pixels where it can be, as
+// a painter's call for each costs more than the copy.
+void Felt::copyNearby(QPainter &painter, const std::vector<QRect> &rects) const
+{
+    // At a fractional ratio the system clip, not these rectangles, says
+    // which pixels are this repaint's.
+    const std::optional<Target> target = m_dpr == std::floor(m_dpr) ? directTarget(painter) : std::nullopt;
+    if (!target) {
+        for (const QRect &r : rects) {
+            const QRect d = deviceRect(r);
+            painter.drawImage(d.topLeft(), m_nearby, d.translated(-m_nearbyRect.topLeft()));
+        }
+        return;
+    }
+    uchar *const bits = const_cast<uchar *>(target->image->constBits());
+    const qsizetype stride = target->image->bytesPerLine();
+    const QRect bounds = target->image->rect().translated(-target->offset) & m_nearbyRect;
+    for (const QRect &r : rects) {
+        const QRect d = deviceRect(r) & bounds;
+        if (d.isEmpty())
+            continue;
+        const size_t bytes = size_t(d.width()) * sizeof(unsigned);
+        for (int y = d.top(); y <= d.bottom(); ++y)
+            std::memcpy(bits + qsizetype(y + target->offset.y()) * stride + qsizetype(d.left() + target->offset.x()) * 4,
+                        m_nearby.constScanLine(y - m_nearbyRect.top()) + qsizetype(d.left() - m_nearbyRect.left()) * 4,
+                        bytes);
+    }
 }
 
 // The felt kept moves along with a drag: what it already holds of the new

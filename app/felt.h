@@ -47,6 +47,7 @@ private:
     void paintLines(QPainter &painter, const QRect &device);
     // Keeps the felt of `nearby` (device pixels) in m_nearby.
     void moveNearby(const QRect &nearby);
+    void copyNearby(QPainter &painter, const std::vector<QRect> &rects) const;
     // Writes the device rectangles straight into `image`, `offset` device
     // pixels on; a large area is shared out among threads.
     void fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const;

@@ -226,6 +226,12 @@ Q_ALWAYS_INLINE bool meets(const QRect &a, const QRect &b)
             && std::max(a.top(), b.top()) <= std::min(a.bottom(), b.bottom());
 }
 
+Q_ALWAYS_INLINE bool inside(const QRect &a, const QRect &b)
+{
+    return !b.isEmpty() && a.left() >= b.left() && a.right() <= b.right() && a.top() >= b.top()
+            && a.bottom() <= b.bottom();
+}
+
 // The rectangles less one rectangle: each one it cuts leaves up to four.
 void cut(std::vector<QRect> &parts, const QRect &hole)
 {
@@ -295,17 +301,23 @@ struct Stack
         bool known = false;
     };
     std::vector<Card> cards;
+    // The places in `cards` of those that meet `nearBounds`: the cards
+    // one repaint paints ask about the same few.
+    QRect nearBounds;
+    std::vector<size_t> near;
 };
 
-Stack &stackOf(const QWidget *table, qreal dpr)
+Stack &stackOf(const QWidget *table, qreal dpr, bool &rebuilt)
 {
     static Stack stack;
-    if (stack.table == table && stack.stacking == stackings && stack.dpr == dpr)
+    rebuilt = !(stack.table == table && stack.stacking == stackings && stack.dpr == dpr);
+    if (!rebuilt)
         return stack;
     stack.table = table;
     stack.stacking = stackings;
     stack.dpr = dpr;
     stack.cards.clear();
+    stack.nearBounds = QRect();
     for (const QObject *child : table->children()) {
         // Cards has no subclasses: a look at the class is enough.
         if (child->metaObject() != &Cards::staticMetaObject)
@@ -326,26 +338,49 @@ void Cards::restacked()
 
 void Cards::removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr, const Cards *above)
 {
-    std::vector<Stack::Card> &cards = stackOf(table, dpr).cards;
-    auto it = cards.begin();
+    bool rebuilt;
+    Stack &stack = stackOf(table, dpr, rebuilt);
+    std::vector<Stack::Card> &cards = stack.cards;
+    if (rebuilt)
+        for (size_t i = 0; i < cards.size(); ++i)
+            cards[i].card->m_stackAt = {stackings, i};
+    size_t from = 0;
     if (above) {
-        it = std::find_if(cards.begin(), cards.end(), [above](const Stack::Card &c) { return c.card == above; });
-        if (it == cards.end())
+        if (above->m_stackAt.stacking != stackings || above->m_stackAt.at >= cards.size()
+            || cards[above->m_stackAt.at].card != above)
             return;
-        ++it;
+        from = above->m_stackAt.at + 1;
     }
     QRect bounds = boundsOf(parts);
-    for (; it != cards.end() && !parts.empty(); ++it) {
-        if (!meets(it->geometry, bounds))
+    if (bounds.isEmpty())
+        return;
+    if (!inside(bounds, stack.nearBounds)) {
+        stack.nearBounds = bounds;
+        stack.near.clear();
+        for (size_t i = 0; i < cards.size(); ++i)
+            if (meets(cards[i].geometry, bounds))
+                stack.near.push_back(i);
+    }
+    // From the top down: the carried card leaves only thin strips for the
+    // rest to cut. Cards stacked square on one another, as in the deck, cut
+    // the same.
+    const Body *last = nullptr;
+    const auto lowest = std::lower_bound(stack.near.begin(), stack.near.end(), from);
+    for (auto n = stack.near.end(); n != lowest && !parts.empty();) {
+        Stack::Card &c = cards[*--n];
+        if (!meets(c.geometry, bounds))
             continue;
-        if (!it->known) {
-            it->body = it->card->opaqueBody(dpr);
-            it->known = !it->body.lines.isEmpty() || !it->body.columns.isEmpty();
+        if (!c.known) {
+            c.body = c.card->opaqueBody(dpr);
+            c.known = !c.body.lines.isEmpty() || !c.body.columns.isEmpty();
         }
-        const Body &body = it->body;
+        const Body &body = c.body;
+        if (last && body.lines == last->lines && body.columns == last->columns)
+            continue;
         const bool lines = meets(body.lines, bounds), columns = meets(body.columns, bounds);
         if (!lines && !columns)
             continue;
+        last = &body;
         if (lines)
             cut(parts, body.lines);
         if (columns)
@@ -393,8 +428,8 @@ void Cards::paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr)
     const QPaintDevice *device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
     const bool copy = pm.hasAlphaChannel() && device && device->devType() == QInternal::Image
             && static_cast<const QImage *>(device)->format() == QImage::Format_ARGB32_Premultiplied;
-    p.save();
-    p.scale(1 / dpr, 1 / dpr);
+    // Set and undone by hand: a saved state is an allocation at every paint.
+    p.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     const QRect whole = pm.rect();
     auto draw = [&](const QRect &part, QPainter::CompositionMode mode) {
         if (part.isEmpty())
@@ -414,7 +449,8 @@ void Cards::paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr)
         draw(QRect(QPoint(d.left(), lines.bottom() + 1), QPoint(d.right(), d.bottom())),
              QPainter::CompositionMode_SourceOver);
     }
-    p.restore();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.resetTransform();
 }
 
 // A yellow band at the card's edge, a black one inside it and a thin yellow

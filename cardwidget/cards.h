@@ -150,6 +150,13 @@ private:
     };
     mutable BodyOf m_bodyOf;
     mutable Body m_body;
+    // Where the card stood in its table's kept stack, and as of which change.
+    struct StackAt
+    {
+        quint64 stacking = ~quint64(0);
+        size_t at = 0;
+    };
+    mutable StackAt m_stackAt;
 };
 
 // Button codes the card events carry: 1 left, 2 right, 4 middle; 0 for none.
