@@ -261,39 +261,11 @@ QRect Felt::deviceRect(const QRect &rect) const
 
 namespace {
 
-// The image a painter draws into and where, in its pixels, the painter's
-// origin lies, when the felt can be written there directly: a 32-bit image
-// and a painter that only moves by whole device pixels and clips and blends
-// nothing of its own. A widget's painter on a raster window draws into the
-// window's backing store, so that a repaint of the table is one pass over
-// its pixels instead of two, one into a scratch line and one to copy it.
-struct Target
+// The formats whose pixels the felt writes as they are.
+bool writable(QImage::Format format)
 {
-    QImage *image;
-    QPoint offset;
-};
-
-std::optional<Target> directTarget(QPainter &painter)
-{
-    QPaintEngine *engine = painter.paintEngine();
-    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || painter.hasClipping() || painter.opacity() != 1
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return std::nullopt;
-    auto *image = static_cast<QImage *>(device);
-    switch (image->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        break;
-    default:
-        return std::nullopt;
-    }
-    const QTransform t = painter.deviceTransform();
-    const int dx = qRound(t.dx()), dy = qRound(t.dy());
-    if (t.type() > QTransform::TxTranslate || qAbs(t.dx() - dx) > 1e-9 || qAbs(t.dy() - dy) > 1e-9)
-        return std::nullopt;
-    return Target{image, QPoint(dx, dy)};
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // Threads of the felt's own, so that images being drawn ahead on the
@@ -337,6 +309,30 @@ struct Share
 };
 
 } // namespace
+
+// The image a painter draws into and where, in its pixels, the painter's
+// origin lies, when the felt can be written there directly: a 32-bit image
+// and a painter that only moves by whole device pixels and clips and blends
+// nothing of its own. A widget's painter on a raster window draws into the
+// window's backing store, so that a repaint of the table is one pass over
+// its pixels instead of two, one into a scratch line and one to copy it.
+std::optional<Felt::Target> Felt::directTarget(QPainter &painter)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() || painter.opacity() != 1
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    auto *image = static_cast<QImage *>(device);
+    if (!writable(image->format()))
+        return std::nullopt;
+    const QTransform t = painter.deviceTransform();
+    const int dx = qRound(t.dx()), dy = qRound(t.dy());
+    if (t.type() > QTransform::TxTranslate || qAbs(t.dx() - dx) > 1e-9 || qAbs(t.dy() - dy) > 1e-9)
+        return std::nullopt;
+    return Target{image, QPoint(dx, dy)};
+}
+
 
 void Felt::fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const
 {
@@ -392,15 +388,31 @@ void Felt::paint(QPainter &painter, const QRegion &region)
 
 void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
 {
+    painter.save();
+    // One unit a device pixel, so that each piece is a plain blit.
+    painter.scale(1 / m_dpr, 1 / m_dpr);
+    draw(directTarget(painter), &painter, rects);
+    painter.restore();
+}
+
+bool Felt::paintInto(QImage &image, QPoint offset, const std::vector<QRect> &rects)
+{
+    // At a fractional ratio the system clip, not these rectangles, says
+    // which pixels are a repaint's.
+    if (m_dpr != std::floor(m_dpr) || !writable(image.format()))
+        return false;
+    draw(Target{&image, offset}, nullptr, rects);
+    return true;
+}
+
+void Felt::draw(const std::optional<Target> &target, QPainter *painter, const std::vector<QRect> &rects)
+{
     QRect logical;
     for (const QRect &r : rects)
         logical |= r;
     const QRect bounds = deviceRect(logical);
     if (bounds.isEmpty())
         return;
-    painter.save();
-    // One unit a device pixel, so that each piece is a plain blit.
-    painter.scale(1 / m_dpr, 1 / m_dpr);
     const int margin = qCeil(NearbyMargin * m_dpr);
     const QRect nearby = deviceRect(logical.adjusted(-margin, -margin, margin, margin));
     const double most = NearbyPixels * m_dpr * m_dpr * m_grow * m_grow;
@@ -421,8 +433,17 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
             place.moveTop(std::max(table.top(), std::min(place.top(), table.bottom() + 1 - place.height())));
             moveNearby(place & table);
         }
-        copyNearby(painter, rects);
-    } else if (const std::optional<Target> target = directTarget(painter)) {
+        // A drag step repaints the felt in a dozen small pieces about the
+        // cards: copied line by line into the window's own pixels where it
+        // can be, as a painter's call for each costs more than the copy.
+        if (target && m_dpr == std::floor(m_dpr))
+            copyNearby(*target, rects);
+        else
+            for (const QRect &r : rects) {
+                const QRect d = deviceRect(r);
+                painter->drawImage(d.topLeft(), m_nearby, d.translated(-m_nearbyRect.topLeft()));
+            }
+    } else if (target) {
         // Pieces written at once must not share a pixel, as the device
         // rectangles of neighbours can at a fractional ratio.
         QRegion device;
@@ -431,36 +452,22 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
         fillImage(*target->image, target->offset, std::vector<QRect>(device.begin(), device.end()));
     } else {
         for (const QRect &r : rects)
-            paintLines(painter, deviceRect(r));
+            paintLines(*painter, deviceRect(r));
     }
-    painter.restore();
 }
 
-// A drag step repaints the felt in a dozen small pieces about the cards:
-// copied line by line into the window's own pixels where it can be, as
-// a painter's call for each costs more than the copy.
-void Felt::copyNearby(QPainter &painter, const std::vector<QRect> &rects) const
+void Felt::copyNearby(const Target &target, const std::vector<QRect> &rects) const
 {
-    // At a fractional ratio the system clip, not these rectangles, says
-    // which pixels are this repaint's.
-    const std::optional<Target> target = m_dpr == std::floor(m_dpr) ? directTarget(painter) : std::nullopt;
-    if (!target) {
-        for (const QRect &r : rects) {
-            const QRect d = deviceRect(r);
-            painter.drawImage(d.topLeft(), m_nearby, d.translated(-m_nearbyRect.topLeft()));
-        }
-        return;
-    }
-    uchar *const bits = const_cast<uchar *>(target->image->constBits());
-    const qsizetype stride = target->image->bytesPerLine();
-    const QRect bounds = target->image->rect().translated(-target->offset) & m_nearbyRect;
+    uchar *const bits = const_cast<uchar *>(target.image->constBits());
+    const qsizetype stride = target.image->bytesPerLine();
+    const QRect bounds = target.image->rect().translated(-target.offset) & m_nearbyRect;
     for (const QRect &r : rects) {
         const QRect d = deviceRect(r) & bounds;
         if (d.isEmpty())
             continue;
         const size_t bytes = size_t(d.width()) * sizeof(unsigned);
         for (int y = d.top(); y <= d.bottom(); ++y)
-            std::memcpy(bits + qsizetype(y + target->offset.y()) * stride + qsizetype(d.left() + target->offset.x()) * 4,
+            std::memcpy(bits + qsizetype(y + target.offset.y()) * stride + qsizetype(d.left() + target.offset.x()) * 4,
                         m_nearby.constScanLine(y - m_nearbyRect.top()) + qsizetype(d.left() - m_nearbyRect.left()) * 4,
                         bytes);
     }

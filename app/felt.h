@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QSize>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -30,6 +31,10 @@ public:
     void paint(QPainter &painter, const QRect &rect);
     // The same for rectangles that do not overlap.
     void paint(QPainter &painter, const std::vector<QRect> &rects);
+    // The same straight into a window's own pixels, with the table's origin
+    // `offset` device pixels in, where no painter is needed; false, and
+    // nothing painted, at a fractional ratio or in another format.
+    bool paintInto(QImage &image, QPoint offset, const std::vector<QRect> &rects);
 
     // The colour of one device pixel, as paint() leaves it.
     unsigned pixel(int x, int y) const;
@@ -47,7 +52,18 @@ private:
     void paintLines(QPainter &painter, const QRect &device);
     // Keeps the felt of `nearby` (device pixels) in m_nearby.
     void moveNearby(const QRect &nearby);
-    void copyNearby(QPainter &painter, const std::vector<QRect> &rects) const;
+    // The image written into directly, and where the table's origin is in it.
+    struct Target
+    {
+        QImage *image;
+        QPoint offset;
+    };
+    // Paints with the painter, at one unit a device pixel, only where the
+    // target cannot be written.
+    void draw(const std::optional<Target> &target, QPainter *painter, const std::vector<QRect> &rects);
+    void copyNearby(const Target &target, const std::vector<QRect> &rects) const;
+    // The painter's own image when the felt can be written there directly.
+    static std::optional<Target> directTarget(QPainter &painter);
     // Writes the device rectangles straight into `image`, `offset` device
     // pixels on; a large area is shared out among threads.
     void fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const;

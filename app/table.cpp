@@ -125,13 +125,24 @@ void Table::showEvent(QShowEvent *)
 
 void Table::paintEvent(QPaintEvent *event)
 {
-    m_felt.setGeometry(size(), devicePixelRatioF(), m_scale.factor());
-    QPainter p(this);
-    std::vector<QRect> parts(event->region().begin(), event->region().end());
+    const qreal dpr = devicePixelRatioF();
+    m_felt.setGeometry(size(), dpr, m_scale.factor());
+    // Kept from one paint to the next, as a drag step paints the table.
+    static std::vector<QRect> parts;
+    parts.assign(event->region().begin(), event->region().end());
     // On the window the cards are painted next, over the felt; a grab of
-    // the table alone still gets the felt under them.
-    if (CardsLib::Cards::paintsOnWindow(p, this))
-        CardsLib::Cards::removeHidden(parts, this, devicePixelRatioF());
+    // the table alone still gets the felt under them. There the felt is
+    // written without a painter, whose set-up costs more than a drag
+    // step's felt.
+    QPoint redirect;
+    QPaintDevice *const device = redirected(&redirect);
+    if (CardsLib::Cards::paintsOnWindow(device, this)) {
+        CardsLib::Cards::removeHidden(parts, this, dpr);
+        if (device->devType() == QInternal::Image
+            && m_felt.paintInto(*static_cast<QImage *>(device), -redirect * dpr, parts))
+            return;
+    }
+    QPainter p(this);
     m_felt.paint(p, parts);
 }
 

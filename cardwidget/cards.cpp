@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace CardsLib {
 
@@ -399,12 +400,17 @@ void Cards::paintEvent(QPaintEvent *event)
         parts.push_back(r.translated(pos()));
     // On the window the cards above this one are painted after it. A card
     // they hide wholly, as in a stacked deck, is not even given a painter.
-    if (paintsOnWindow(redirected(nullptr), this))
+    QPoint redirect;
+    QPaintDevice *const device = redirected(&redirect);
+    const bool onWindow = paintsOnWindow(device, this);
+    if (onWindow)
         removeHidden(parts, parentWidget(), dpr, this);
     if (parts.empty() && !showsFocusRing())
         return;
     for (QRect &r : parts)
         r.translate(-pos());
+    if (onWindow && !showsFocusRing() && paintDirectly(*device, -redirect, parts, dpr))
+        return;
     QPainter p(this);
     if (!parts.empty())
         paintImage(p, parts, dpr);
@@ -451,6 +457,80 @@ void Cards::paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr)
     }
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.resetTransform();
+}
+
+namespace {
+
+// Premultiplied x scaled by a/255, rounded as the toolkit's own blending
+// rounds, so that a card drawn either way gives the same pixels.
+Q_ALWAYS_INLINE quint32 scaled(quint32 x, quint32 a)
+{
+    quint32 t = (x & 0xff00ff) * a;
+    t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+    return x | t;
+}
+
+void blend(quint32 *out, const quint32 *in, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const quint32 s = in[i];
+        if (s >= 0xff000000u)
+            out[i] = s;
+        else if (s)
+            out[i] = s + scaled(out[i], 255 - (s >> 24));
+    }
+}
+
+} // namespace
+
+// A drag step repaints a few cards in a few pieces each, and a painter's
+// set-up and a call for each piece cost more than copying the pixels: on
+// the window's own pixels at a whole ratio the image is written directly,
+// copied where it is opaque and blended at its rounded corners.
+bool Cards::paintDirectly(QPaintDevice &device, QPoint at, const std::vector<QRect> &parts, qreal dpr)
+{
+    const int ratio = wholeRatio(dpr);
+    if (!ratio || device.devType() != QInternal::Image)
+        return false;
+    auto &window = static_cast<QImage &>(device);
+    if (window.format() != QImage::Format_ARGB32_Premultiplied && window.format() != QImage::Format_RGB32)
+        return false;
+    CardPainter::Opaque opaque;
+    const QPixmap pm = m_value == 0 ? CardPainter::back(size(), dpr, m_backPicture, &opaque)
+                                    : CardPainter::face(m_value, m_suit, size(), dpr, &opaque);
+    const QImage image = pm.toImage();
+    if (image.format() != QImage::Format_ARGB32_Premultiplied || image.size() != size() * ratio)
+        return false;
+    // The card's place in the window's pixels, and the window's pixels in the card's.
+    const QPoint origin = at * ratio;
+    const QRect shown = window.rect().translated(-origin) & image.rect();
+    uchar *const bits = const_cast<uchar *>(window.constBits());
+    const qsizetype stride = window.bytesPerLine();
+    for (const QRect &r : parts) {
+        const QRect d = QRect(r.topLeft() * ratio, r.size() * ratio) & shown;
+        if (d.isEmpty())
+            continue;
+        const int copyFrom = std::max(d.left(), opaque.columns.left());
+        const int copyTo = std::min(d.right(), opaque.columns.right());
+        for (int y = d.top(); y <= d.bottom(); ++y) {
+            const auto *in = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            auto *out = reinterpret_cast<quint32 *>(bits + qsizetype(y + origin.y()) * stride) + origin.x();
+            if (y >= opaque.lines.top() && y <= opaque.lines.bottom()) {
+                std::memcpy(out + d.left(), in + d.left(), size_t(d.width()) * 4);
+                continue;
+            }
+            if (copyFrom > copyTo) {
+                blend(out + d.left(), in + d.left(), d.width());
+                continue;
+            }
+            blend(out + d.left(), in + d.left(), copyFrom - d.left());
+            std::memcpy(out + copyFrom, in + copyFrom, size_t(copyTo + 1 - copyFrom) * 4);
+            blend(out + copyTo + 1, in + copyTo + 1, d.right() - copyTo);
+        }
+    }
+    return true;
 }
 
 // A yellow band at the card's edge, a black one inside it and a thin yellow

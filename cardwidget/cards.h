@@ -119,6 +119,7 @@ private:
     void applyGeometry();
     void paintFocusRing(QPainter &p, qreal dpr);
     void paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr);
+    bool paintDirectly(QPaintDevice &device, QPoint at, const std::vector<QRect> &parts, qreal dpr);
     void faceAhead();
     void pointerInTwips(const QMouseEvent *event, float &x, float &y) const;
 
