@@ -461,6 +461,8 @@ void Felt::copyNearby(const Target &target, const std::vector<QRect> &rects) con
     uchar *const bits = const_cast<uchar *>(target.image->constBits());
     const qsizetype stride = target.image->bytesPerLine();
     const QRect bounds = target.image->rect().translated(-target.offset) & m_nearbyRect;
+    const uchar *const kept = m_nearby.constBits();
+    const qsizetype keptStride = m_nearby.bytesPerLine();
     for (const QRect &r : rects) {
         const QRect d = deviceRect(r) & bounds;
         if (d.isEmpty())
@@ -468,7 +470,7 @@ void Felt::copyNearby(const Target &target, const std::vector<QRect> &rects) con
         const size_t bytes = size_t(d.width()) * sizeof(unsigned);
         for (int y = d.top(); y <= d.bottom(); ++y)
             std::memcpy(bits + qsizetype(y + target.offset.y()) * stride + qsizetype(d.left() + target.offset.x()) * 4,
-                        m_nearby.constScanLine(y - m_nearbyRect.top()) + qsizetype(d.left() - m_nearbyRect.left()) * 4,
+                        kept + (y - m_nearbyRect.top()) * keptStride + qsizetype(d.left() - m_nearbyRect.left()) * 4,
                         bytes);
     }
 }

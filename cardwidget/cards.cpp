@@ -508,6 +508,8 @@ bool Cards::paintDirectly(QPaintDevice &device, QPoint at, const std::vector<QRe
     const QRect shown = window.rect().translated(-origin) & image.rect();
     uchar *const bits = const_cast<uchar *>(window.constBits());
     const qsizetype stride = window.bytesPerLine();
+    const uchar *const from = image.constBits();
+    const qsizetype fromStride = image.bytesPerLine();
     for (const QRect &r : parts) {
         const QRect d = QRect(r.topLeft() * ratio, r.size() * ratio) & shown;
         if (d.isEmpty())
@@ -515,7 +517,7 @@ bool Cards::paintDirectly(QPaintDevice &device, QPoint at, const std::vector<QRe
         const int copyFrom = std::max(d.left(), opaque.columns.left());
         const int copyTo = std::min(d.right(), opaque.columns.right());
         for (int y = d.top(); y <= d.bottom(); ++y) {
-            const auto *in = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            const auto *in = reinterpret_cast<const quint32 *>(from + y * fromStride);
             auto *out = reinterpret_cast<quint32 *>(bits + qsizetype(y + origin.y()) * stride) + origin.x();
             if (y >= opaque.lines.top() && y <= opaque.lines.bottom()) {
                 std::memcpy(out + d.left(), in + d.left(), size_t(d.width()) * 4);
