@@ -333,7 +333,6 @@ std::optional<Felt::Target> Felt::directTarget(QPainter &painter)
     return Target{image, QPoint(dx, dy)};
 }
 
-
 void Felt::fillImage(QImage &image, QPoint offset, const std::vector<QRect> &device) const
 {
     // The buffer the painter itself draws into: not detached from whatever
@@ -395,11 +394,14 @@ void Felt::paint(QPainter &painter, const std::vector<QRect> &rects)
     painter.restore();
 }
 
-bool Felt::paintInto(QImage &image, QPoint offset, const std::vector<QRect> &rects)
+bool Felt::paintInto(QPaintDevice &device, QPoint offset, const std::vector<QRect> &rects)
 {
     // At a fractional ratio the system clip, not these rectangles, says
     // which pixels are a repaint's.
-    if (m_dpr != std::floor(m_dpr) || !writable(image.format()))
+    if (m_dpr != std::floor(m_dpr) || device.devType() != QInternal::Image)
+        return false;
+    auto &image = static_cast<QImage &>(device);
+    if (!writable(image.format()))
         return false;
     draw(Target{&image, offset}, nullptr, rects);
     return true;

@@ -33,8 +33,8 @@ public:
     void paint(QPainter &painter, const std::vector<QRect> &rects);
     // The same straight into a window's own pixels, with the table's origin
     // `offset` device pixels in, where no painter is needed; false, and
-    // nothing painted, at a fractional ratio or in another format.
-    bool paintInto(QImage &image, QPoint offset, const std::vector<QRect> &rects);
+    // nothing painted, at a fractional ratio or on anything but a 32-bit image.
+    bool paintInto(QPaintDevice &device, QPoint offset, const std::vector<QRect> &rects);
 
     // The colour of one device pixel, as paint() leaves it.
     unsigned pixel(int x, int y) const;

@@ -138,8 +138,7 @@ void Table::paintEvent(QPaintEvent *event)
     QPaintDevice *const device = redirected(&redirect);
     if (CardsLib::Cards::paintsOnWindow(device, this)) {
         CardsLib::Cards::removeHidden(parts, this, dpr);
-        if (device->devType() == QInternal::Image
-            && m_felt.paintInto(*static_cast<QImage *>(device), -redirect * dpr, parts))
+        if (m_felt.paintInto(*device, -redirect * dpr, parts))
             return;
     }
     QPainter p(this);

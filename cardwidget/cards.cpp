@@ -189,11 +189,6 @@ QRect logicalWithin(const QRect &device, int ratio)
 
 } // namespace
 
-bool Cards::paintsOnWindow(QPainter &p, const QWidget *w)
-{
-    return paintsOnWindow(p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr, w);
-}
-
 bool Cards::paintsOnWindow(const QPaintDevice *device, const QWidget *w)
 {
     QBackingStore *store = w->backingStore();

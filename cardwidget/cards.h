@@ -82,11 +82,10 @@ public:
     // painted onto the window after whatever lies under them.
     static void removeHidden(std::vector<QRect> &parts, const QWidget *table, qreal dpr,
                              const Cards *above = nullptr);
-    // Whether `p` paints `w` into its window's own pixels, where Qt paints
-    // every widget over the region after the ones under it; a grab paints
-    // the widget alone, and nothing above it covers what it leaves out.
-    static bool paintsOnWindow(QPainter &p, const QWidget *w);
-    // The same for a paint event's device, `redirected()`, before a painter is made.
+    // Whether a paint event's device, `redirected()`, is `w`'s window's own
+    // pixels, where Qt paints every widget over the region after the ones
+    // under it; a grab paints the widget alone, and nothing above it covers
+    // what it leaves out.
     static bool paintsOnWindow(const QPaintDevice *device, const QWidget *w);
 
     // Assistive technology asks for the gestures a player's press or
