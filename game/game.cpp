@@ -109,6 +109,22 @@ int Game::deckTop() const
     return -1;
 }
 
+int Game::cardAt(float x, float y) const
+{
+    const auto holds = [x, y](float left, float top, float width, float height) {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    };
+    const bool onLabel = holds(labelLeft(), labelTop(), Places::LabelWidth, Places::LabelHeight);
+    for (int k = CardCount - 1; k >= 0; --k) {
+        if (k < m_behind && onLabel)
+            return -1;
+        const int i = m_order[std::size_t(k)];
+        if (holds(card(i).left, card(i).top, Places::CardWidth, Places::CardHeight))
+            return i;
+    }
+    return -1;
+}
+
 bool Game::inDraggedRow(int i) const
 {
     return card(i).lie == m_drag.row && card(i).rank > 0;

@@ -109,6 +109,10 @@ public:
     int stackPosition(int i) const;
     // The card in front of those that lie exactly on the deck, or -1.
     int deckTop() const;
+    // The card a pointer at (x, y) twips of the table would press: the
+    // frontmost whose body holds the point, or -1. The label stands in front
+    // of the cards behind the outlines and takes the press where it lies.
+    int cardAt(float x, float y) const;
     const Drag &drag() const { return m_drag; }
     bool labelLit() const { return m_labelLit; }
     float tableWidth() const { return m_width; }

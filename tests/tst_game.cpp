@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // tst_game.cpp: the game alone, with no window: its operations, what they report, and copies.
 #include "game/game.h"
+#include "game/gamesetup.h"
 
 #include <QTest>
 
@@ -53,6 +54,40 @@ class GameTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The pointer's card, as the table's stacking and the label decide it.
+    void cardAtPoint()
+    {
+        Dealt d;
+        Game &g = d.game;
+        // The card at a place, found by its place alone.
+        const auto lyingAt = [&g](float left, float top) {
+            for (int i = 0; i < Game::CardCount; ++i)
+                if (g.card(i).left == left && g.card(i).top == top)
+                    return i;
+            return -1;
+        };
+        const int row7First = lyingAt(7680, 1920);
+        const int row7Front = lyingAt(7680, 2220);
+        QVERIFY(row7First >= 0 && row7Front >= 0);
+        QCOMPARE(g.cardAt(480, 240), g.deckTop());
+        QCOMPARE(g.cardAt(1559.5f, 1679.5f), g.deckTop());
+        QCOMPARE(g.cardAt(1560, 300), -1);   // the right edge is outside
+        QCOMPARE(g.cardAt(479.9f, 300), -1);
+        QCOMPARE(g.cardAt(7700, 1930), row7First); // only its top band shows
+        QCOMPARE(g.cardAt(7700, 3600), row7Front);
+        QCOMPARE(g.cardAt(7700, 3659.5f), row7Front);
+        QCOMPARE(g.cardAt(7700, 3660), -1);
+
+        // Behind the outlines the label hides a card; in front of them it does not.
+        const int loose = row7Front;
+        GameSetup::card(g, loose).left = 11000;
+        GameSetup::card(g, loose).top = 8000;
+        QCOMPARE(g.cardAt(11100, 8100), loose);
+        QCOMPARE(g.cardAt(11300, 8400), loose);
+        GameSetup::lower(g, loose);
+        QCOMPARE(g.cardAt(11100, 8100), loose);
+        QCOMPARE(g.cardAt(11300, 8400), -1);
+    }
     void startDeals()
     {
         Dealt d;
