@@ -255,7 +255,8 @@ remove_user_install() {
   # Directories are removed up to the one all the files lie below, the
   # prefix, which stays.
   top=$(sed 's|/[^/]*$||' "$manifest" | sort -u | awk 'NR == 1 {p = $0} {while (index($0 "/", p "/") != 1) sub("/[^/]*$", "", p)} END {print p}')
-  while IFS= read -r f; do
+  # The manifest's last line has no line break.
+  while IFS= read -r f || [ -n "$f" ]; do
     [ -n "$f" ] || continue
     rm -f -- "$f" || return 1
     d=${f%/*}
