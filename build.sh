@@ -29,6 +29,9 @@ TEST_PACKAGES=(
 )
 
 JOBS=$(nproc 2>/dev/null || echo 2)
+# The end-to-end tests spend most of their time waiting for a window, a
+# screen or a screen reader: twice as many as there are cores keep them busy.
+TEST_JOBS=$((JOBS * 2))
 
 # installed_packages: every package dpkg has installed, one a line.
 installed_packages() {
@@ -155,7 +158,7 @@ test_stage() {
   fi
   start_long_test "$dir"
   if build "$dir"; then
-    (cd "$dir" && ctest --output-on-failure -j "$JOBS" -LE monkey-long -E "$LONG_TEST") | tee "$dir/ctest.log"
+    (cd "$dir" && ctest --output-on-failure -j "$TEST_JOBS" -LE monkey-long -E "$LONG_TEST") | tee "$dir/ctest.log"
     count_tests "$dir/ctest.log"
   else
     stage_failed "the build in $dir"
