@@ -151,7 +151,7 @@ run_case() {
   # Peak and present memory, in kB.
   peak=$(awk '$1 == "VmHWM:" {print $2}' "/proc/$pid/status")
   resident=$(awk '$1 == "VmRSS:" {print $2}' "/proc/$pid/status")
-  kill "$pid" 2>/dev/null || true
+  e2e_kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 
