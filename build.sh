@@ -126,43 +126,35 @@ count_tests() {
 
 # The Orca test takes longest, waiting mostly on speech, and needs nothing
 # but the program: it runs beside the rest of the build and the other tests.
+# It may be started from a background job, so what it did is kept in files:
+# DIR/ctest-long.log, and DIR/ctest-long.done once it has ended.
 LONG_TEST='^e2e_orca$'
-LONG_PIDS=()
-LONG_LOGS=()
 
-# start_long_test DIR: starts it once DIR's program is built.
+# start_long_test DIR: starts it on DIR's program.
 start_long_test() {
   local dir=$1
-  (cd "$dir" && ctest --output-on-failure -R "$LONG_TEST") >"$dir/ctest-long.log" 2>&1 &
-  LONG_PIDS+=($!)
-  LONG_LOGS+=("$dir/ctest-long.log")
+  rm -f "$dir/ctest-long.done"
+  { (cd "$dir" && ctest --output-on-failure -R "$LONG_TEST") >"$dir/ctest-long.log" 2>&1
+    touch "$dir/ctest-long.done"; } &
 }
 
-# wait_long_tests: waits for them, shows what they said and counts them.
+# wait_long_tests DIR...: waits for those started, shows what they said and
+# counts them. ctest's own timeout ends each within ten minutes.
 wait_long_tests() {
-  local i
-  for i in "${!LONG_PIDS[@]}"; do
-    wait "${LONG_PIDS[$i]}"
-    cat "${LONG_LOGS[$i]}"
-    count_tests "${LONG_LOGS[$i]}"
+  local dir
+  for dir in "$@"; do
+    [ -f "$dir/ctest-long.log" ] || continue
+    while [ ! -f "$dir/ctest-long.done" ]; do sleep 1; done
+    cat "$dir/ctest-long.log"
+    count_tests "$dir/ctest-long.log"
   done
 }
 
-# test_stage DIR [cmake options...]: builds DIR's program, starts the long
-# test on it, builds the rest and runs the other tests.
-test_stage() {
+# run_tests DIR: every test of DIR but the long one.
+run_tests() {
   local dir=$1
-  if ! configure "$@" || ! build "$dir" --target pavinto; then
-    stage_failed "the program's build in $dir"
-    return
-  fi
-  start_long_test "$dir"
-  if build "$dir"; then
-    (cd "$dir" && ctest --output-on-failure -j "$TEST_JOBS" -LE monkey-long -E "$LONG_TEST") | tee "$dir/ctest.log"
-    count_tests "$dir/ctest.log"
-  else
-    stage_failed "the build in $dir"
-  fi
+  (cd "$dir" && ctest --output-on-failure -j "$TEST_JOBS" -LE monkey-long -E "$LONG_TEST") | tee "$dir/ctest.log"
+  count_tests "$dir/ctest.log"
 }
 
 # The whole suite again in a build with AddressSanitizer and
@@ -350,10 +342,37 @@ case "${1:-}" in
   test)
     install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     test_home
-    test_stage build -DBUILD_TESTING=ON -DPAVINTO_BENCHMARKS=ON
-    test_stage build-asan "${SANITIZED[@]}"
+    rm -f build/ctest-long.log build-asan/ctest-long.log
+    # The normal build: the program, its Orca test started, then the rest.
+    built=false
+    if configure build -DBUILD_TESTING=ON -DPAVINTO_BENCHMARKS=ON && build build --target pavinto; then
+      start_long_test build
+      build build && built=true || stage_failed "the build in build"
+    else
+      stage_failed "the program's build in build"
+    fi
+    # The sanitized build goes on in the background while the normal build's
+    # tests run, at a lower priority: it takes the time they spend waiting
+    # and leaves them the processor when they need it. Its Orca test starts
+    # as soon as its program is there.
+    mkdir -p build-asan
+    { configure build-asan "${SANITIZED[@]}" && nice -n 10 cmake --build build-asan -j "$JOBS" --target pavinto ||
+        exit 1
+      start_long_test build-asan
+      nice -n 10 cmake --build build-asan -j "$JOBS" || exit 2
+    } >build-asan/build.log 2>&1 &
+    sanitized_build=$!
+    $built && run_tests build
+    rc=0
+    wait "$sanitized_build" || rc=$?
+    cat build-asan/build.log
+    case $rc in
+      0) run_tests build-asan ;;
+      1) stage_failed "the program's build in build-asan" ;;
+      *) stage_failed "the build in build-asan" ;;
+    esac
     if [ -f build/pavinto ]; then package_checks; else stage_failed "no program to package"; fi
-    wait_long_tests
+    wait_long_tests build build-asan
     echo "total: $PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
     ;;
