@@ -114,9 +114,10 @@ void Keyboard::keysMakeTheMouseGestures_data()
                            // the pointer to the nearest whole pixel, 3240.
                            {"2 Space Left Space", drag(fixed(44), Qt::LeftButton, {{2220, 2685}, {1020, 3240}})}};
     // Card 43, face down at (2880, 1970) under row 3's face-up card at 2020,
-    // shows the pixel rows 131 to 133: aimed at (3420, 1980).
+    // shows a strip whose middle, 1995, is the start of pixel row 133: aimed
+    // at (3420, 1995).
     QTest::newRow("double-click on a covered card")
-            << QList<Step>{{"3 Up Return", {Gesture::DoubleClick, fixed(43), Qt::LeftButton, {{3420, 1980}}}}};
+            << QList<Step>{{"3 Up Return", {Gesture::DoubleClick, fixed(43), Qt::LeftButton, {{3420, 1995}}}}};
     QTest::newRow("onto each slot")
             << QList<Step>{{"Home Space Right Space",
                             drag(deck, Qt::LeftButton, {{1020, 960}, {0, 0}})},
@@ -191,12 +192,15 @@ void Keyboard::focusMovesOnTheDealtTable_data()
     QTest::newRow("up to the row's top") << "4 Up Up Up" << 48;
     QTest::newRow("up from the row to the deck") << "4 Up Up Up Up" << -1;
     QTest::newRow("left, nearest in height") << "4 Left" << 38;
-    QTest::newRow("right, level") << "4 Right" << 32;
+    // Cards are found where they show: row 4's face-up card, at 2070 and
+    // seen whole, is nearest in height to row 5's, at 2120.
+    QTest::newRow("right, nearest in height") << "4 Right" << 29;
+    QTest::newRow("right along the strips") << "4 Up Up Right" << 41;
     QTest::newRow("down, to the next row's lower card") << "4 Down" << 29;
     QTest::newRow("down the row") << "4 Up Up Down" << 37;
     QTest::newRow("down from the deck") << "Home Down" << 51;
-    // Row 3's top card at (2880, 1920) is the nearest within 45 degrees.
-    QTest::newRow("right from the deck") << "Home Right" << 49;
+    // Left and right keep to the line of the deck and the slots, empty here.
+    QTest::newRow("right from the deck goes nowhere") << "Home Right" << -1;
     QTest::newRow("left from row 1 goes nowhere") << "1 Left" << 51;
 }
 

@@ -5,6 +5,8 @@
 
 #include "app/keyplay.h"
 
+#include <QRegion>
+
 namespace {
 
 void shrink(TestGame &g, int width, int height)
@@ -14,10 +16,27 @@ void shrink(TestGame &g, int width, int height)
     QTRY_COMPARE(g.form.size(), QSize(width, height));
 }
 
-// Some of it can be seen: a pointer could be aimed at it.
+// Some of its pixels show on the table, as the widgets lie.
 bool seen(const TestGame &g, int i)
 {
-    return !g.form.keyPlay()->aimAt(g.card(i)).isNull();
+    const CardsLib::Cards *card = g.card(i);
+    if (!card->isVisible())
+        return false;
+    const QWidget *table = g.form.table();
+    QRegion part = QRegion(card->geometry()) & QRegion(table->rect());
+    bool inFront = false;
+    for (const QObject *o : table->children()) {
+        if (o == card) {
+            inFront = true;
+            continue;
+        }
+        if (!inFront || !o->isWidgetType())
+            continue;
+        const auto *w = static_cast<const QWidget *>(o);
+        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+            part -= QRegion(w->geometry());
+    }
+    return !part.isEmpty();
 }
 
 bool wholly(const TestGame &g, int i)
