@@ -13,8 +13,9 @@ namespace {
 constexpr float RowStep = 300;
 // A card carried to the label covers this much of it each way.
 constexpr float LabelOverlap = 300;
-// Cards whose aim points lie within half a card's width stand in one column.
-constexpr float ColumnWidth = Places::CardWidth / 2;
+// The table stands in columns this wide, by where its cards are aimed at:
+// each row and each slot in one of its own, the deck in row 1's.
+constexpr float ColumnWidth = 1000;
 
 Area intersection(const Area &a, const Area &b)
 {
@@ -53,6 +54,11 @@ Point middle(const Area &a)
     return {a.left + a.width / 2, a.top + a.height / 2};
 }
 
+int columnOf(Point p)
+{
+    return int(std::floor(p.x / ColumnWidth));
+}
+
 bool onTopLine(Point p)
 {
     return p.y < Places::RowLine;
@@ -85,6 +91,7 @@ Point whereFrom(const Game &game, int i)
 void measure(Point from, Point to, Direction d, double &ahead, double &aside)
 {
     const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    ahead = aside = 0;
     switch (d) {
     case Direction::Left: ahead = -dx; aside = std::fabs(dy); break;
     case Direction::Right: ahead = dx; aside = std::fabs(dy); break;
@@ -141,50 +148,52 @@ int cardTowards(const Game &game, int from, Direction d)
 {
     const Point start = whereFrom(game, from);
     const std::vector<Seen> seen = cardsInView(game, from);
+    const int column = columnOf(start);
     int best = -1;
-    double bestAhead = 0, bestAside = 0;
-    // Better: nearer aside, then nearer ahead; the earlier card on a tie.
-    const auto take = [&](int card, double ahead, double aside) {
-        if (best < 0 || aside < bestAside || (aside == bestAside && ahead < bestAhead)) {
-            best = card;
-            bestAhead = ahead;
-            bestAside = aside;
-        }
-    };
     if (d == Direction::Left || d == Direction::Right) {
         // The nearest column that way on the same line, and in it the card
         // nearest in height.
-        double nearest = -1;
+        const int way = d == Direction::Right ? 1 : -1;
+        int bestColumns = 0;
+        double bestAside = 0, bestAhead = 0;
         for (const Seen &s : seen) {
+            const int columns = (columnOf(s.at) - column) * way;
+            if (columns <= 0 || onTopLine(s.at) != onTopLine(start))
+                continue;
             double ahead, aside;
             measure(start, s.at, d, ahead, aside);
-            if (ahead > 0 && onTopLine(s.at) == onTopLine(start) && (nearest < 0 || ahead < nearest))
-                nearest = ahead;
-        }
-        if (nearest < 0)
-            return -1;
-        for (const Seen &s : seen) {
-            double ahead, aside;
-            measure(start, s.at, d, ahead, aside);
-            if (ahead > 0 && onTopLine(s.at) == onTopLine(start) && ahead <= nearest + ColumnWidth)
-                take(s.card, ahead, aside);
+            if (best < 0 || columns < bestColumns || (columns == bestColumns && (aside < bestAside || (aside == bestAside && ahead < bestAhead)))) {
+                best = s.card;
+                bestColumns = columns;
+                bestAside = aside;
+                bestAhead = ahead;
+            }
         }
         return best;
     }
-    // Along the column: the next card in it.
+    // Along the column: the next card in it, from the top down (and, at one
+    // height, from the left).
+    const auto before = [](Point a, int i, Point b, int j) {
+        return a.y != b.y ? a.y < b.y : a.x != b.x ? a.x < b.x : i < j;
+    };
+    const bool down = d == Direction::Down;
+    Point bestAt;
     for (const Seen &s : seen) {
-        double ahead, aside;
-        measure(start, s.at, d, ahead, aside);
-        if (ahead > 0 && aside < ColumnWidth && (best < 0 || ahead < bestAhead || (ahead == bestAhead && aside < bestAside))) {
+        if (columnOf(s.at) != column)
+            continue;
+        const bool ahead = down ? before(start, from, s.at, s.card) : before(s.at, s.card, start, from);
+        if (!ahead)
+            continue;
+        if (best < 0 || (down ? before(s.at, s.card, bestAt, best) : before(bestAt, best, s.at, s.card))) {
             best = s.card;
-            bestAhead = ahead;
-            bestAside = aside;
+            bestAt = s.at;
         }
     }
     if (best >= 0)
         return best;
     // From the column's end, the nearest card that way: first among those
-    // within 45 degrees, sideways distance counting three times.
+    // within 45 degrees, sideways distance counting three times. Each such
+    // step goes higher (or lower), so going on reaches the other line.
     bool bestInCone = false;
     double bestScore = 0;
     for (const Seen &s : seen) {

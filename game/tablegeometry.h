@@ -44,12 +44,14 @@ enum class Direction { Left, Right, Up, Down };
 
 // The card in view that an arrow goes to from card `from`, or -1.
 //
-// Rows stand side by side and the deck and the slots above them on one line:
-// Left and Right go to the nearest card the other side of a card's width,
-// keeping to the line above the rows or to the rows below it; Up and Down go
-// along the card's column, and from a column's end to the nearest card that
-// way. Cards are taken where they are aimed at, so a card showing a strip far
-// from its corner is found by its strip.
+// The table stands in columns narrower than a card, so that each row and
+// each slot has one of its own, the deck sharing row 1's. Up and Down go to
+// the next card of the column, and from its end to the nearest card that
+// way; Left and Right go to the nearest column that way with a card on the
+// same line (the deck's and the slots' above the row line, or the rows'
+// below it), and there to the card nearest in height. So every card in view
+// can be reached from every other. Cards are taken where they are aimed at:
+// a card showing only a strip far from its corner is found by its strip.
 int cardTowards(const Game &game, int from, Direction d);
 
 // The card in view nearest to card `from`, or -1.
