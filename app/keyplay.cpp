@@ -179,7 +179,7 @@ void KeyPlay::focusTowards(Direction d)
         focusDeck();
         return;
     }
-    const int to = TableGeometry::cardTowards(game(), m_focus, d);
+    const int to = TableGeometry::cardTowards(game(), m_focus, d, grid());
     if (to >= 0) {
         focusCard(to);
         return;
@@ -200,7 +200,7 @@ bool KeyPlay::bringFocusIntoSight()
 {
     if (m_focus < 0 || seen(m_focus))
         return false;
-    const int nearest = TableGeometry::nearestInView(game(), m_focus);
+    const int nearest = TableGeometry::nearestInView(game(), m_focus, grid());
     if (nearest < 0)
         return false;
     focusCard(nearest);
@@ -241,7 +241,7 @@ void KeyPlay::tableChanged()
             carryTo({DropPlace::Deck});
     }
     if (carriedCard() < 0 && m_focus >= 0 && !seen(m_focus)) {
-        const int nearest = TableGeometry::nearestInView(game(), m_focus);
+        const int nearest = TableGeometry::nearestInView(game(), m_focus, grid());
         if (nearest >= 0) {
             tell(QStringLiteral("The focused card went out of sight"));
             setFocus(nearest);
@@ -253,7 +253,7 @@ void KeyPlay::tableChanged()
 
 bool KeyPlay::seen(int index) const
 {
-    return TableGeometry::inView(game(), index);
+    return TableGeometry::inView(game(), index, grid());
 }
 
 float KeyPlay::pixelStep() const
@@ -279,12 +279,16 @@ Point KeyPlay::pointerInCard(int index, Point pointer) const
     return {pointer.x - c.left, pointer.y - c.top};
 }
 
-// No card is hit beyond the table's edges.
 int KeyPlay::cardAt(Point pointer) const
 {
-    if (pointer.x < 0 || pointer.y < 0 || pointer.x >= game().tableWidth() || pointer.y >= game().tableHeight())
-        return -1;
-    return game().cardAt(pointer.x, pointer.y);
+    return TableGeometry::cardAt(game(), pointer, grid());
+}
+
+TableGeometry::Grid KeyPlay::grid() const
+{
+    return [scale = m_view.scale()](float twips) {
+        return CardsLib::pixelsToTwips(CardsLib::twipsToPixels(twips, scale), scale);
+    };
 }
 
 // ---- gestures ----------------------------------------------------------
@@ -295,8 +299,8 @@ int KeyPlay::aimGesture(Point &aim)
 {
     if (m_focus < 0 || carriedCard() >= 0)
         return -1;
-    const auto seenAt = TableGeometry::aimPoint(game(), m_focus);
-    const TableGeometry::Area body = TableGeometry::cardArea(game(), m_focus);
+    const auto seenAt = TableGeometry::aimPoint(game(), m_focus, grid());
+    const TableGeometry::Area body = TableGeometry::cardArea(game(), m_focus, grid());
     aim = onPixel(seenAt ? *seenAt : Point{body.left + body.width / 2, body.top + body.height / 2}, false);
     const int i = cardAt(aim);
     if (i >= 0)
@@ -308,7 +312,7 @@ void KeyPlay::refocusIfHidden()
 {
     if (m_focus < 0 || seen(m_focus))
         return;
-    const TableGeometry::Area body = TableGeometry::cardArea(game(), m_focus);
+    const TableGeometry::Area body = TableGeometry::cardArea(game(), m_focus, grid());
     const int front = cardAt(onPixel({body.left + body.width / 2, body.top + body.height / 2}, false));
     if (front >= 0)
         setFocus(front);

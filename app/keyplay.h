@@ -90,6 +90,8 @@ public:
     bool showsRing() const { return m_ring; }
     // Tells assistive technology again which card the keyboard is on.
     void announceFocus();
+    // The table as the view draws it, on whole pixels of its scale.
+    TableGeometry::Grid grid() const;
 
 private:
     struct Carry

@@ -70,21 +70,36 @@ struct Seen
     Point at;
 };
 
-std::vector<Seen> cardsInView(const Game &game, int except)
+std::vector<Seen> cardsInView(const Game &game, int except, const Grid &grid)
 {
     std::vector<Seen> seen;
     for (int i = 0; i < Game::CardCount; ++i)
         if (i != except)
-            if (const auto at = aimPoint(game, i))
+            if (const auto at = aimPoint(game, i, grid))
                 seen.push_back({i, *at});
     return seen;
 }
 
-Point whereFrom(const Game &game, int i)
+Point whereFrom(const Game &game, int i, const Grid &grid)
 {
-    if (const auto at = aimPoint(game, i))
+    if (const auto at = aimPoint(game, i, grid))
         return *at;
-    return middle(cardArea(game, i));
+    return middle(cardArea(game, i, grid));
+}
+
+float drawn(const Grid &grid, float twips)
+{
+    return grid ? grid(twips) : twips;
+}
+
+Area drawnArea(const Grid &grid, float left, float top, float width, float height)
+{
+    return {drawn(grid, left), drawn(grid, top), drawn(grid, width), drawn(grid, height)};
+}
+
+Area labelArea(const Game &game, const Grid &grid)
+{
+    return drawnArea(grid, game.labelLeft(), game.labelTop(), Places::LabelWidth, Places::LabelHeight);
 }
 
 // How far ahead the way goes, and how far aside.
@@ -102,38 +117,39 @@ void measure(Point from, Point to, Direction d, double &ahead, double &aside)
 
 } // namespace
 
-Area cardArea(const Game &game, int i)
+Area cardArea(const Game &game, int i, const Grid &grid)
 {
-    return {game.card(i).left, game.card(i).top, Places::CardWidth, Places::CardHeight};
+    // The size is drawn on its own, so that a card is as large wherever it lies.
+    return drawnArea(grid, game.card(i).left, game.card(i).top, Places::CardWidth, Places::CardHeight);
 }
 
-std::vector<Area> partInView(const Game &game, int i)
+std::vector<Area> partInView(const Game &game, int i, const Grid &grid)
 {
     std::vector<Area> part;
-    const Area body = intersection(cardArea(game, i), {0, 0, game.tableWidth(), game.tableHeight()});
+    const Area body = intersection(cardArea(game, i, grid), {0, 0, game.tableWidth(), game.tableHeight()});
     if (body.empty())
         return part;
     part.push_back(body);
     const auto &order = game.stacking();
     const int position = game.stackPosition(i);
     if (position < game.cardsBehindOutlines())
-        subtract(part, {game.labelLeft(), game.labelTop(), Places::LabelWidth, Places::LabelHeight});
+        subtract(part, labelArea(game, grid));
     for (int k = position + 1; k < Game::CardCount && !part.empty(); ++k)
-        subtract(part, cardArea(game, order[std::size_t(k)]));
+        subtract(part, cardArea(game, order[std::size_t(k)], grid));
     return part;
 }
 
-bool inView(const Game &game, int i)
+bool inView(const Game &game, int i, const Grid &grid)
 {
-    return !partInView(game, i).empty();
+    return !partInView(game, i, grid).empty();
 }
 
-std::optional<Point> aimPoint(const Game &game, int i)
+std::optional<Point> aimPoint(const Game &game, int i, const Grid &grid)
 {
-    const std::vector<Area> part = partInView(game, i);
+    const std::vector<Area> part = partInView(game, i, grid);
     if (part.empty())
         return std::nullopt;
-    const Point centre = middle(cardArea(game, i));
+    const Point centre = middle(cardArea(game, i, grid));
     for (const Area &a : part)
         if (a.holds(centre.x, centre.y))
             return centre;
@@ -144,10 +160,26 @@ std::optional<Point> aimPoint(const Game &game, int i)
     return middle(*largest);
 }
 
-int cardTowards(const Game &game, int from, Direction d)
+int cardAt(const Game &game, Point at, const Grid &grid)
 {
-    const Point start = whereFrom(game, from);
-    const std::vector<Seen> seen = cardsInView(game, from);
+    if (!Area{0, 0, game.tableWidth(), game.tableHeight()}.holds(at.x, at.y))
+        return -1;
+    const bool onLabel = labelArea(game, grid).holds(at.x, at.y);
+    const auto &order = game.stacking();
+    for (int k = Game::CardCount - 1; k >= 0; --k) {
+        if (k < game.cardsBehindOutlines() && onLabel)
+            return -1;
+        const int i = order[std::size_t(k)];
+        if (cardArea(game, i, grid).holds(at.x, at.y))
+            return i;
+    }
+    return -1;
+}
+
+int cardTowards(const Game &game, int from, Direction d, const Grid &grid)
+{
+    const Point start = whereFrom(game, from, grid);
+    const std::vector<Seen> seen = cardsInView(game, from, grid);
     const int column = columnOf(start);
     int best = -1;
     if (d == Direction::Left || d == Direction::Right) {
@@ -212,12 +244,12 @@ int cardTowards(const Game &game, int from, Direction d)
     return best;
 }
 
-int nearestInView(const Game &game, int from)
+int nearestInView(const Game &game, int from, const Grid &grid)
 {
-    const Point start = whereFrom(game, from);
+    const Point start = whereFrom(game, from, grid);
     int nearest = -1;
     double nearestDistance = 0;
-    for (const Seen &s : cardsInView(game, from)) {
+    for (const Seen &s : cardsInView(game, from, grid)) {
         const double distance = std::hypot(double(s.at.x) - start.x, double(s.at.y) - start.y);
         if (nearest < 0 || distance < nearestDistance) {
             nearest = s.card;

@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,17 +29,28 @@ struct Point
     float x = 0, y = 0;
 };
 
-// The card's body on the table.
-Area cardArea(const Game &game, int i);
+// How the view draws the table: a place or a length in twips to the twips
+// it is drawn at (for a view of pixels, the edge of the pixel that holds
+// it). Things are seen as drawn, so that what is in view here is what shows
+// on the screen. Empty: drawn exactly.
+using Grid = std::function<float(float)>;
+
+// The card's body on the table, as drawn.
+Area cardArea(const Game &game, int i, const Grid &grid = {});
 
 // What of card i can be seen, as areas that do not overlap: its body within
 // the table, less every card in front of it and, behind the outlines, the label.
-std::vector<Area> partInView(const Game &game, int i);
-bool inView(const Game &game, int i);
+std::vector<Area> partInView(const Game &game, int i, const Grid &grid = {});
+bool inView(const Game &game, int i, const Grid &grid = {});
 
 // Where a player aims at the card: its middle while that shows, else the
 // middle of its largest part in view. None when nothing of it shows.
-std::optional<Point> aimPoint(const Game &game, int i);
+std::optional<Point> aimPoint(const Game &game, int i, const Grid &grid = {});
+
+// The card a pointer at the place presses, as drawn: the frontmost that
+// holds it, the label standing in front of the cards behind the outlines;
+// -1 for none or beyond the table's edges. Drawn exactly, Game::cardAt.
+int cardAt(const Game &game, Point at, const Grid &grid = {});
 
 enum class Direction { Left, Right, Up, Down };
 
@@ -52,10 +64,10 @@ enum class Direction { Left, Right, Up, Down };
 // below it), and there to the card nearest in height. So every card in view
 // can be reached from every other. Cards are taken where they are aimed at:
 // a card showing only a strip far from its corner is found by its strip.
-int cardTowards(const Game &game, int from, Direction d);
+int cardTowards(const Game &game, int from, Direction d, const Grid &grid = {});
 
 // The card in view nearest to card `from`, or -1.
-int nearestInView(const Game &game, int from);
+int nearestInView(const Game &game, int from, const Grid &grid = {});
 
 // ---- carrying ---------------------------------------------------------------
 

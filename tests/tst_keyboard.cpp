@@ -117,10 +117,9 @@ void Keyboard::keysMakeTheMouseGestures_data()
                            // the pointer to the nearest whole pixel, 3240.
                            {"2 Space Left Space", drag(fixed(44), Qt::LeftButton, {{2220, 2685}, {1020, 3240}})}};
     // Card 43, face down at (2880, 1970) under row 3's face-up card at 2020,
-    // shows a strip whose middle, 1995, is the start of pixel row 133: aimed
-    // at (3420, 1995).
+    // shows the pixel rows 131 to 133: aimed at (3420, 1980).
     QTest::newRow("double-click on a covered card")
-            << QList<Step>{{"3 Up Return", {Gesture::DoubleClick, fixed(43), Qt::LeftButton, {{3420, 1995}}}}};
+            << QList<Step>{{"3 Up Return", {Gesture::DoubleClick, fixed(43), Qt::LeftButton, {{3420, 1980}}}}};
     QTest::newRow("onto each slot")
             << QList<Step>{{"Home Space Right Space",
                             drag(deck, Qt::LeftButton, {{1020, 960}, {0, 0}})},

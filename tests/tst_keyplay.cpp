@@ -139,11 +139,11 @@ std::set<int> reachable(KeyTable &t)
     return found;
 }
 
-std::set<int> inView(const Game &g)
+std::set<int> inView(const KeyTable &t)
 {
     std::set<int> seen;
     for (int i = 0; i < Game::CardCount; ++i)
-        if (TableGeometry::inView(g, i))
+        if (TableGeometry::inView(t.game, i, t.keys.grid()))
             seen.insert(i);
     return seen;
 }
@@ -207,6 +207,15 @@ private slots:
         QVERIFY(aim);
         QCOMPARE(aim->x, 3420.0f);
         QCOMPARE(aim->y, 1995.0f);
+        // As drawn on pixels of 15 twips, 43 starts at 1965 and 38 at 2010:
+        // the three pixel rows between show 43.
+        const std::vector<Area> drawn = TableGeometry::partInView(g, 43, t.keys.grid());
+        QCOMPARE(int(drawn.size()), 1);
+        QCOMPARE(drawn[0].top, 1965.0f);
+        QCOMPARE(drawn[0].height, 45.0f);
+        QCOMPARE(TableGeometry::cardAt(g, {3420, 2005}, t.keys.grid()), 43);
+        QCOMPARE(TableGeometry::cardAt(g, {3420, 2010}, t.keys.grid()), 38);
+        QCOMPARE(TableGeometry::cardAt(g, {3420, 2010}), 43);
         QVERIFY(TableGeometry::inView(g, 38));
         QCOMPARE(TableGeometry::aimPoint(g, 38)->y, 2020.0f + 720);
         // Under the deck's top card nothing of the deck shows.
@@ -282,7 +291,7 @@ private slots:
         const int top = t.focus();
         QVERIFY(top == deck || t.game.card(top).lie.kind == Lie::Stacked);
         // Every card the table shows is within reach.
-        const std::set<int> seen = inView(t.game), found = reachable(t);
+        const std::set<int> seen = inView(t), found = reachable(t);
         QVERIFY2(found == seen, qPrintable(show(seen) + " / " + show(found)));
     }
 
@@ -305,7 +314,7 @@ private slots:
             t.game.setTableSize(t.width(), t.height());
             t.game.kick();
             t.resize(then, Scale(steps));
-            const std::set<int> seen = inView(t.game), found = reachable(t);
+            const std::set<int> seen = inView(t), found = reachable(t);
             QVERIFY2(found == seen, qPrintable(QStringLiteral("seed %1: in view %2, reached %3")
                                                        .arg(seed).arg(show(seen), show(found))));
         }
@@ -382,7 +391,7 @@ private slots:
         t.said.clear();
         t.resize({300, 200}, Scale());
         QVERIFY(t.focus() >= 0);
-        QVERIFY(TableGeometry::inView(t.game, t.focus()));
+        QVERIFY(TableGeometry::inView(t.game, t.focus(), t.keys.grid()));
         QCOMPARE(t.ring, t.focus());
         QCOMPARE(t.said, QStringList{"The focused card went out of sight"});
         // In view it stays.

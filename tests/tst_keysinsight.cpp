@@ -151,11 +151,12 @@ private slots:
         QTest::addColumn<QSize>("window");
         QTest::newRow("1920x1080") << QSize(1920, 1080);
         QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("700x500") << QSize(700, 500);
     }
     void afterKickEveryCardInSightCanBeReached()
     {
         QFETCH(QSize, window);
-        for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        for (std::uint32_t seed = 1; seed <= 80; ++seed) {
             TestGame g(seed);
             shrink(g, window.width(), window.height());
             g.trigger(QStringLiteral("MnuKick"));
