@@ -3,6 +3,7 @@
 #include "game/tablegeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace TableGeometry {
@@ -28,6 +29,8 @@ Area intersection(const Area &a, const Area &b)
 // pieces left and right of it between them.
 void subtract(std::vector<Area> &areas, const Area &cut)
 {
+    if (std::none_of(areas.begin(), areas.end(), [&cut](const Area &a) { return !intersection(a, cut).empty(); }))
+        return;
     std::vector<Area> left;
     left.reserve(areas.size() + 4);
     for (const Area &a : areas) {
@@ -70,22 +73,6 @@ struct Seen
     Point at;
 };
 
-std::vector<Seen> cardsInView(const Game &game, int except, const Grid &grid)
-{
-    std::vector<Seen> seen;
-    for (int i = 0; i < Game::CardCount; ++i)
-        if (i != except)
-            if (const auto at = aimPoint(game, i, grid))
-                seen.push_back({i, *at});
-    return seen;
-}
-
-Point whereFrom(const Game &game, int i, const Grid &grid)
-{
-    if (const auto at = aimPoint(game, i, grid))
-        return *at;
-    return middle(cardArea(game, i, grid));
-}
 
 float drawn(const Grid &grid, float twips)
 {
@@ -100,6 +87,71 @@ Area drawnArea(const Grid &grid, float left, float top, float width, float heigh
 Area labelArea(const Game &game, const Grid &grid)
 {
     return drawnArea(grid, game.labelLeft(), game.labelTop(), Places::LabelWidth, Places::LabelHeight);
+}
+
+// The table as drawn, worked out once for every card a question reads.
+struct Drawn
+{
+    Drawn(const Game &g, const Grid &grid) : game(g), label(labelArea(g, grid))
+    {
+        for (int i = 0; i < Game::CardCount; ++i)
+            cards[std::size_t(i)] = drawnArea(grid, g.card(i).left, g.card(i).top, Places::CardWidth, Places::CardHeight);
+    }
+    const Area &card(int i) const { return cards[std::size_t(i)]; }
+
+    const Game &game;
+    Area label;
+    std::array<Area, Game::CardCount> cards;
+};
+
+std::vector<Area> partInView(const Drawn &d, int i)
+{
+    std::vector<Area> part;
+    const Game &game = d.game;
+    const Area body = intersection(d.card(i), {0, 0, game.tableWidth(), game.tableHeight()});
+    if (body.empty())
+        return part;
+    part.push_back(body);
+    const auto &order = game.stacking();
+    const int position = game.stackPosition(i);
+    if (position < game.cardsBehindOutlines())
+        subtract(part, d.label);
+    for (int k = position + 1; k < Game::CardCount && !part.empty(); ++k)
+        subtract(part, d.card(order[std::size_t(k)]));
+    return part;
+}
+
+std::optional<Point> aimPoint(const Drawn &d, int i)
+{
+    const std::vector<Area> part = partInView(d, i);
+    if (part.empty())
+        return std::nullopt;
+    const Point centre = middle(d.card(i));
+    for (const Area &a : part)
+        if (a.holds(centre.x, centre.y))
+            return centre;
+    const Area *largest = &part.front();
+    for (const Area &a : part)
+        if (a.size() > largest->size())
+            largest = &a;
+    return middle(*largest);
+}
+
+std::vector<Seen> cardsInView(const Drawn &d, int except)
+{
+    std::vector<Seen> seen;
+    for (int i = 0; i < Game::CardCount; ++i)
+        if (i != except)
+            if (const auto at = aimPoint(d, i))
+                seen.push_back({i, *at});
+    return seen;
+}
+
+Point whereFrom(const Drawn &d, int i)
+{
+    if (const auto at = aimPoint(d, i))
+        return *at;
+    return middle(d.card(i));
 }
 
 // How far ahead the way goes, and how far aside.
@@ -125,18 +177,7 @@ Area cardArea(const Game &game, int i, const Grid &grid)
 
 std::vector<Area> partInView(const Game &game, int i, const Grid &grid)
 {
-    std::vector<Area> part;
-    const Area body = intersection(cardArea(game, i, grid), {0, 0, game.tableWidth(), game.tableHeight()});
-    if (body.empty())
-        return part;
-    part.push_back(body);
-    const auto &order = game.stacking();
-    const int position = game.stackPosition(i);
-    if (position < game.cardsBehindOutlines())
-        subtract(part, labelArea(game, grid));
-    for (int k = position + 1; k < Game::CardCount && !part.empty(); ++k)
-        subtract(part, cardArea(game, order[std::size_t(k)], grid));
-    return part;
+    return partInView(Drawn(game, grid), i);
 }
 
 bool inView(const Game &game, int i, const Grid &grid)
@@ -146,31 +187,21 @@ bool inView(const Game &game, int i, const Grid &grid)
 
 std::optional<Point> aimPoint(const Game &game, int i, const Grid &grid)
 {
-    const std::vector<Area> part = partInView(game, i, grid);
-    if (part.empty())
-        return std::nullopt;
-    const Point centre = middle(cardArea(game, i, grid));
-    for (const Area &a : part)
-        if (a.holds(centre.x, centre.y))
-            return centre;
-    const Area *largest = &part.front();
-    for (const Area &a : part)
-        if (a.size() > largest->size())
-            largest = &a;
-    return middle(*largest);
+    return aimPoint(Drawn(game, grid), i);
 }
 
 int cardAt(const Game &game, Point at, const Grid &grid)
 {
     if (!Area{0, 0, game.tableWidth(), game.tableHeight()}.holds(at.x, at.y))
         return -1;
-    const bool onLabel = labelArea(game, grid).holds(at.x, at.y);
+    const Drawn d(game, grid);
+    const bool onLabel = d.label.holds(at.x, at.y);
     const auto &order = game.stacking();
     for (int k = Game::CardCount - 1; k >= 0; --k) {
         if (k < game.cardsBehindOutlines() && onLabel)
             return -1;
         const int i = order[std::size_t(k)];
-        if (cardArea(game, i, grid).holds(at.x, at.y))
+        if (d.card(i).holds(at.x, at.y))
             return i;
     }
     return -1;
@@ -178,8 +209,9 @@ int cardAt(const Game &game, Point at, const Grid &grid)
 
 int cardTowards(const Game &game, int from, Direction d, const Grid &grid)
 {
-    const Point start = whereFrom(game, from, grid);
-    const std::vector<Seen> seen = cardsInView(game, from, grid);
+    const Drawn drawn(game, grid);
+    const Point start = whereFrom(drawn, from);
+    const std::vector<Seen> seen = cardsInView(drawn, from);
     const int column = columnOf(start);
     int best = -1;
     if (d == Direction::Left || d == Direction::Right) {
@@ -246,10 +278,11 @@ int cardTowards(const Game &game, int from, Direction d, const Grid &grid)
 
 int nearestInView(const Game &game, int from, const Grid &grid)
 {
-    const Point start = whereFrom(game, from, grid);
+    const Drawn drawn(game, grid);
+    const Point start = whereFrom(drawn, from);
     int nearest = -1;
     double nearestDistance = 0;
-    for (const Seen &s : cardsInView(game, from, grid)) {
+    for (const Seen &s : cardsInView(drawn, from)) {
         const double distance = std::hypot(double(s.at.x) - start.x, double(s.at.y) - start.y);
         if (nearest < 0 || distance < nearestDistance) {
             nearest = s.card;
