@@ -149,16 +149,22 @@ private slots:
     void afterKickEveryCardInSightCanBeReached_data()
     {
         QTest::addColumn<QSize>("window");
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
-        QTest::newRow("1024x768") << QSize(1024, 768);
-        QTest::newRow("700x500") << QSize(700, 500);
+        QTest::addColumn<int>("zoomIn"); // steps larger than the screen's
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 0;
+        QTest::newRow("1024x768") << QSize(1024, 768) << 0;
+        QTest::newRow("700x500") << QSize(700, 500) << 0;
+        QTest::newRow("1920x1080, two steps larger") << QSize(1920, 1080) << 2;
     }
     void afterKickEveryCardInSightCanBeReached()
     {
         QFETCH(QSize, window);
+        QFETCH(int, zoomIn);
         for (std::uint32_t seed = 1; seed <= 80; ++seed) {
             TestGame g(seed);
             shrink(g, window.width(), window.height());
+            for (int n = 0; n < zoomIn; ++n)
+                g.form.table()->zoomIn();
+            QCOMPARE(g.form.table()->scale() == CardsLib::Scale(), zoomIn == 0);
             g.trigger(QStringLiteral("MnuKick"));
             const QSet<int> inSight = allSeen(g), found = reachable(g);
             QVERIFY2(found == inSight, qPrintable(QStringLiteral("seed %1: %2 in sight, not reached: %3")
