@@ -124,17 +124,17 @@ count_tests() {
   FAILED=$((FAILED + $1))
 }
 
-# The Orca test takes longest, waiting mostly on speech, and needs nothing
-# but the program: it runs beside the rest of the build and the other tests.
+# The Orca tests take longest, waiting mostly on speech, and need nothing
+# but the program: they run beside the rest of the build and the other tests.
 # It may be started from a background job, so what it did is kept in files:
 # DIR/ctest-long.log, and DIR/ctest-long.done once it has ended.
-LONG_TEST='^e2e_orca$'
+LONG_TEST='^e2e_orca'
 
 # start_long_test DIR: starts it on DIR's program.
 start_long_test() {
   local dir=$1
   rm -f "$dir/ctest-long.done"
-  { (cd "$dir" && ctest --output-on-failure -R "$LONG_TEST") >"$dir/ctest-long.log" 2>&1
+  { (cd "$dir" && ctest --output-on-failure -j 2 -R "$LONG_TEST") >"$dir/ctest-long.log" 2>&1
     touch "$dir/ctest-long.done"; } &
 }
 
