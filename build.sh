@@ -33,9 +33,15 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 # screen or a screen reader: twice as many as there are cores keep them busy.
 TEST_JOBS=$((JOBS * 2))
 
+# native_names: package names as apt prints them, without the machine's own
+# architecture (dpkg adds it to some of them).
+native_names() {
+  sed "s/:$(dpkg --print-architecture)\$//" | sort -u
+}
+
 # installed_packages: every package dpkg has installed, one a line.
 installed_packages() {
-  dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' 2>/dev/null | awk '$1 == "ii" {print $2}' | sort
+  dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' 2>/dev/null | awk '$1 == "ii" {print $2}' | native_names
 }
 
 # as_root COMMAND...: runs it as root, directly or through sudo; without
@@ -270,7 +276,7 @@ remove_packages() {
     echo "No Debian packages to remove: this checkout installed none ($list is missing)."
     return 0
   fi
-  mapfile -t ours < <(comm -12 <(sort -u "$list") <(installed_packages))
+  mapfile -t ours < <(comm -12 <(native_names <"$list") <(installed_packages))
   if [ ${#ours[@]} -eq 0 ]; then
     echo "The Debian packages this checkout installed are gone already."
     rm -f "$list"
@@ -287,12 +293,12 @@ remove_packages() {
   as_root apt-mark auto "${ours[@]}" >/dev/null || return 1
   mapfile -t removable < <(comm -12 <(printf '%s\n' "${ours[@]}" | sort) \
     <(as_root apt-get -s autoremove --purge -o APT::AutoRemove::SuggestsImportant=false |
-        awk '$1 == "Purg" {print $2}' | sort))
+        awk '$1 == "Purg" {print $2}' | native_names))
   mapfile -t kept < <(comm -23 <(printf '%s\n' "${ours[@]}" | sort) <(printf '%s\n' "${removable[@]}" | sort))
   if [ ${#removable[@]} -gt 0 ]; then
     # apt would take along whatever depends on them; then nothing is removed.
     local extra
-    extra=$(comm -23 <(as_root apt-get -s purge "${removable[@]}" | awk '$1 == "Purg" {print $2}' | sort) \
+    extra=$(comm -23 <(as_root apt-get -s purge "${removable[@]}" | awk '$1 == "Purg" {print $2}' | native_names) \
       <(printf '%s\n' "${removable[@]}" | sort))
     if [ -n "$extra" ]; then
       echo "Removing them would remove these too, so nothing was removed: $extra" >&2
