@@ -268,8 +268,8 @@ remove_user_install() {
 }
 
 # remove_packages: the Debian packages this script installed that nothing
-# else needs now. A package installed since that depends on one of them
-# keeps it; what only suggests one does not.
+# else needs now. Another installed package that depends on one of them, or
+# recommends it, keeps it; one that only suggests it does not.
 remove_packages() {
   local list=build/packages-installed.txt ours=() removable=() kept=() p
   if [ ! -s "$list" ]; then
@@ -309,7 +309,7 @@ remove_packages() {
     echo "Removed the ${#removable[@]} Debian packages build.sh installed."
   fi
   if [ ${#kept[@]} -gt 0 ]; then
-    echo "Kept ${#kept[@]} that other installed packages need: ${kept[*]}"
+    echo "Kept ${#kept[@]} that other installed packages depend on or recommend: ${kept[*]}"
     printf '%s\n' "${kept[@]}" >"$list"
   else
     rm -f "$list"
