@@ -94,6 +94,12 @@ void Announcer::summarise(const QString &summary)
     schedule();
 }
 
+void Announcer::speakNow()
+{
+    if (m_pending)
+        speak();
+}
+
 void Announcer::schedule()
 {
     if (m_pending)
@@ -104,6 +110,9 @@ void Announcer::schedule()
 
 void Announcer::speak()
 {
+    // Queued, and perhaps spoken already by speakNow.
+    if (!m_pending)
+        return;
     if (m_beforeSpeaking)
         m_beforeSpeaking();
     m_pending = false;

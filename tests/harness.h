@@ -4,6 +4,7 @@
 
 #include "app/cardplace.h"
 #include "app/mainwindow.h"
+#include "app/outside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -23,7 +24,7 @@
 // addresses are kept instead of opened, and the generator is seeded. Values
 // pushed on `scripted` come out first, so a test can say "the next value is
 // 0.37".
-class RecorderOutside : public Outside
+class RecorderOutside : public Outside, public MessageBoxes
 {
 public:
     explicit RecorderOutside(std::uint32_t seed = 1) : m_random(seed) {}

@@ -9,12 +9,10 @@
 
 namespace {
 
-// The world as a test sees it: messages kept, a scripted or fixed sequence
-// of random values.
+// The world as a test sees it: a scripted or fixed sequence of random values.
 class Quiet : public Outside
 {
 public:
-    void showMessage(const QString &text) override { messages << text; }
     float nextRandom() override
     {
         if (scripted.empty())
@@ -27,7 +25,6 @@ public:
     void openAddress(const QString &) override {}
     void setPointer(Pointer) override { ++pointers; }
 
-    QStringList messages;
     std::deque<float> scripted;
     int pointers = 0;
 };
