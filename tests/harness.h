@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 // Stands in for the world: message boxes are answered at once and kept,
@@ -29,7 +30,12 @@ class RecorderOutside : public Outside, public MessageBoxes
 public:
     explicit RecorderOutside(std::uint32_t seed = 1) : m_random(seed) {}
 
-    void showMessage(const QString &text) override { messages << text; }
+    void showMessage(const QString &text) override
+    {
+        messages << text;
+        if (onMessage)
+            onMessage(text);
+    }
     float nextRandom() override
     {
         ++draws;
@@ -46,6 +52,8 @@ public:
     void setPointer(Pointer pointer) override { pointers << pointer; }
 
     QStringList messages;
+    // Run as each box is shown, to look at the table it stands over.
+    std::function<void(const QString &)> onMessage;
     QStringList addresses;
     QList<Pointer> pointers;
     std::deque<float> scripted;
