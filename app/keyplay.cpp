@@ -161,12 +161,10 @@ void KeyPlay::focusCard(int index)
 {
     if (carriedCard() >= 0 || index < 0 || index >= Game::CardCount)
         return;
-    // The screen reader hears nothing of a focus that stays where it was, nor
-    // of one that moves to a card looking the same in the same place, as
-    // from one card of the deck to the next: it takes them for one.
+    // The screen reader hears nothing of a focus that stays where it was;
+    // one that moves it reads, even to a card that looks the same.
     const CardsLib::Cards *to = card(index);
-    const CardsLib::Cards *was = m_focus >= 0 ? card(m_focus) : nullptr;
-    if (m_ring && was && was->geometry() == to->geometry() && cardAccessibleName(*was) == cardAccessibleName(*to))
+    if (m_ring && index == m_focus)
         tell(cardAccessibleName(*to) + QStringLiteral(", ") + cardPlaceSaid(*to));
     setFocus(index);
 }
@@ -183,8 +181,10 @@ void KeyPlay::tellLanded(int index, const QString &to)
     const CardsLib::Cards *c = card(index);
     const Places::Place place = Places::placeOf(game().card(index), tableWidth());
     const QString where = cardPlaceSaid(*c);
+    // Out of sight under the deck, the focus goes to the deck's top card,
+    // which reads the deck's count.
     if (place.kind == Places::Place::Deck && c->face() == 0)
-        tell(QStringLiteral("to the bottom of the ") + where);
+        tell(seen(index) ? QStringLiteral("to the bottom of the ") + where : QStringLiteral("to the bottom of the deck"));
     else if (place.kind == Places::Place::Row)
         tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
     else if (place.kind == Places::Place::Deck)

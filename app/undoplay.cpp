@@ -130,8 +130,20 @@ bool UndoPlay::redo()
 
 bool UndoPlay::takeStep(bool back)
 {
-    if (!m_history || midGesture() || !(back ? m_history->canUndo() : m_history->canRedo()))
+    if (!m_history)
         return false;
+    if (midGesture() || !(back ? m_history->canUndo() : m_history->canRedo())) {
+        // Every key answers, this one too.
+        const bool held = midGesture();
+        const bool carried = held && m_view.keys && m_view.keys->carriedCard() >= 0;
+        QString why = back ? QStringLiteral("Nothing to undo") : QStringLiteral("Nothing to redo");
+        if (held)
+            why = (back ? QStringLiteral("Cannot undo while ") : QStringLiteral("Cannot redo while "))
+                    + (carried ? QStringLiteral("carrying a card") : QStringLiteral("a card is held"));
+        if (Announcer *announcer = Announcer::of(m_view.table))
+            announcer->say(why);
+        return false;
+    }
     const MoveInfo move = back ? m_history->undoable() : m_history->redoable();
     const Game live = *m_view.game;
     m_view.restore(back ? m_history->undo(live) : m_history->redo(live));
@@ -181,19 +193,24 @@ QString commandWords(MoveInfo::Kind kind)
 void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
 {
     QString text;
+    QString spoken;
     if (info.kind == MoveInfo::Gesture && info.card >= 0) {
+        // The focus moving to the card reads its name and its place: the
+        // notice then only says what happened.
+        const bool focusMoves = m_view.keys && m_view.keys->focusedCard() != info.card && m_view.table->hasFocus();
         m_view.focusCard(info.card);
         const Game &game = *m_view.game;
         text = done + cardAccessibleName(*(*m_view.cards)[std::size_t(info.card)]) + where
                 + placeAfterTo(Places::placeOf(game.card(info.card), game.tableWidth()));
+        spoken = focusMoves ? done.left(done.size() - 2) : text;
     } else {
-        text = done + commandWords(info.kind);
+        text = spoken = done + commandWords(info.kind);
     }
-    // The table's description keeps the last one for a reader that asks;
+    // The table's description keeps the whole of it for a reader that asks;
     // the announcer is what a screen reader speaks.
     m_view.table->setAccessibleDescription(text);
     if (Announcer *announcer = Announcer::of(m_view.table))
-        announcer->summarise(text);
+        announcer->summarise(spoken);
 }
 
 // ---- the keys ----------------------------------------------------------------

@@ -349,14 +349,15 @@ private slots:
     // back, the next one the move before it.
     void interruptedDrag_data()
     {
-        QTest::addColumn<QList<int>>("keys");
-        QTest::newRow("Alt+W") << QList<int>{Qt::ALT | Qt::Key_W, Qt::Key_Escape};
-        QTest::newRow("Alt+I") << QList<int>{Qt::ALT | Qt::Key_I, Qt::Key_Escape};
-        QTest::newRow("Alt+M then R") << QList<int>{Qt::ALT | Qt::Key_M, Qt::Key_R};
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        using Keys = QList<QKeyCombination>;
+        QTest::newRow("Alt+W") << Keys{Qt::ALT | Qt::Key_W, QKeyCombination(Qt::Key_Escape)};
+        QTest::newRow("Alt+I") << Keys{Qt::ALT | Qt::Key_I, QKeyCombination(Qt::Key_Escape)};
+        QTest::newRow("Alt+M then R") << Keys{Qt::ALT | Qt::Key_M, QKeyCombination(Qt::Key_R)};
     }
     void interruptedDrag()
     {
-        QFETCH(QList<int>, keys);
+        QFETCH(QList<QKeyCombination>, keys);
         TestGame g(15);
         const TableState start = TableState::of(g);
         rowOneToRowThree(g);
@@ -367,14 +368,14 @@ private slots:
         mouse::move(c, Qt::LeftButton, c->left() + 300 + CardsLib::pixelsToTwips(100, c->scale()), c->top() + 300);
         QCOMPARE(c->pos().x(), pressedAt.x() + 100);
         // The player lets go over the menu, which takes the release.
-        for (int k : keys) {
+        for (QKeyCombination k : keys) {
             QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : g.form.table();
-            QTest::keyClick(to, Qt::Key(k & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
-            if (k == (Qt::ALT | Qt::Key_M) || k == (Qt::ALT | Qt::Key_W) || k == (Qt::ALT | Qt::Key_I))
+            QTest::keyClick(to, k.key(), k.keyboardModifiers());
+            if (k.keyboardModifiers() == Qt::AltModifier)
                 QVERIFY(QApplication::activePopupWidget());
         }
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        if (keys.last() == Qt::Key_R)
+        if (keys.last().key() == Qt::Key_R)
             QCOMPARE(g.outside.messages, QStringList{QStringLiteral("Make your own rules!!")});
         undoKey(g);
         COMPARE_STATE(moved, TableState::of(g));
