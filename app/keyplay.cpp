@@ -181,10 +181,8 @@ void KeyPlay::tellLanded(int index, const QString &to)
     const CardsLib::Cards *c = card(index);
     const Places::Place place = Places::placeOf(game().card(index), tableWidth());
     const QString where = cardPlaceSaid(*c);
-    // Out of sight under the deck, the focus goes to the deck's top card,
-    // which reads the deck's count.
     if (place.kind == Places::Place::Deck && c->face() == 0)
-        tell(seen(index) ? QStringLiteral("to the bottom of the ") + where : QStringLiteral("to the bottom of the deck"));
+        tell(QStringLiteral("to the bottom of the ") + where);
     else if (place.kind == Places::Place::Row)
         tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
     else if (place.kind == Places::Place::Deck)

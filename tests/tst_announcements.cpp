@@ -54,8 +54,7 @@ private slots:
         QTest::newRow("let go on the deck") << "Home Space Down Up" << "Space" << "^" + Face + " to the deck, 24 cards$";
         QTest::newRow("let go on a slot") << "Home Space Right" << "Space"
                                           << "^" + Face + " on the Diamonds slot, 1 card$";
-        // The focus goes to the deck's top card, which reads the count.
-        QTest::newRow("let go on the label") << "7 Space Right" << "Space" << "^to the bottom of the deck$";
+        QTest::newRow("let go on the label") << "7 Space Right" << "Space" << "^to the bottom of the deck, 25 cards$";
         QTest::newRow("put back") << "2 Space Left" << "Escape" << "^" + Face + " back to row 2, 2 of 2$";
         QTest::newRow("sent to its slot") << "Home" << "Return"
                                           << "^" + Face + " on the (Diamonds|Hearts|Clubs|Spades) slot, 1 card$";
