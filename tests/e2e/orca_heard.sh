@@ -126,7 +126,7 @@ hold() {
 # once WHAT REGEX: what the last key made Orca say holds REGEX exactly once.
 once() {
   local n
-  n=$(echo "$SAID" | grep -oE -- "$2" | wc -l)
+  n=$(echo "$SAID" | { grep -oE -- "$2" || true; } | wc -l)
   [ "$n" -eq 1 ] || check_failed "$1: /$2/ heard $n times in \"$(echo "$SAID" | paste -sd '|')\""
 }
 
@@ -237,9 +237,9 @@ $won || fail "every place is empty and no \"YouWon!\" was heard"
 # The landing first, then the box; once the box is gone, no notice tells the
 # landing again (Orca reads the window and the card it comes back to).
 POINT="the winning move"
-landing=$(echo "$SAID" | grep -nE "on the (Diamonds|Hearts|Clubs|Spades) slot, 13 cards" | head -n 1 | cut -d: -f1)
-box=$(echo "$SAID" | grep -n "YouWon" | head -n 1 | cut -d: -f1)
-[ -n "$landing" ] && [ "$landing" -lt "$box" ] \
+landing=$(echo "$SAID" | grep -nE "on the (Diamonds|Hearts|Clubs|Spades) slot, 13 cards" | head -n 1 | cut -d: -f1 || true)
+box=$(echo "$SAID" | grep -n "YouWon" | head -n 1 | cut -d: -f1 || true)
+[ -n "$landing" ] && [ -n "$box" ] && [ "$landing" -lt "$box" ] \
   || check_failed "the winning landing was not said before \"YouWon!\": $(echo "$SAID" | paste -sd '|')"
 once "the winning landing before the box" "slot, 13 cards"
 press Return "Pavinto frame|slot, 13 cards"
