@@ -19,6 +19,7 @@
 class QAction;
 class Frame;
 class KeyPlay;
+class TableKeys;
 class UndoPlay;
 class Table;
 class TableLabel;
@@ -139,5 +140,6 @@ private:
     std::array<CardsLib::Cards *, 52> m_cards{};
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
+    TableKeys *m_tableKeys = nullptr; // a child of m_keyPlay
     UndoPlay *m_undo = nullptr;
 };
