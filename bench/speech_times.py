@@ -60,20 +60,22 @@ def main(out):
     if not (times and os.path.exists(keys_path)):
         return
     latencies = []
+    silent = 0
     with open(keys_path) as f:
         keys = [l.split() for l in f if l.strip()]
-    for key, at, mark in keys:
+    for n, (key, at, mark) in enumerate(keys):
         at, mark = float(at), int(mark)
-        for k in range(mark, min(len(lines), len(times))):
-            if lines[k] and not is_echo(lines[k]):
-                if times[k] >= at:
-                    latencies.append(times[k] - at)
-                break
+        # What Orca says before the next key belongs to this one.
+        end = int(keys[n + 1][2]) if n + 1 < len(keys) else len(lines)
+        heard = [k for k in range(mark, min(end, len(times))) if lines[k] and not is_echo(lines[k])]
+        if heard and times[heard[0]] >= at:
+            latencies.append(times[heard[0]] - at)
+        else:
+            silent += 1
     if latencies:
         ms = sorted(1000 * l for l in latencies)
-        print(f"key to speech: {len(ms)} keys, median {statistics.median(ms):.0f} ms, worst {ms[-1]:.0f} ms, "
-              f"speech per key {total / len(keys):.2f} s")
-
+        print(f"key to speech: {len(ms)} keys heard, {silent} silent, median {statistics.median(ms):.0f} ms, "
+              f"worst {ms[-1]:.0f} ms, speech per key {total / len(keys):.2f} s")
 
 if __name__ == "__main__":
     main(sys.argv[1])

@@ -182,6 +182,26 @@ private slots:
         QVERIFY(back == before);
         QVERIFY(back.sameTable(before));
     }
+
+    // The boxes come back as data, in the order shown; the win is a kind of
+    // message, found without reading any text.
+    void messagesAreData()
+    {
+        Dealt d;
+        QCOMPARE(d.game.rules().messages, std::vector<Message>{Message::Rules});
+        QCOMPARE(messageText(Message::About), QStringLiteral("Korvane Software https://korvane.example/"));
+        // Row 1's card is dealt: wished for, it is refused with a box.
+        const Changes refused = d.game.wish(d.game.card(51).suit, d.game.card(51).rank);
+        QCOMPARE(refused.messages, std::vector<Message>{Message::AlreadySelected});
+        QVERIFY(!refused.won());
+        for (int j = 0; j < 4; ++j)
+            GameSetup::slotCount(d.game, j) = 13;
+        const Changes won = d.game.doubleClick(51);
+        QCOMPARE(won.messages, std::vector<Message>{Message::YouWon});
+        QVERIFY(won.won());
+        QVERIFY(!d.game.manualWin().won());
+        QVERIFY(d.game.checkWin().won());
+    }
 };
 
 QTEST_APPLESS_MAIN(GameTest)
