@@ -140,7 +140,7 @@ LONG_TEST='^e2e_orca'
 start_long_test() {
   local dir=$1
   rm -f "$dir/ctest-long.done"
-  { (cd "$dir" && ctest --output-on-failure -j 2 -R "$LONG_TEST") >"$dir/ctest-long.log" 2>&1
+  { (cd "$dir" && ctest --output-on-failure -j 3 -R "$LONG_TEST") >"$dir/ctest-long.log" 2>&1
     touch "$dir/ctest-long.done"; } &
 }
 
