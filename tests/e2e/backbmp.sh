@@ -102,8 +102,11 @@ run_case() {
   # really cannot be read.
   if [ "$name" = unreadable ] && [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$dir" "$E2E_TMP"
+    # A runtime directory of its own, or Qt makes /tmp/runtime-nobody.
+    mkdir -p -m 700 "$E2E_TMP/run-nobody"
+    chown nobody:nogroup "$E2E_TMP/run-nobody"
     run=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env -- env DISPLAY="$DISPLAY"
-         QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}"
+         XDG_RUNTIME_DIR="$E2E_TMP/run-nobody" QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}"
          UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$dir/pavinto")
     "${run[@]:0:5}" test -r "$dir/back.bmp" && fail "unreadable: nobody can read the fixture"
   fi
@@ -148,7 +151,7 @@ run_case() {
   # Peak and present memory, in kB.
   peak=$(awk '$1 == "VmHWM:" {print $2}' "/proc/$pid/status")
   resident=$(awk '$1 == "VmRSS:" {print $2}' "/proc/$pid/status")
-  kill "$pid" 2>/dev/null || true
+  e2e_kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 

@@ -23,9 +23,21 @@
 
 E2E_PIDS=()
 
+# e2e_kill PID...: ends those of them that still run as this shell's own
+# background jobs. One that has ended and been reaped may already be another
+# program's: on a busy machine the numbers come round within seconds, and a
+# stray kill once ended a program of a test running beside.
+e2e_kill() {
+  local running p
+  running=" $(jobs -rp | tr '\n' ' ') "
+  for p in "$@"; do
+    if [[ $running == *" $p "* ]]; then kill "$p" 2>/dev/null || true; fi
+  done
+}
+
 e2e_cleanup() {
   local p
-  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  e2e_kill "${E2E_PIDS[@]}"
   for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
@@ -75,7 +87,7 @@ e2e_start() {
     done
     echo "openbox did not start within 15 s (attempt $attempt; X server $(xdpyinfo >/dev/null 2>&1 && echo answers || echo does not answer)); it said:" >&2
     cat "$E2E_TMP/openbox.log" >&2
-    kill "$!" 2>/dev/null || true
+    e2e_kill "$E2E_WM_PID"
   done
   return 1
 }
