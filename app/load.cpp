@@ -23,7 +23,7 @@ void MainWindow::Load()
     // exist. Restored from maximised, the client area, below the menu bar,
     // is 8460 x 5805 twips at (1620, 1980) on the window's screen, at the
     // scale the table is shown at there.
-    m_table->followScreen();
+    m_table->startOnScreen();
     const CardsLib::Scale scale = m_table->scale();
     const int bar = menuBar()->sizeHint().height();
     const QPoint origin = screen()->geometry().topLeft();

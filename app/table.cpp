@@ -7,19 +7,40 @@
 #include "app/tablescale.h"
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
+#include "cardwidget/focusring.h"
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QShortcut>
 #include <QWindow>
 
 #include <optional>
 
 namespace {
-CardsLib::Scale scaleOf(const QScreen *screen)
+// The room the table gets when its window is maximised on its screen: the
+// screen's free area less the window's title bar and frame (as the window
+// manager has drawn them, or as the style would before the window is shown)
+// and its menu bar.
+CardsLib::Scale scaleOf(const QWidget *table)
 {
-    return screen ? TableScale::forScreen(screen->availableGeometry().size()) : CardsLib::Scale();
+    const QScreen *screen = table->screen();
+    if (!screen)
+        return CardsLib::Scale();
+    QSize room = screen->availableGeometry().size();
+    const QWidget *window = table->window();
+    if (window != table) {
+        if (const auto *bar = window->findChild<const QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
+            room.rheight() -= bar->sizeHint().height();
+        const QRect frame = window->frameGeometry(), inner = window->geometry();
+        if (frame != inner)
+            room -= frame.size() - inner.size();
+        else if (window->isWindow() && !window->testAttribute(Qt::WA_WState_Created))
+            room.rheight() -= window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    }
+    return TableScale::forRoom(room);
 }
 } // namespace
 
@@ -34,7 +55,7 @@ Table::Table(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     // The primary screen's, for the frames and the label made next; start-up
     // looks again once the window knows its screen.
-    m_scale = scaleOf(screen());
+    m_scale = scaleOf(this);
 
     // The keys a browser zooms with; Ctrl+= is Ctrl+Plus without the Shift.
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, void (Table::*step)()) {
@@ -52,13 +73,27 @@ void Table::followScreen()
 {
     m_playersScale = false;
     watchScreen();
-    setScale(scaleOf(screen()));
+    setScale(scaleOf(this));
+}
+
+void Table::startOnScreen()
+{
+    if (m_playersScale)
+        watchScreen();
+    else
+        followScreen();
 }
 
 void Table::zoomIn()
 {
     m_playersScale = true;
-    setScale(TableScale::larger(m_scale));
+    setScale(TableScale::larger(m_scale, size()));
+}
+
+void Table::setPlayersScale(CardsLib::Scale scale)
+{
+    m_playersScale = true;
+    setScale(scale);
 }
 
 void Table::zoomOut()
@@ -112,10 +147,7 @@ void Table::watchScreen()
 
 void Table::screenChanged()
 {
-    if (m_playersScale)
-        watchScreen();
-    else
-        followScreen();
+    startOnScreen();
 }
 
 void Table::showEvent(QShowEvent *)
@@ -138,11 +170,17 @@ void Table::paintEvent(QPaintEvent *event)
     QPaintDevice *const device = redirected(&redirect);
     if (CardsLib::Cards::paintsOnWindow(device, this)) {
         CardsLib::Cards::removeHidden(parts, this, dpr);
-        if (m_felt.paintInto(*device, -redirect * dpr, parts))
+        if (m_felt.paintInto(*device, -redirect * dpr, parts)) {
+            if (CardsLib::focusRingOver(this, event->rect())) {
+                QPainter p(this);
+                CardsLib::paintFocusRingOver(p, this, event->rect());
+            }
             return;
+        }
     }
     QPainter p(this);
     m_felt.paint(p, parts);
+    CardsLib::paintFocusRingOver(p, this, event->rect());
 }
 
 void Table::resizeEvent(QResizeEvent *)
