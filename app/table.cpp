@@ -13,7 +13,6 @@
 #include <QPaintEvent>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyle>
 #include <QShortcut>
 #include <QWindow>
 
@@ -21,24 +20,21 @@
 
 namespace {
 // The room the table gets when its window is maximised on its screen: the
-// screen's free area less the window's title bar and frame (as the window
-// manager has drawn them, or as the style would before the window is shown)
-// and its menu bar.
+// screen's free area less the window's menu bar and its frame, once the
+// window manager has drawn one. Once maximised, the table's own size.
 CardsLib::Scale scaleOf(const QWidget *table)
 {
     const QScreen *screen = table->screen();
     if (!screen)
         return CardsLib::Scale();
-    QSize room = screen->availableGeometry().size();
     const QWidget *window = table->window();
+    if (window != table && window->isMaximized() && window->isVisible())
+        return TableScale::forRoom(table->size());
+    QSize room = screen->availableGeometry().size();
     if (window != table) {
         if (const auto *bar = window->findChild<const QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
             room.rheight() -= bar->sizeHint().height();
-        const QRect frame = window->frameGeometry(), inner = window->geometry();
-        if (frame != inner)
-            room -= frame.size() - inner.size();
-        else if (window->isWindow() && !window->testAttribute(Qt::WA_WState_Created))
-            room.rheight() -= window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        room -= window->frameGeometry().size() - window->geometry().size();
     }
     return TableScale::forRoom(room);
 }
@@ -183,8 +179,18 @@ void Table::paintEvent(QPaintEvent *event)
     CardsLib::paintFocusRingOver(p, this, event->rect());
 }
 
+// Maximised, the table is the room itself: the frame the window manager
+// draws is known only by now.
 void Table::resizeEvent(QResizeEvent *)
 {
+    if (!m_playersScale && window()->isMaximized()) {
+        const CardsLib::Scale room = scaleOf(this);
+        if (room != m_scale) {
+            setScale(room);
+            if (isVisible())
+                return; // setScale told the game already
+        }
+    }
     emit resized();
 }
 

@@ -34,15 +34,23 @@ void paintFocusRing(QPainter &p, const QRect &card, qreal dpr)
     const qreal radius = 4.0 * w / 72.0;
     // The card's corner in device pixels from the painter's origin, moved
     // onto the device's grid: at 1.5 a card can start half a pixel into one.
+    p.save();
     const QTransform was = p.worldTransform();
     const QPointF onDevice = p.deviceTransform().map(QPointF(card.topLeft()));
     const QPointF at = was.map(QPointF(card.topLeft())) * dpr
             + QPointF(std::round(onDevice.x()) - onDevice.x(), std::round(onDevice.y()) - onDevice.y());
-    const bool smooth = p.testRenderHint(QPainter::Antialiasing);
     // From here on in device pixels.
     p.setWorldTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF edge(at.x(), at.y(), w, h);
+    // Nothing of the card, not even where the ring's smoothed inner edge
+    // meets the card's own: the pixels whose middle lies on the card keep it.
+    QPainterPath outside;
+    outside.setFillRule(Qt::OddEvenFill);
+    const int reach = b.total() + 2;
+    outside.addRect(edge.adjusted(-reach, -reach, reach, reach));
+    outside.addRoundedRect(edge, radius, radius);
+    p.setClipPath(outside, Qt::IntersectClip);
     // Two rounded rectangles filled odd-even: the band between them.
     auto ring = [&](int from, int thickness, const QColor &color) {
         QPainterPath area;
@@ -56,8 +64,7 @@ void paintFocusRing(QPainter &p, const QRect &card, qreal dpr)
     ring(0, b.line, light);
     ring(b.line, b.band, dark);
     ring(b.line + b.band, b.band, light);
-    p.setWorldTransform(was);
-    p.setRenderHint(QPainter::Antialiasing, smooth);
+    p.restore();
 }
 
 namespace {
