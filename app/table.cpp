@@ -28,7 +28,8 @@ CardsLib::Scale scaleOf(const QWidget *table)
     if (!screen)
         return CardsLib::Scale();
     const QWidget *window = table->window();
-    if (window != table && window->isMaximized() && window->isVisible())
+    if (window != table && window->isMaximized() && window->isVisible()
+        && window->frameGeometry().width() >= screen->availableGeometry().width())
         return TableScale::forRoom(table->size());
     QSize room = screen->availableGeometry().size();
     if (window != table) {
@@ -183,7 +184,7 @@ void Table::paintEvent(QPaintEvent *event)
 // draws is known only by now.
 void Table::resizeEvent(QResizeEvent *)
 {
-    if (!m_playersScale && window()->isMaximized()) {
+    if (!m_playersScale && window()->isMaximized() && isVisible()) {
         const CardsLib::Scale room = scaleOf(this);
         if (room != m_scale) {
             setScale(room);
