@@ -6,6 +6,7 @@
 #include "app/cardaccessible.h"
 #include "app/keyplay.h"
 #include "app/table.h"
+#include "app/tablekeys.h"
 #include "app/tablecontrols.h"
 #include "app/undoplay.h"
 #include "cardwidget/cards.h"
@@ -38,6 +39,7 @@ MainWindow::~MainWindow()
     // this window's members are gone by then.
     delete m_keyPlay;
     m_keyPlay = nullptr;
+    m_tableKeys = nullptr;
     // The cards ask the game where they lie until they are gone.
     delete m_table;
     m_table = nullptr;
@@ -69,11 +71,25 @@ void MainWindow::createControls()
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
     using namespace std::placeholders;
-    m_keyPlay = new KeyPlay(this, {m_table, &m_game, &m_cards, m_label,
+    const auto card = [this](int i) { return m_cards[std::size_t(i)]; };
+    m_keyPlay = new KeyPlay(this, {&m_game, [table = m_table] { return table->scale(); },
                                    std::bind(&MainWindow::pressCard, this, _1, _2, _3, _4),
                                    std::bind(&MainWindow::moveCard, this, _1, _2, _3, _4),
                                    std::bind(&MainWindow::releaseCard, this, _1, _2, _3, _4),
-                                   std::bind(&MainWindow::doubleClickCard, this, _1)});
+                                   std::bind(&MainWindow::doubleClickCard, this, _1),
+                                   [table = m_table](const QString &message) {
+                                       if (Announcer *announcer = Announcer::of(table))
+                                           announcer->say(message);
+                                   },
+                                   [card](int i, bool focused, bool ring) { card(i)->setKeyFocus(focused, ring); },
+                                   [card, table = m_table](int i) {
+                                       if (table->hasFocus())
+                                           announceCardFocus(card(i));
+                                   },
+                                   [card](int i, const QString &over) { setCardCarriedOver(card(i), over); },
+                                   [card](int i) { return cardAccessibleName(*card(i)); },
+                                   [card](int i) { return cardPlaceSaid(*card(i)); }});
+    m_tableKeys = new TableKeys(m_keyPlay, m_table);
     m_undo = new UndoPlay(this, {m_table, &m_game, &m_cards, m_keyPlay,
                                  [this](const GameSnapshot &s) { restore(s); },
                                  [this](int i) { m_keyPlay->focusCard(i); },
@@ -103,7 +119,7 @@ void MainWindow::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::doubleClicked, this, &MainWindow::doubleClickCard);
     connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
     connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
-    m_keyPlay->watchCard(card);
+    m_tableKeys->watchCard(card);
     // It asks the table, not the window, for its width, so that no question
     // of a screen reader reaches a window being taken down.
     makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {

@@ -18,6 +18,7 @@
 class QAction;
 class Frame;
 class KeyPlay;
+class TableKeys;
 class UndoPlay;
 struct GameSnapshot;
 class Table;
@@ -140,5 +141,6 @@ private:
     std::array<CardsLib::Cards *, 52> m_cards{};
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
+    TableKeys *m_tableKeys = nullptr; // a child of m_keyPlay
     UndoPlay *m_undo = nullptr;
 };
