@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/cardplace.h"
+#include "cardwidget/twips.h"
 #include "game/game.h"
 #include "game/outside.h"
 
@@ -112,12 +113,16 @@ private:
         Outside &m_outside;
     };
 
+    void changeEvent(QEvent *event) override;
     void createControls();
     void createMenuBar();
     void loadBackPictures();
     void connectCard(CardsLib::Cards *card);
     void tableResized();
     void placeRowAreaAndLabel();
+    // The restored window: 8460 x 5805 twips below the menu bar at (1620,
+    // 1980) on its screen, at the table's scale.
+    void placeRestored();
 
     // Runs one operation on the game, at the table's present size, and shows it.
     Changes play(const std::function<Changes(Game &)> &operation);
@@ -133,6 +138,8 @@ private:
 
     GameOutside m_outside;
     Game m_game;
+    // The scale the restored window was last placed at.
+    CardsLib::Scale m_restoredAt;
     Table *m_table = nullptr;
     Frame *m_rowArea = nullptr;
     std::array<Frame *, 4> m_slotFrames{};

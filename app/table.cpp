@@ -11,6 +11,7 @@
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
@@ -33,9 +34,17 @@ CardsLib::Scale scaleOf(const QWidget *table)
         return TableScale::forRoom(table->size());
     QSize room = screen->availableGeometry().size();
     if (window != table) {
-        if (const auto *bar = window->findChild<const QMenuBar *>(QString(), Qt::FindDirectChildrenOnly))
-            room.rheight() -= bar->sizeHint().height();
-        room -= window->frameGeometry().size() - window->geometry().size();
+        const auto *bar = window->findChild<const QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+        const int barHeight = bar ? bar->sizeHint().height() : 0;
+        room.rheight() -= barHeight;
+        // Until the window manager has framed the window, its title bar is
+        // taken to be as high as the menu bar, as it commonly is: a scale
+        // that the first maximised size then keeps draws the cards once.
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        if (!frame.isNull() || window->testAttribute(Qt::WA_Mapped))
+            room -= frame;
+        else if (qApp->platformName() == QLatin1String("xcb"))
+            room.rheight() -= barHeight;
     }
     return TableScale::forRoom(room);
 }

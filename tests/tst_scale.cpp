@@ -146,6 +146,7 @@ private slots:
     void scaleOfEachScreen();
     void playerStepsTheScale();
     void smallWindowShowsEveryRowBelowOne();
+    void restoredWindowKeepsItsTwips();
     void controlsMeetTheEdgeAtEveryScale_data();
     void controlsMeetTheEdgeAtEveryScale();
     void focusRingLeavesTheCardAlone_data();
@@ -312,6 +313,21 @@ void ScaleTest::smallWindowShowsEveryRowBelowOne()
     zoom(g, Qt::Key_Minus);
     zoom(g, Qt::Key_Plus);
     QCOMPARE(table->scale().steps(), 16);
+}
+
+// Restored from maximised, the client area is 8460 x 5805 twips at the scale
+// the table has then, also when it changed while the window was maximised.
+void ScaleTest::restoredWindowKeepsItsTwips()
+{
+    TestGame g(1, screenNamed(QStringLiteral("1920x1080@1")));
+    g.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g.form));
+    zoom(g, Qt::Key_Minus);
+    QCOMPARE(g.form.table()->scale().steps(), 40);
+    g.form.showNormal();
+    QTRY_COMPARE(g.form.tableWidth(), 8460.0f);
+    QCOMPARE(g.form.tableHeight(), 5805.0f);
+    QCOMPARE(g.form.table()->size(), QSize(1128, 774));
 }
 
 // The label and the row area lie against the bottom and right edges of the
