@@ -87,14 +87,10 @@ void KeyPlay::focusCard(int index)
 {
     if (carriedCard() >= 0 || index < 0 || index >= Game::CardCount)
         return;
-    // The screen reader hears nothing of a focus that stays where it was, nor
-    // of one that moves to a card looking the same in the same place, as
-    // from one card of the deck to the next: it takes them for one.
-    if (m_ring && m_focus >= 0) {
-        const Card &was = game().card(m_focus), &to = game().card(index);
-        if (was.left == to.left && was.top == to.top && m_view.cardName(m_focus) == m_view.cardName(index))
-            tell(m_view.cardName(index) + QStringLiteral(", ") + m_view.placeSaid(index));
-    }
+    // The screen reader hears nothing of a focus that stays where it was;
+    // one that moves reads the card, even one that looks like the last.
+    if (m_ring && index == m_focus)
+        tell(m_view.cardName(index) + QStringLiteral(", ") + m_view.placeSaid(index));
     setFocus(index);
 }
 

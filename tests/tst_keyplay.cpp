@@ -20,12 +20,10 @@ class Seeded : public Outside
 {
 public:
     explicit Seeded(std::uint32_t seed) : m_random(seed) {}
-    void showMessage(const QString &text) override { messages << text; }
     float nextRandom() override { return m_random.next(); }
     void reseedFromClock() override { m_random.mix(1); }
     void openAddress(const QString &) override {}
     void setPointer(Pointer) override {}
-    QStringList messages;
 
 private:
     UniformSource m_random;
