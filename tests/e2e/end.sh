@@ -23,9 +23,9 @@ win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
 e2e_focus "$win" || fail "the window did not get the keyboard"
 
-# The table starts below the menu bar; the cards lie well inside their
-# places wherever the bar ends, so half a card in is safe.
-at() { xdotool mousemove --sync --window "$win" $(($1 / 15 + 36)) $(($2 / 15 + 48 + 25)); }
+# Half a card into a place given in twips, at the table's scale.
+read -r client_x client_y _ steps < <(e2e_table "$win" "$E2E_TMP/table.png") || fail "the table was not drawn"
+at() { xdotool mousemove --sync $((client_x + $(e2e_px "$steps" "$1" 36))) $((client_y + $(e2e_px "$steps" "$2" 48))); }
 
 # The deck's top card dragged into row 4, then row 1's card double-clicked
 # onto its slot, then a right-button drag of row 7.
