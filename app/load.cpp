@@ -18,7 +18,7 @@
 #include <QWindowStateChangeEvent>
 #include <QtMath>
 
-void MainWindow::Load()
+void MainWindow::start()
 {
     // Showing the window raises the first resize while only cards 0 and 1
     // exist. Restored from maximised, the client area, below the menu bar,

@@ -66,6 +66,6 @@ int main(int argc, char *argv[])
     QtOutside outside;
     MainWindow form(outside);
     outside.setWindow(&form);
-    form.Load();
+    form.start();
     return app.exec();
 }

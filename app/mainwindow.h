@@ -40,7 +40,7 @@ public:
     ~MainWindow() override;
 
     // Start-up, run once by the program's entry.
-    void Load();
+    void start();
 
     const Game &game() const { return m_game; }
     // The client area in twips, read afresh at every use.

@@ -132,7 +132,7 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
         auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
-        form->Load();
+        form->start();
         const auto end = waitForTable(*form, watch);
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         counts[0] += watch.paints();
@@ -158,11 +158,11 @@ void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
         auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
-        form->Load();
+        form->start();
         const ExposeWatch exposed(form->windowHandle());
         const auto end = waitForTable(*form, watch);
         if (!exposed.seen()) {
-            state.SkipWithError("the window was exposed inside Load");
+            state.SkipWithError("the window was exposed inside start()");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - exposed.at()).count());

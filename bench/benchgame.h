@@ -125,7 +125,7 @@ struct BenchGame
     explicit BenchGame(QScreen *screen) : form(outside)
     {
         form.setScreen(screen);
-        form.Load();
+        form.start();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");
         settle();

@@ -64,7 +64,7 @@ private:
     UniformSource m_random;
 };
 
-// A started game: the window created, Load run, the window exposed; on the
+// A started game: the window created, started, the window exposed; on the
 // given screen at the scale the game chooses there, or else on the primary
 // one at 1, a pixel for every 15 twips, as the tests' places are written.
 struct TestGame
@@ -75,7 +75,7 @@ struct TestGame
             form.setScreen(screen);
         else
             form.table()->setPlayersScale(CardsLib::Scale());
-        form.Load();
+        form.start();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");
     }

@@ -204,7 +204,7 @@ void CardsTest::startUpCopiesCardZeroAsItIs()
     f.cardWidget(0)->place(600, 300);
     f.cardWidget(0)->setWidth(1000);
     f.cardWidget(0)->setFace(9);
-    f.Load();
+    f.start();
     for (int i = 2; i <= 23; ++i) {
         const Cards *c = f.cardWidget(i);
         QCOMPARE(c->left(), 480.0f);

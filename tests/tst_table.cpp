@@ -383,7 +383,7 @@ void TableTest::firstResizeInsideShowing()
         seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->left(), f.slotFrame(3)->left(),
                         f.label()->left(), f.label()->top(), f.cardWidget(1)->left(), f.cardWidget(1)->top()});
     });
-    f.Load();
+    f.start();
 
     QVERIFY(!seen.empty());
     const Seen &first = seen.front();
