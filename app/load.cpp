@@ -42,7 +42,7 @@ void MainWindow::start()
     }
 
     play([](Game &g) { return g.start(); });
-    m_labelColour = m_label->BackColor();
+    m_labelColour = m_label->backColour();
     m_oddsItems[10]->setChecked(true);
 
     // The keys belong to the table from the start.

@@ -224,7 +224,7 @@ void MainWindow::showChanges(const Changes &changes)
 void MainWindow::lightLabel()
 {
     constexpr QRgb Lit = 0xffff0000;
-    m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
+    m_label->setBackColour(m_game.labelLit() ? Lit : m_labelColour);
 }
 
 void MainWindow::showCard(int i, bool moved, bool turned, bool relaid)

@@ -331,12 +331,12 @@ void TableLabel::fitCaption()
         setFont(f);
 }
 
-void TableLabel::setBackColor(QRgb color)
+void TableLabel::setBackColour(QRgb colour)
 {
-    if (color == m_backColor)
+    if (colour == m_backColor)
         return;
-    m_backColor = color;
+    m_backColor = colour;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(color));
+    pal.setColor(QPalette::Window, QColor::fromRgba(colour));
     setPalette(pal);
 }

@@ -81,8 +81,8 @@ public:
     TableLabel(const QString &name, const QString &caption, float left, float top, float width,
                float height, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
-    QRgb BackColor() const { return m_backColor; }
-    void setBackColor(QRgb color);
+    QRgb backColour() const { return m_backColor; }
+    void setBackColour(QRgb colour);
     void setScale(CardsLib::Scale scale);
 
 private:

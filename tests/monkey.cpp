@@ -794,8 +794,8 @@ QString violation(const MainWindow &f)
         if (f.oddsItem(i)->isChecked() != (i * 10 == f.game().wishPercent()))
             return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
                     .arg(i).arg(f.oddsItem(i)->isChecked()).arg(f.game().wishPercent());
-    if (f.label()->BackColor() != f.labelColour() && f.label()->BackColor() != qRgb(255, 0, 0))
-        return QStringLiteral("Label1 is coloured %1").arg(f.label()->BackColor(), 8, 16);
+    if (f.label()->backColour() != f.labelColour() && f.label()->backColour() != qRgb(255, 0, 0))
+        return QStringLiteral("Label1 is coloured %1").arg(f.label()->backColour(), 8, 16);
     if (f.game().lowestTop() < 0)
         return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
     return QString();

@@ -278,7 +278,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         QCOMPARE(card->left(), e.left);
         QCOMPARE(card->top(), e.top);
         QCOMPARE(spoken(card), e.said);
-        QCOMPARE(f.label()->BackColor() == Red, e.red);
+        QCOMPARE(f.label()->backColour() == Red, e.red);
         QCOMPARE(f.game().drag().dragging, true);
         QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(focused(g), i);
@@ -301,7 +301,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     keys(g, "Space Right Right Right Right Down Space");
     QCOMPARE(card->face(), short(0));
     QCOMPARE(caption(card), QStringLiteral("Golly"));
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     QVERIFY(focused(g) != i);
     QCOMPARE(focused(g), g.topOfDeck());
 }

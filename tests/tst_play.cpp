@@ -545,7 +545,7 @@ void Play::leftDragLightsLabelAndClamps()
     mouse::move(card, Qt::LeftButton, sw + left + mouse::GrabX, sh + top + mouse::GrabY);
     QCOMPARE(card->left(), float(sw + endLeft));
     QCOMPARE(card->top(), float(sh + endTop));
-    QCOMPARE(g.form.label()->BackColor(), lit ? Red : g.form.labelColour());
+    QCOMPARE(g.form.label()->backColour(), lit ? Red : g.form.labelColour());
     QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("nothing"));
     QCOMPARE(::caption(card), QStringLiteral("Golly"));
 }
@@ -561,19 +561,19 @@ void Play::labelFollowsTheCard()
     const double sw = f.tableWidth(), sh = f.tableHeight();
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     mouse::move(card, Qt::LeftButton, sw - 3000, sh - 100);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     mouse::move(card, Qt::LeftButton, sw - 200, sh - 200);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     // Moves with no button, or two, change nothing.
     mouse::move(card, Qt::NoButton, 5000, 5000);
     mouse::move(card, Qt::LeftButton | Qt::RightButton, 5000, 5000);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     QCOMPARE(card->left(), float(sw - 200 - 300));
 
     mouse::move(card, Qt::LeftButton, -2000, -2000);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     QCOMPARE(card->left(), 0.0f);
     QCOMPARE(card->top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 200, 300);
@@ -591,7 +591,7 @@ void Play::labelFollowsTheCard()
     // With no drag under way, a move does nothing.
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
     QCOMPARE(card->left(), 1680.0f);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
 }
 
 void Play::dropOnLabel()
@@ -607,7 +607,7 @@ void Play::dropOnLabel()
     const int reseeds = g.outside.reseeds;
     const int draws = g.outside.draws;
     mouse::move(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     mouse::release(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
 
     QCOMPARE(card->left(), 480.0f);
@@ -618,7 +618,7 @@ void Play::dropOnLabel()
     QCOMPARE(f.game().drawn(rank, suit), true);
     QCOMPARE(::caption(card), QStringLiteral("Golly"));
     QCOMPARE(g.stacking().first(), card);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     QCOMPARE(f.game().drag().dragging, false);
 
     // Turned up again, it shows the same face and nothing is drawn.
@@ -666,7 +666,7 @@ void Play::rowDragIntoAnotherRow()
         QCOMPARE(g.card(23)->left(), float(7680 + dx[s]));
         QCOMPARE(g.card(23)->top(), float(2500 + dy[s]));
     }
-    QCOMPARE(g.form.label()->BackColor(), g.form.labelColour());
+    QCOMPARE(g.form.label()->backColour(), g.form.labelColour());
     mouse::release(pressed, Qt::RightButton, x - 3600, y + 100);
 
     QCOMPARE(captioned(g, "row4"), QList<int>({23, 24, 33}));

@@ -186,7 +186,7 @@ const Sequence sequences[] = {
 QStringList linesOf(const TestGame &g)
 {
     QStringList lines = TableState::of(g).lines;
-    lines << QStringLiteral("label shows %1").arg(g.form.label()->BackColor());
+    lines << QStringLiteral("label shows %1").arg(g.form.label()->backColour());
     lines << QStringLiteral("messages ") + g.outside.messages.join(QLatin1Char('|'));
     lines << QStringLiteral("addresses ") + g.outside.addresses.join(QLatin1Char('|'));
     QStringList pointers;

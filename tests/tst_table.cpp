@@ -183,7 +183,7 @@ void TableTest::gameRecordAfterStartUp()
     QCOMPARE(Labels::of(f.game().drag().row), QString());
     QCOMPARE(f.game().lowestTop(), 0);
     QCOMPARE(f.game().drag().rightPress, false);
-    QCOMPARE(f.labelColour(), f.label()->BackColor());
+    QCOMPARE(f.labelColour(), f.label()->backColour());
     QCOMPARE(QColor::fromRgba(f.labelColour()), f.label()->palette().color(QPalette::Window));
 
     // Drawn holds exactly the seven face-up identities, all different.

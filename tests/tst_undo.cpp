@@ -94,7 +94,7 @@ private slots:
             Cards *c = g.card(33);
             mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
             mouse::move(c, Qt::LeftButton, g.form.tableWidth() - 200, g.form.tableHeight() - 200);
-            QCOMPARE(g.form.label()->BackColor(), 0xffff0000);
+            QCOMPARE(g.form.label()->backColour(), 0xffff0000);
             mouse::release(c, Qt::LeftButton, g.form.tableWidth() - 200, g.form.tableHeight() - 200);
             QCOMPARE(g.model(c).lie, Lie{Lie::Deck});
         }) << int(Qt::Key_Z);
