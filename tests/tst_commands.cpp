@@ -101,7 +101,7 @@ private slots:
         g.arrange([](Game &m) {
             Drag &d = GameSetup::drag(m);
             d.dragging = true;
-            d.row = Lie::inRow(3);
+            d.row = DraggedRow::lyingAs(Lie::inRow(3));
             d.grabX = 12.5f;
             d.grabY = 700.25f;
             d.rightPress = true;

@@ -248,7 +248,7 @@ void Play::rightPressStops()
         g.setFace(card, 0);
     g.arrange([](Game &m) {
         GameSetup::lowestTop(m) = 3000;
-        GameSetup::drag(m).row = Lie::dealt(3);
+        GameSetup::drag(m).row = DraggedRow::lyingAs(Lie::dealt(3));
         GameSetup::drag(m).grabX = 7;
     });
     const QList<QWidget *> stack = g.stacking();
@@ -633,7 +633,7 @@ void Play::dropOnLabel()
 
     // Only a release that skips the rows leaves the lower-case label.
     g.place(card, f.tableWidth() - 1000, f.tableHeight() - 1000);
-    g.arrange([](Game &m) { GameSetup::drag(m).row = Lie{Lie::Stacked}; });
+    g.arrange([](Game &m) { GameSetup::drag(m).row = DraggedRow::lyingAs(Lie{Lie::Stacked}); });
     mouse::press(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
     mouse::release(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
     QCOMPARE(card->left(), 480.0f);
