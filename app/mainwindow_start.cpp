@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// load.cpp: start-up, the card-back picture and the resizing of the table.
+// mainwindow_start.cpp: the window's start-up, the card-back picture and the resizing of the table.
 #include "app/mainwindow.h"
 
 #include "app/announcer.h"
