@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // main.cpp: the program's entry, which starts the window and nothing else.
 #include "app/mainwindow.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 
 #include <QApplication>
 #include <QCoreApplication>

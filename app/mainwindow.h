@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/cardplace.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "cardwidget/twips.h"
 #include "game/game.h"
 #include "game/outside.h"

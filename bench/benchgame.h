@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cardpainter.h"

@@ -4,7 +4,7 @@
 
 #include "app/cardplace.h"
 #include "app/mainwindow.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
