@@ -53,15 +53,15 @@ void MainWindow::createControls()
     connect(m_table, &Table::resized, this, &MainWindow::tableResized);
 
     using namespace Places;
-    m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
+    m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth,
+                          CreatedRowAreaHeight, m_table);
     // The slot outlines, Diamonds' first, each with its suit's word; the
     // first resize moves them to the slots.
-    const float createdLeft[4] = {7320, 6240, 5160, 4080};
     for (int j = 3; j >= 0; --j)
         m_slotFrames[std::size_t(j)] =
                 new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
-                          createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
-    m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
+                          CreatedSlotLeft(j), SlotTop, CardWidth, CardHeight, m_table);
+    m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), CreatedLabelLeft, CreatedLabelTop,
                              LabelWidth, LabelHeight, m_table);
     using namespace std::placeholders;
     const auto card = [this](int i) { return m_cards[std::size_t(i)]; };

@@ -111,8 +111,8 @@ private:
     void connectCard(CardsLib::Cards *card);
     void tableResized();
     void placeRowAreaAndLabel();
-    // The restored window: 8460 x 5805 twips below the menu bar at (1620,
-    // 1980) on its screen, at the table's scale.
+    // The restored window where Places puts it below the menu bar on its
+    // screen, at the table's scale.
     void placeRestored();
 
     // Runs one operation on the game, at the table's present size, shows

@@ -21,9 +21,8 @@
 void MainWindow::start()
 {
     // Showing the window raises the first resize while only cards 0 and 1
-    // exist. Restored from maximised, the client area, below the menu bar,
-    // is 8460 x 5805 twips at (1620, 1980) on the window's screen, at the
-    // scale the table is shown at there.
+    // exist. Restored from maximised, the client area is placed at the scale
+    // the table is shown at on the window's screen.
     m_table->startOnScreen();
     placeRestored();
     showMaximized();
@@ -66,9 +65,10 @@ void MainWindow::placeRestored()
     m_restoredAt = scale;
     const int bar = menuBar()->sizeHint().height();
     const QPoint origin = screen()->geometry().topLeft();
-    setGeometry(origin.x() + CardsLib::twipsToPixels(1620, scale),
-                origin.y() + CardsLib::twipsToPixels(1980, scale) - bar,
-                CardsLib::twipsToPixels(8460, scale), CardsLib::twipsToPixels(5805, scale) + bar);
+    using namespace Places;
+    setGeometry(origin.x() + CardsLib::twipsToPixels(RestoredLeft, scale),
+                origin.y() + CardsLib::twipsToPixels(RestoredTop, scale) - bar,
+                CardsLib::twipsToPixels(RestoredWidth, scale), CardsLib::twipsToPixels(RestoredHeight, scale) + bar);
 }
 
 // The scale may have changed while the window was maximised: the room was
