@@ -2,6 +2,14 @@
 // moveboundary.cpp: a move from the first press to the last release.
 #include "game/moveboundary.h"
 
+namespace {
+
+// The second press of a double-click, held until the next release: which
+// button made it the double-click does not say.
+constexpr Buttons DoubleClicked = 8;
+
+} // namespace
+
 void MoveBoundary::before(const Operation &op, const Game &game)
 {
     const bool goesOn = op.kind == Operation::DoubleClick && !open() && op.card == m_releasedCard
@@ -19,15 +27,17 @@ void MoveBoundary::before(const Operation &op, const Game &game)
         // A Deal inside a gesture takes the old game's identities along.
         m_move.kind = MoveInfo::Deal;
     }
-    if (op.kind == Operation::Press || op.kind == Operation::DoubleClick)
-        ++m_held;
-    else if (op.kind == Operation::Release && m_held > 0)
-        --m_held;
+    if (op.kind == Operation::Press)
+        m_held |= op.button;
+    else if (op.kind == Operation::DoubleClick)
+        m_held |= DoubleClicked;
+    else if (op.kind == Operation::Release)
+        m_held &= ~(op.button | DoubleClicked);
 }
 
 void MoveBoundary::after(const Operation &op, const Game &game)
 {
-    if (open() && m_held == 0)
+    if (open() && m_held == NoButton)
         end(game, op.kind == Operation::Release ? op.card : -1);
 }
 
@@ -35,7 +45,7 @@ void MoveBoundary::after(const Operation &op, const Game &game)
 // its own operation, whatever takes the focus in the middle of it.
 void MoveBoundary::interrupted(const Game &game)
 {
-    if (m_held > 0)
+    if (m_held != NoButton)
         end(game, -1);
 }
 
@@ -51,6 +61,6 @@ void MoveBoundary::end(const Game &game, int releasedCard)
     if (kept)
         m_history.record(game, m_move);
     m_before.reset();
-    m_held = 0;
+    m_held = NoButton;
     m_releasedCard = kept ? releasedCard : -1;
 }

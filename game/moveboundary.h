@@ -55,7 +55,7 @@ private:
     History &m_history;
     std::optional<Game> m_before; // the game as the move under way found it
     MoveInfo m_move;
-    int m_held = 0; // presses not yet let go; a double-click is the second press
+    Buttons m_held = NoButton; // pressed and not yet let go
     // The move last kept ended with the release of this card, and nothing
     // has happened since: a double-click on it goes on with that move, if
     // it is still the history's last.

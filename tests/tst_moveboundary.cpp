@@ -197,6 +197,10 @@ private slots:
         QTest::newRow("two drags") << Steps{press(RowOne), drag(RowOne, 2400), release(RowOne), press(RowTwo),
                                             drag(RowTwo, 3600), release(RowTwo)}
                                    << 2 << false << gesture;
+        // As a window system that lost a release delivers it: the button is
+        // held, not counted.
+        QTest::newRow("the same button pressed twice, let go once")
+                << Steps{press(RowOne), press(RowOne), drag(RowOne, 2400), release(RowOne)} << 1 << false << gesture;
         QTest::newRow("drag not yet let go") << Steps{press(RowOne), drag(RowOne, 2400)} << 0 << true << -1;
         QTest::newRow("press and release that change nothing")
                 << Steps{press(RowSeven), release(RowSeven)} << 0 << false << -1;
@@ -209,6 +213,11 @@ private slots:
         QTest::newRow("double-click waits for its release")
                 << Steps{press(RowSeven), release(RowSeven), doubleClick(RowSeven), drag(RowSeven, 10)} << 0 << true
                 << -1;
+        // The rules do nothing on a right double-click; its release ends it all the same.
+        QTest::newRow("right double-click")
+                << Steps{press(RowSeven, RightButton), release(RowSeven, RightButton), doubleClick(RowSeven),
+                         release(RowSeven, RightButton)}
+                << 0 << false << -1;
         // Its first click turns the deck's card up, a move of its own until
         // the second click goes on with it.
         QTest::newRow("double-click whose first click turns a card")
