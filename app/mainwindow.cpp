@@ -339,6 +339,7 @@ void MainWindow::deal()
     play([](Game &g) { return g.deal(); });
     // What the player then sees, in one sentence.
     Announcer::of(this)->summarise(dealSummary());
+    m_keyPlay->tableChanged();
 }
 
 // Every card lands somewhere else: the table is repainted whole, once,
@@ -348,6 +349,7 @@ void MainWindow::kick()
     const UndoPlay::Step step(*m_undo, Operation::command(MoveInfo::Kick));
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
     Announcer::of(this)->summarise(kickSummary());
+    m_keyPlay->tableChanged();
 }
 
 // What was wished is said, not whether it was granted: a player who sees
