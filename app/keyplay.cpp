@@ -343,8 +343,9 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
         }
         if (!inFront || !o->isWidgetType())
             continue;
+        // The outlines let the pointer through; the cards and the label do not.
         const auto *w = static_cast<const QWidget *>(o);
-        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (w->isVisible() && (qobject_cast<const CardsLib::Cards *>(w) || w == m_view.label))
             seenPart -= QRegion(w->geometry());
     }
     if (seenPart.isEmpty())
@@ -359,13 +360,11 @@ QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
     return middle(largest);
 }
 
+// The card the table would hand a press there, by the game's hit test.
 int KeyPlay::cardAt(QPoint pointer) const
 {
-    QWidget *hit = m_view.table->childAt(pointer);
-    while (hit && !qobject_cast<CardsLib::Cards *>(hit))
-        hit = hit->parentWidget() == m_view.table ? nullptr : hit->parentWidget();
-    const auto *card = qobject_cast<CardsLib::Cards *>(hit);
-    return card ? card->index() : -1;
+    const CardsLib::Scale scale = m_view.table->scale();
+    return game().cardAt(CardsLib::pressedTwips(pointer.x(), scale), CardsLib::pressedTwips(pointer.y(), scale));
 }
 
 bool KeyPlay::seen(int index) const

@@ -53,14 +53,6 @@ void MainWindow::Load()
     m_keyPlay->start();
     m_undo->start();
     Announcer::of(this)->summarise(dealSummary());
-
-    // While the window manager maps the window, the frames' looks are drawn,
-    // caption fonts and all, for the first paint to find them ready.
-    QMetaObject::invokeMethod(this, [this] {
-        m_rowArea->prepareLook();
-        for (Frame *slot : m_slotFrames)
-            slot->prepareLook();
-    }, Qt::QueuedConnection);
 }
 
 void MainWindow::loadBackPictures()

@@ -68,6 +68,7 @@ void MainWindow::createControls()
                           createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
+    m_table->setScene({&m_game, &m_cards, m_rowArea, m_slotFrames, m_label});
     using namespace std::placeholders;
     m_keyPlay = new KeyPlay(this, {m_table, &m_game, &m_cards, m_label,
                                    std::bind(&MainWindow::pressCard, this, _1, _2, _3, _4),

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// table.cpp: the window's client area, which paints the felt where it is uncovered
-// and shows everything on it at the scale of its screen.
+// table.cpp: the window's client area, which paints the whole table in one pass
+// at the scale of its screen and takes the pointer.
 #include "app/table.h"
 
 #include "app/tablecontrols.h"
 #include "app/tablescale.h"
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
+#include "game/game.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScreen>
@@ -78,7 +81,7 @@ void Table::setScale(CardsLib::Scale scale)
     if (changed) {
         hold.emplace(this);
         // Only the images the table shows now are kept.
-        CardsLib::CardPainter::clearCache();
+        m_images.clear();
     }
     for (QObject *child : children()) {
         if (auto *card = qobject_cast<CardsLib::Cards *>(child))
@@ -123,26 +126,119 @@ void Table::showEvent(QShowEvent *)
     watchScreen();
 }
 
+namespace {
+// Device pixels to a pixel of the table, as the painter Qt hands the paint
+// event draws them: the backing store's, which need not be the widget's.
+qreal deviceRatio(const QPainter &p)
+{
+    const qreal r = p.deviceTransform().m11();
+    return r > 0 ? r : 1;
+}
+} // namespace
+
 void Table::paintEvent(QPaintEvent *event)
 {
-    const qreal dpr = devicePixelRatioF();
-    m_felt.setGeometry(size(), dpr, m_scale.factor());
-    // Kept from one paint to the next, as a drag step paints the table.
-    static std::vector<QRect> parts;
-    parts.assign(event->region().begin(), event->region().end());
-    // On the window the cards are painted next, over the felt; a grab of
-    // the table alone still gets the felt under them. There the felt is
-    // written without a painter, whose set-up costs more than a drag
-    // step's felt.
-    QPoint redirect;
-    QPaintDevice *const device = redirected(&redirect);
-    if (CardsLib::Cards::paintsOnWindow(device, this)) {
-        CardsLib::Cards::removeHidden(parts, this, dpr);
-        if (m_felt.paintInto(*device, -redirect * dpr, parts))
-            return;
-    }
     QPainter p(this);
-    m_felt.paint(p, parts);
+    const qreal ratio = deviceRatio(p);
+    m_felt.setGeometry(size(), ratio, m_scale.factor());
+    m_felt.paint(p, event->region());
+    if (!m_scene.game || !m_scene.cards)
+        return;
+    const QRect dirty = event->rect();
+    const auto &order = m_scene.game->stacking();
+    const int behind = m_scene.game->cardsBehindOutlines();
+    for (int k = 0; k < behind; ++k)
+        paintCard(p, order[std::size_t(k)], dirty, ratio);
+    if (m_scene.rowArea)
+        m_scene.rowArea->paintOn(p, dirty);
+    for (int j = 3; j >= 0; --j)
+        if (Frame *slot = m_scene.slotFrames[std::size_t(j)])
+            slot->paintOn(p, dirty);
+    if (m_scene.label && m_scene.label->geometry().intersects(dirty))
+        m_scene.label->paintOn(p);
+    for (int k = behind; k < int(order.size()); ++k)
+        paintCard(p, order[std::size_t(k)], dirty, ratio);
+}
+
+// Where the game says the card lies, from the image kept for its face or back.
+void Table::paintCard(QPainter &p, int i, const QRect &dirty, qreal ratio)
+{
+    const CardsLib::Cards *stand = (*m_scene.cards)[std::size_t(i)];
+    if (!stand || stand->isHidden())
+        return;
+    const Card &card = m_scene.game->card(i);
+    const QRect at = CardsLib::twipsToPixelRect(card.left, card.top, stand->widthTwips(), stand->heightTwips(), m_scale);
+    const bool ring = stand->showsFocusRing();
+    if (!(ring ? CardsLib::CardPainter::focusRingArea(at) | at : at).intersects(dirty))
+        return;
+    const QImage &image = card.face == 0 ? m_images.back(at.size(), ratio, stand->backPicture())
+                                         : m_images.face(card.face, card.suit, at.size(), ratio);
+    p.drawImage(at.topLeft(), image);
+    if (ring)
+        CardsLib::CardPainter::paintFocusRing(p, at);
+}
+
+// ---- the pointer ---------------------------------------------------------------
+
+CardsLib::Cards *Table::gestureCard(const QMouseEvent *event)
+{
+    const bool starts = event->buttons() == event->button()
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
+    if (starts || !m_inGesture) {
+        m_inGesture = true;
+        m_gestureCard = -1;
+        if (m_scene.game) {
+            const QPointF at = event->position();
+            m_gestureCard = m_scene.game->cardAt(CardsLib::pressedTwips(at.x(), m_scale),
+                                                 CardsLib::pressedTwips(at.y(), m_scale));
+        }
+    }
+    if (m_gestureCard < 0 || !m_scene.cards)
+        return nullptr;
+    CardsLib::Cards *card = (*m_scene.cards)[std::size_t(m_gestureCard)];
+    return card && !card->isHidden() ? card : nullptr;
+}
+
+// The event goes on to the card as Qt's implicit grab would send it to a
+// widget pressed: at the card's own pixels, wherever the pointer is now.
+void Table::handOn(QMouseEvent *event, bool ends)
+{
+    CardsLib::Cards *card = gestureCard(event);
+    if (card) {
+        const QPointF local = event->position() - QPointF(card->pos());
+        QMouseEvent handed(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                           event->buttons(), event->modifiers(), event->pointingDevice());
+        handed.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(card, &handed);
+    }
+    if (ends && event->buttons() == Qt::NoButton) {
+        m_inGesture = false;
+        m_gestureCard = -1;
+    }
+    event->accept();
+}
+
+void Table::mousePressEvent(QMouseEvent *event)
+{
+    handOn(event, false);
+}
+
+void Table::mouseMoveEvent(QMouseEvent *event)
+{
+    // A move with no button held belongs to no gesture.
+    if (event->buttons() == Qt::NoButton && !m_inGesture)
+        return;
+    handOn(event, false);
+}
+
+void Table::mouseReleaseEvent(QMouseEvent *event)
+{
+    handOn(event, true);
+}
+
+void Table::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    handOn(event, false);
 }
 
 void Table::resizeEvent(QResizeEvent *)

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: MIT
-// cardpainter.cpp: faces and backs drawn from the deck's SVG, cached per size and pixel ratio.
+// cardpainter.cpp: faces and backs drawn from the deck's SVG, and the images kept of them.
 #include "cardwidget/cardpainter.h"
 
 #include "game/cardidentity.h"
 
-#include <QCoreApplication>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-#include <QThreadPool>
 
-#include <future>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -62,14 +59,6 @@ Deck &deck()
     return d;
 }
 
-// Read on another thread as soon as the application exists, while the
-// window is still being built, so that the first paint finds it ready.
-void readDeckAhead()
-{
-    QThreadPool::globalInstance()->start([] { deck().load(); });
-}
-Q_COREAPP_STARTUP_FUNCTION(readDeckAhead)
-
 // The names the deck gives its cards, as KDE's decks name theirs.
 QString faceElement(int rank, int suit)
 {
@@ -88,124 +77,6 @@ void drawBlank(QPainter &p)
     p.drawRoundedRect(QRectF(0, 0, DesignW, DesignH), 4, 4);
     p.setBrush(Paper);
     p.drawRoundedRect(QRectF(1, 1, DesignW - 2, DesignH - 2), 3, 3);
-}
-
-/* ---- the cache --------------------------------------------------------- */
-
-struct Key
-{
-    int face; // 0 the back, 1..52 a face, -1 no face we know
-    QSize size;
-    qint64 picture;
-    qreal dpr;
-    bool operator==(const Key &o) const
-    {
-        return face == o.face && size == o.size && picture == o.picture && dpr == o.dpr;
-    }
-};
-
-size_t qHash(const Key &k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.face, k.size.width(), k.size.height(), k.picture, k.dpr);
-}
-
-struct Drawn
-{
-    QImage image;
-    Opaque opaque;
-};
-
-struct Kept
-{
-    QPixmap pixmap;
-    Opaque opaque;
-};
-
-QHash<Key, Kept> &cache()
-{
-    static QHash<Key, Kept> c;
-    return c;
-}
-
-// Images being drawn on other threads, taken by the first paint that asks.
-QHash<Key, std::shared_future<Drawn>> &pending()
-{
-    static QHash<Key, std::shared_future<Drawn>> p;
-    return p;
-}
-
-template<typename Render>
-Drawn drawn(Render render)
-{
-    QImage img = render();
-    const Opaque opaque = opaqueOf(img);
-    return Drawn{std::move(img), opaque};
-}
-
-template<typename Render>
-void drawAhead(const Key &key, Render render)
-{
-    if (cache().contains(key) || pending().contains(key))
-        return;
-    auto task = std::make_shared<std::packaged_task<Drawn()>>([render] { return drawn(render); });
-    pending().insert(key, task->get_future().share());
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
-}
-
-// Only the ratio of the screen the table is on is kept: images for another
-// one go when the window moves.
-const Kept &keep(const Key &key, Drawn d)
-{
-    static qreal ratio = 0;
-    if (key.dpr != ratio) {
-        cache().clear();
-        ratio = key.dpr;
-    }
-    return *cache().insert(key, Kept{QPixmap::fromImage(std::move(d.image)), d.opaque});
-}
-
-// The image for a key: kept, else taken from its drawing ahead, else drawn now.
-template<typename Render>
-const Kept &image(const Key &key, Render render)
-{
-    auto it = cache().constFind(key);
-    if (it != cache().constEnd())
-        return *it;
-    auto p = pending().find(key);
-    if (p != pending().end()) {
-        Drawn d = p->get();
-        pending().erase(p);
-        return keep(key, std::move(d));
-    }
-    return keep(key, drawn(render));
-}
-
-Opaque kept(const Key &key)
-{
-    auto it = cache().constFind(key);
-    return it != cache().constEnd() ? it->opaque : Opaque();
-}
-
-// The longest run of indices for which `opaque` holds.
-template<typename Test>
-std::pair<int, int> longestRun(int count, Test opaque)
-{
-    int best = 0, bestLength = 0;
-    for (int i = 0; i < count;) {
-        if (!opaque(i)) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < count && opaque(j))
-            ++j;
-        if (j - i > bestLength) {
-            best = i;
-            bestLength = j - i;
-        }
-        i = j;
-    }
-    return {best, bestLength};
 }
 
 bool knownFace(int rank, int suit)
@@ -273,90 +144,74 @@ QImage renderBack(QSize size, qreal dpr, const QImage &picture)
     return img;
 }
 
-namespace {
-
-Key faceKey(int rank, int suit, QSize size, qreal dpr)
+template<typename Render>
+const QImage &Images::image(const Key &key, Render render)
 {
-    return Key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+    if (key.dpr != m_ratio) {
+        m_kept.clear();
+        m_ratio = key.dpr;
+    }
+    auto it = m_kept.constFind(key);
+    if (it == m_kept.constEnd())
+        it = m_kept.insert(key, render());
+    return *it;
 }
 
-Key backKey(QSize size, qreal dpr, const QImage &picture)
+const QImage &Images::face(int rank, int suit, QSize size, qreal dpr)
 {
-    return Key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
+    const Key key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+    return image(key, [&] { return renderFace(rank, suit, size, dpr); });
 }
 
-} // namespace
-
-QPixmap face(int rank, int suit, QSize size, qreal dpr, Opaque *opaque)
+const QImage &Images::back(QSize size, qreal dpr, const QImage &picture)
 {
-    const Kept &k = image(faceKey(rank, suit, size, dpr), [=] { return renderFace(rank, suit, size, dpr); });
-    if (opaque)
-        *opaque = k.opaque;
-    return k.pixmap;
+    const Key key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
+    return image(key, [&] { return renderBack(size, dpr, picture); });
 }
 
-QPixmap back(QSize size, qreal dpr, const QImage &picture, Opaque *opaque)
+QRect focusRingArea(const QRect &card)
 {
-    const Kept &k = image(backKey(size, dpr, picture), [=] { return renderBack(size, dpr, picture); });
-    if (opaque)
-        *opaque = k.opaque;
-    return k.pixmap;
+    return card;
 }
 
-Opaque opaqueOf(const QImage &image)
+// A yellow band at the card's edge, a black one inside it and a thin yellow
+// line inside that: the yellow stands out from the felt and from dark backs,
+// the black from light faces and light backs, so the ring is seen on
+// whatever the card shows and wherever it lies. The bands grow with the
+// card, are laid out in whole device pixels at every ratio, and are moved
+// onto the device's pixel grid: at a ratio of 1.5 a card can start half a
+// device pixel into one, and its straight edges would blur.
+void paintFocusRing(QPainter &p, const QRect &card)
 {
-    if (image.isNull() || !image.hasAlphaChannel())
-        return Opaque{image.rect(), image.rect()};
-    const QImage img = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
-            ? image
-            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = img.width(), h = img.height();
-    auto at = [&img](int x, int y) { return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]); };
-    const auto [top, lines] = longestRun(h, [&](int y) {
-        for (int x = 0; x < w; ++x)
-            if (at(x, y) != 255)
-                return false;
-        return true;
-    });
-    const auto [left, columns] = longestRun(w, [&](int x) {
-        for (int y = 0; y < h; ++y)
-            if (at(x, y) != 255)
-                return false;
-        return true;
-    });
-    return Opaque{lines ? QRect(0, top, w, lines) : QRect(), columns ? QRect(left, 0, columns, h) : QRect()};
-}
-
-Opaque keptFaceOpaque(int rank, int suit, QSize size, qreal dpr)
-{
-    return kept(faceKey(rank, suit, size, dpr));
-}
-
-Opaque keptBackOpaque(QSize size, qreal dpr, const QImage &picture)
-{
-    return kept(backKey(size, dpr, picture));
-}
-
-void prepareFace(int rank, int suit, QSize size, qreal dpr)
-{
-    if (size.isEmpty())
-        return;
-    drawAhead(faceKey(rank, suit, size, dpr), [=] { return renderFace(rank, suit, size, dpr); });
-}
-
-void prepareBack(QSize size, qreal dpr, const QImage &picture)
-{
-    if (size.isEmpty())
-        return;
-    drawAhead(backKey(size, dpr, picture), [=] { return renderBack(size, dpr, picture); });
-}
-
-void clearCache()
-{
-    for (const auto &p : std::as_const(pending()))
-        p.wait();
-    pending().clear();
-    cache().clear();
+    const QTransform device = p.deviceTransform();
+    const qreal dpr = device.m11() > 0 ? device.m11() : 1;
+    const int w = qRound(card.width() * dpr), h = qRound(card.height() * dpr);
+    const int band = qMax(2, qRound(w / 36.0));
+    const int line = qMax(1, band / 2);
+    const qreal radius = 4.5 * card.width() / 72.0 * dpr;
+    const QPointF origin = device.map(QPointF(card.topLeft()));
+    p.save();
+    // One unit a device pixel, from the device pixel nearest the card's corner.
+    p.setWorldTransform(QTransform::fromTranslate(std::round(origin.x()), std::round(origin.y())) * device.inverted()
+                        * p.worldTransform());
+    p.setRenderHint(QPainter::Antialiasing);
+    // Two rounded rectangles filled odd-even: the band between them, without
+    // a path subtraction at every paint of a carried card.
+    auto ring = [&](int inset, int thickness, const QColor &color) {
+        QPainterPath area;
+        area.setFillRule(Qt::OddEvenFill);
+        area.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
+                            qMax(0.0, radius - inset), qMax(0.0, radius - inset));
+        const int in = inset + thickness;
+        area.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
+                            qMax(0.0, radius - in));
+        p.fillPath(area, color);
+    };
+    const QColor light(255, 214, 10), dark(0, 0, 0);
+    ring(0, band, light);
+    ring(band, band, dark);
+    ring(2 * band, line, light);
+    p.restore();
 }
 
 } // namespace CardsLib::CardPainter
