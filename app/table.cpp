@@ -10,6 +10,7 @@
 #include "game/game.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -141,14 +142,61 @@ void Table::paintEvent(QPaintEvent *event)
     QPainter p(this);
     const qreal ratio = deviceRatio(p);
     m_felt.setGeometry(size(), ratio, m_scale.factor());
-    m_felt.paint(p, event->region());
-    if (!m_scene.game || !m_scene.cards)
+    const QRegion &region = event->region();
+    if (!m_scene.game || !m_scene.cards) {
+        m_felt.paint(p, region);
         return;
+    }
     const QRect dirty = event->rect();
+    // The cards the repaint meets, back to front, with what of each shows:
+    // worked out from the front, each card's opaque body hiding what lies
+    // under it there, as the deck's two dozen cards stacked square do. At a
+    // fractional ratio a card's edge falls inside a device pixel, and every
+    // card met is drawn whole.
+    const bool whole = ratio >= 1 && ratio == std::floor(ratio);
+    const int n = int(ratio);
     const auto &order = m_scene.game->stacking();
     const int behind = m_scene.game->cardsBehindOutlines();
-    for (int k = 0; k < behind; ++k)
-        paintCard(p, order[std::size_t(k)], dirty, ratio);
+    m_shown.clear();
+    for (int k = 0; k < int(order.size()); ++k)
+        if (std::optional<Shown> c = cardShown(order[std::size_t(k)], k, dirty, ratio))
+            m_shown.push_back(*c);
+    QRegion hidden;
+    for (auto c = m_shown.rbegin(); c != m_shown.rend(); ++c) {
+        c->parts = whole ? QRegion(c->area & dirty) - hidden : QRegion(c->area & dirty);
+        if (!whole)
+            continue;
+        // Device pixels to whole pixels of the table, inwards.
+        auto inside = [&](const QRect &d) {
+            const int left = (d.left() + n - 1) / n, top = (d.top() + n - 1) / n;
+            return QRect(QPoint(left, top), QPoint((d.right() + 1) / n - 1, (d.bottom() + 1) / n - 1))
+                    .translated(c->at.topLeft());
+        };
+        if (!c->kept.lines.isEmpty())
+            hidden += inside(c->kept.lines);
+        if (!c->kept.columns.isEmpty())
+            hidden += inside(c->kept.columns);
+    }
+    m_felt.paint(p, whole ? region - hidden : region);
+    auto paint = [&](const Shown &c) {
+        if (c.parts.isEmpty())
+            return;
+        if (!whole) {
+            p.drawImage(c.at.topLeft(), c.kept.image);
+        } else {
+            for (const QRect &r : c.parts) {
+                const QRect piece = r & c.at;
+                if (!piece.isEmpty())
+                    p.drawImage(piece, c.kept.image,
+                                QRect((piece.topLeft() - c.at.topLeft()) * n, piece.size() * n));
+            }
+        }
+        if (c.ring)
+            CardsLib::CardPainter::paintFocusRing(p, c.at);
+    };
+    size_t next = 0;
+    for (; next < m_shown.size() && m_shown[next].stacked < behind; ++next)
+        paint(m_shown[next]);
     if (m_scene.rowArea)
         m_scene.rowArea->paintOn(p, dirty);
     for (int j = 3; j >= 0; --j)
@@ -156,26 +204,27 @@ void Table::paintEvent(QPaintEvent *event)
             slot->paintOn(p, dirty);
     if (m_scene.label && m_scene.label->geometry().intersects(dirty))
         m_scene.label->paintOn(p);
-    for (int k = behind; k < int(order.size()); ++k)
-        paintCard(p, order[std::size_t(k)], dirty, ratio);
+    for (; next < m_shown.size(); ++next)
+        paint(m_shown[next]);
 }
 
-// Where the game says the card lies, from the image kept for its face or back.
-void Table::paintCard(QPainter &p, int i, const QRect &dirty, qreal ratio)
+// Where the game says the card lies, and the image kept for its face or
+// back, when the repaint meets it.
+std::optional<Table::Shown> Table::cardShown(int i, int stacked, const QRect &dirty, qreal ratio)
 {
     const CardsLib::Cards *stand = (*m_scene.cards)[std::size_t(i)];
     if (!stand || stand->isHidden())
-        return;
+        return std::nullopt;
     const Card &card = m_scene.game->card(i);
     const QRect at = CardsLib::twipsToPixelRect(card.left, card.top, stand->widthTwips(), stand->heightTwips(), m_scale);
     const bool ring = stand->showsFocusRing();
-    if (!(ring ? CardsLib::CardPainter::focusRingArea(at) | at : at).intersects(dirty))
-        return;
-    const QImage &image = card.face == 0 ? m_images.back(at.size(), ratio, stand->backPicture())
-                                         : m_images.face(card.face, card.suit, at.size(), ratio);
-    p.drawImage(at.topLeft(), image);
-    if (ring)
-        CardsLib::CardPainter::paintFocusRing(p, at);
+    const QRect area = ring ? CardsLib::CardPainter::focusRingArea(at) | at : at;
+    if (!area.intersects(dirty))
+        return std::nullopt;
+    const CardsLib::CardPainter::Images::Kept &kept = card.face == 0
+            ? m_images.keptBack(at.size(), ratio, stand->backPicture())
+            : m_images.keptFace(card.face, card.suit, at.size(), ratio);
+    return Shown{stacked, at, area, ring, kept, QRegion()};
 }
 
 // ---- the pointer ---------------------------------------------------------------

@@ -7,9 +7,12 @@
 #include "cardwidget/twips.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <vector>
 #include <functional>
 
 class Frame;
@@ -90,7 +93,17 @@ private:
     void setScale(CardsLib::Scale scale);
     void watchScreen();
     void screenChanged();
-    void paintCard(QPainter &p, int i, const QRect &dirty, qreal ratio);
+    // A card a repaint meets.
+    struct Shown
+    {
+        int stacked; // its place in the game's stacking
+        QRect at;
+        QRect area; // with its ring
+        bool ring;
+        CardsLib::CardPainter::Images::Kept kept; // shares the image kept
+        QRegion parts; // what of it shows
+    };
+    std::optional<Shown> cardShown(int i, int stacked, const QRect &dirty, qreal ratio);
     // The card a button going down at the event's place starts a gesture
     // on, or the one whose gesture it joins; null for bare table.
     CardsLib::Cards *gestureCard(const QMouseEvent *event);
@@ -99,6 +112,8 @@ private:
     Scene m_scene;
     Felt m_felt;
     CardsLib::CardPainter::Images m_images;
+    // Kept from one paint to the next only to spare an allocation at each.
+    std::vector<Shown> m_shown;
     // The card whose gesture the buttons held belong to, -1 for none or bare
     // table; whether a gesture is under way at all.
     int m_gestureCard = -1;

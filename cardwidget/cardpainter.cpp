@@ -144,8 +144,54 @@ QImage renderBack(QSize size, qreal dpr, const QImage &picture)
     return img;
 }
 
+namespace {
+
+// The longest run of indices for which `opaque` holds.
+template<typename Test>
+std::pair<int, int> longestRun(int count, Test opaque)
+{
+    int best = 0, bestLength = 0;
+    for (int i = 0; i < count;) {
+        if (!opaque(i)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < count && opaque(j))
+            ++j;
+        if (j - i > bestLength) {
+            best = i;
+            bestLength = j - i;
+        }
+        i = j;
+    }
+    return {best, bestLength};
+}
+
+Images::Kept withOpaqueParts(QImage img)
+{
+    const int w = img.width(), h = img.height();
+    auto at = [&img](int x, int y) { return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]); };
+    const auto [top, lines] = longestRun(h, [&](int y) {
+        for (int x = 0; x < w; ++x)
+            if (at(x, y) != 255)
+                return false;
+        return true;
+    });
+    const auto [left, columns] = longestRun(w, [&](int x) {
+        for (int y = 0; y < h; ++y)
+            if (at(x, y) != 255)
+                return false;
+        return true;
+    });
+    return Images::Kept{std::move(img), lines ? QRect(0, top, w, lines) : QRect(),
+                        columns ? QRect(left, 0, columns, h) : QRect()};
+}
+
+} // namespace
+
 template<typename Render>
-const QImage &Images::image(const Key &key, Render render)
+const Images::Kept &Images::image(const Key &key, Render render)
 {
     if (key.dpr != m_ratio) {
         m_kept.clear();
@@ -153,17 +199,17 @@ const QImage &Images::image(const Key &key, Render render)
     }
     auto it = m_kept.constFind(key);
     if (it == m_kept.constEnd())
-        it = m_kept.insert(key, render());
+        it = m_kept.insert(key, withOpaqueParts(render()));
     return *it;
 }
 
-const QImage &Images::face(int rank, int suit, QSize size, qreal dpr)
+const Images::Kept &Images::keptFace(int rank, int suit, QSize size, qreal dpr)
 {
     const Key key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
     return image(key, [&] { return renderFace(rank, suit, size, dpr); });
 }
 
-const QImage &Images::back(QSize size, qreal dpr, const QImage &picture)
+const Images::Kept &Images::keptBack(QSize size, qreal dpr, const QImage &picture)
 {
     const Key key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
     return image(key, [&] { return renderBack(size, dpr, picture); });

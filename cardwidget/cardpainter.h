@@ -26,8 +26,19 @@ QImage renderBack(QSize size, qreal dpr, const QImage &picture);
 class Images
 {
 public:
-    const QImage &face(int rank, int suit, QSize size, qreal dpr);
-    const QImage &back(QSize size, qreal dpr, const QImage &picture);
+    // An image with the part of it every pixel of which is opaque, in its
+    // device pixels: the longest run of whole lines and the longest run of
+    // whole columns. A card hides whatever lies under it there.
+    struct Kept
+    {
+        QImage image;
+        QRect lines;
+        QRect columns;
+    };
+    const Kept &keptFace(int rank, int suit, QSize size, qreal dpr);
+    const Kept &keptBack(QSize size, qreal dpr, const QImage &picture);
+    const QImage &face(int rank, int suit, QSize size, qreal dpr) { return keptFace(rank, suit, size, dpr).image; }
+    const QImage &back(QSize size, qreal dpr, const QImage &picture) { return keptBack(size, dpr, picture).image; }
     void clear() { m_kept.clear(); }
     int count() const { return int(m_kept.size()); }
 
@@ -48,9 +59,9 @@ private:
         }
     };
     template<typename Render>
-    const QImage &image(const Key &key, Render render);
+    const Kept &image(const Key &key, Render render);
 
-    QHash<Key, QImage> m_kept;
+    QHash<Key, Kept> m_kept;
     qreal m_ratio = 0;
 };
 
