@@ -121,7 +121,8 @@ private:
     // Runs one operation on the game, at the table's present size, and shows it.
     Changes play(const std::function<Changes(Game &)> &operation);
     void showChanges(const Changes &changes);
-    void showCard(int i, bool moved, bool turned, bool relaid);
+    void showCard(int i, bool moved, bool turned);
+    bool changesReading(const Changes &changes) const;
     void lightLabel();
     void showStacking();
     // What a player's eyes take in after Deal and after Kick Table Over.

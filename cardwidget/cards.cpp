@@ -59,10 +59,8 @@ void Cards::setSuit(short suit)
     if (m_suit == suit)
         return;
     m_suit = suit;
-    if (m_value != 0) {
+    if (m_value != 0)
         repaintOnTable();
-        emit faceChanged();
-    }
 }
 
 void Cards::setFace(short value)
@@ -71,7 +69,6 @@ void Cards::setFace(short value)
         return;
     m_value = value;
     repaintOnTable();
-    emit faceChanged();
 }
 
 void Cards::setBackPicture(const QImage &picture)

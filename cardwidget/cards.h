@@ -37,8 +37,6 @@ public:
     void setFace(short value);
     const QImage &backPicture() const { return m_backPicture; }
     void setBackPicture(const QImage &picture);
-    // Tells a screen reader that where the card lies may read differently.
-    void placeChanged() { emit faceChanged(); }
 
     float left() const { return m_left; }
     float top() const { return m_top; }
@@ -71,8 +69,6 @@ signals:
     void moved(int index, int buttons, float x, float y);
     void released(int index, int button, float x, float y);
     void doubleClicked(int index);
-    // Raised when the face shown or the place told changes, for screen readers.
-    void faceChanged();
     void pressRequested(int index);
     void doubleClickRequested(int index);
 
