@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QStatusBar>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -13,12 +14,12 @@ namespace {
 const QString Separator = QStringLiteral(". ");
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-// Shown with each message and never seen: it covers one pixel under the
-// menu bar, paints nothing and lets the mouse through.
+// Shown with each message and never seen: it has no size, paints nothing
+// and lets the mouse through.
 class Notice : public QWidget
 {
 public:
-    explicit Notice(QWidget *window) : QWidget(window)
+    explicit Notice(QWidget *parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("Announcement"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -65,7 +66,16 @@ Announcer::Announcer(QWidget *window) : QObject(window)
         return true;
     }();
     Q_UNUSED(installed);
-    m_notice = new Notice(window);
+    // Orca says "notification" before every notice but one that lies in a
+    // status bar; this one has no size and takes no room from the table.
+    auto *bar = new QStatusBar(window);
+    bar->setObjectName(QStringLiteral("AnnouncementBar"));
+    bar->setSizeGripEnabled(false);
+    bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setGeometry(0, 0, 0, 0);
+    bar->show();
+    m_notice = new Notice(bar);
 #endif
 }
 
@@ -94,6 +104,12 @@ void Announcer::summarise(const QString &summary)
     schedule();
 }
 
+void Announcer::speakNow()
+{
+    if (m_pending)
+        speak();
+}
+
 void Announcer::schedule()
 {
     if (m_pending)
@@ -104,6 +120,9 @@ void Announcer::schedule()
 
 void Announcer::speak()
 {
+    // Queued, and perhaps spoken already by speakNow.
+    if (!m_pending)
+        return;
     if (m_beforeSpeaking)
         m_beforeSpeaking();
     m_pending = false;

@@ -37,6 +37,8 @@ public:
     // themselves report, such as a face turned up.
     void mention(const QString &message);
     void summarise(const QString &summary);
+    // What waits is spoken now, before a box takes the keys.
+    void speakNow();
 
     // Run before the messages are spoken, so that what the cards tell the
     // screen reader of themselves is up to date when it hears them.

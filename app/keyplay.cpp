@@ -2,95 +2,17 @@
 // keyplay.cpp: keys on the table turned into the mouse gestures they stand for.
 #include "app/keyplay.h"
 
-#include "app/announcer.h"
 #include "app/cardaccessible.h"
-#include "game/game.h"
-#include "app/table.h"
-#include "app/tablecontrols.h"
-#include "cardwidget/cards.h"
-#include "cardwidget/twips.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QRegion>
+#include "app/cardplace.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace {
+using TableGeometry::Point;
 
-// Where a card carried to the end of a row comes to lie: below the row's
-// lowest card by enough to leave that card's corner readable.
-constexpr float RowStep = 300;
-// A card carried to the label covers this much of it each way.
-constexpr float LabelOverlap = 300;
-// Where the rows' ends stand among the drop places, after the deck and the slots.
-constexpr int FirstRowPlace = 5;
-// No step of an imagined drag is longer than this many pixels.
-constexpr int DragStep = 16;
-
-QPointF toTwips(QPoint pixel, CardsLib::Scale scale)
-{
-    return QPointF(CardsLib::pixelsToTwips(pixel.x(), scale), CardsLib::pixelsToTwips(pixel.y(), scale));
-}
-
-// The whole pixel nearest to a place in twips.
-QPoint toPixel(QPointF twips, CardsLib::Scale scale)
-{
-    const double half = CardsLib::pixelsToTwips(0.5, scale);
-    return QPoint(CardsLib::twipsToPixels(twips.x() + half, scale), CardsLib::twipsToPixels(twips.y() + half, scale));
-}
-
-QPoint middle(const QRect &r)
-{
-    return QPoint(r.x() + r.width() / 2, r.y() + r.height() / 2);
-}
-
-// The nearest of the points that lie that way from `from`: first among those
-// within 45 degrees of the direction, else among all on that side. Sideways
-// distance counts three times. Ties go to the earlier point.
-int nearestTowards(QPointF from, const std::vector<QPointF> &points, KeyPlay::Direction d)
-{
-    int best = -1;
-    bool bestInCone = false;
-    double bestScore = 0;
-    for (int i = 0; i < int(points.size()); ++i) {
-        const QPointF v = points[i] - from;
-        double ahead = 0, aside = 0;
-        switch (d) {
-        case KeyPlay::Direction::Left: ahead = -v.x(); aside = std::fabs(v.y()); break;
-        case KeyPlay::Direction::Right: ahead = v.x(); aside = std::fabs(v.y()); break;
-        case KeyPlay::Direction::Up: ahead = -v.y(); aside = std::fabs(v.x()); break;
-        case KeyPlay::Direction::Down: ahead = v.y(); aside = std::fabs(v.x()); break;
-        }
-        if (!(ahead > 0))
-            continue;
-        const bool inCone = aside <= ahead;
-        const double score = ahead + 3 * aside;
-        if (best < 0 || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
-            best = i;
-            bestInCone = inCone;
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
-} // namespace
-
-KeyPlay::KeyPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view))
-{
-    m_view.table->installEventFilter(this);
-}
-
-void KeyPlay::watchCard(CardsLib::Cards *card)
-{
-    card->installEventFilter(this);
-}
+KeyPlay::KeyPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view)) {}
 
 void KeyPlay::start()
 {
-    m_view.table->setFocus(Qt::OtherFocusReason);
     focusDeck();
 }
 
@@ -100,9 +22,6 @@ bool KeyPlay::key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
 {
     const Qt::KeyboardModifiers other = modifiers & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (other != Qt::NoModifier)
-        return false;
-    // A drag with the real mouse owns the cards until its button is let go.
-    if (QApplication::mouseButtons() != Qt::NoButton)
         return false;
     const bool shift = modifiers & Qt::ShiftModifier;
     Direction d;
@@ -155,52 +74,46 @@ void KeyPlay::keyUsed()
     showRing();
 }
 
+void KeyPlay::mousePressed(int index)
+{
+    m_ring = false;
+    showRing();
+    setFocus(index);
+}
+
 // ---- focus -------------------------------------------------------------
 
 void KeyPlay::focusCard(int index)
 {
     if (carriedCard() >= 0 || index < 0 || index >= Game::CardCount)
         return;
-    // The screen reader hears nothing of a focus that stays where it was, nor
-    // of one that moves to a card looking the same in the same place, as
-    // from one card of the deck to the next: it takes them for one.
-    const CardsLib::Cards *to = card(index);
-    const CardsLib::Cards *was = m_focus >= 0 ? card(m_focus) : nullptr;
-    if (m_ring && was && was->geometry() == to->geometry() && cardAccessibleName(*was) == cardAccessibleName(*to))
-        tell(cardAccessibleName(*to) + QStringLiteral(", ") + cardPlaceSaid(*to));
+    // The screen reader hears nothing of a focus that stays where it was;
+    // one that moves reads the card, even one that looks like the last.
+    if (m_ring && index == m_focus)
+        tell(m_view.cardName(index) + QStringLiteral(", ") + m_view.placeSaid(index));
     setFocus(index);
 }
 
 void KeyPlay::tell(const QString &message)
 {
-    if (Announcer *announcer = Announcer::of(m_view.table))
-        announcer->say(message);
+    m_view.announce(message);
 }
 
 // Where a card let go has come to lie, as the player sees it.
 void KeyPlay::tellLanded(int index, const QString &to)
 {
-    const CardsLib::Cards *c = card(index);
-    const Places::Place place = Places::placeOf(game().card(index), tableWidth());
-    const QString where = cardPlaceSaid(*c);
-    if (place.kind == Places::Place::Deck && c->face() == 0)
+    const Card &c = game().card(index);
+    const Places::Place place = Places::placeOf(c, game().tableWidth());
+    const QString where = m_view.placeSaid(index);
+    const QString name = m_view.cardName(index);
+    if (place.kind == Places::Place::Deck && c.face == 0)
         tell(QStringLiteral("to the bottom of the ") + where);
     else if (place.kind == Places::Place::Row)
-        tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
+        tell(name + QLatin1Char(' ') + to + QLatin1Char(' ') + where);
     else if (place.kind == Places::Place::Deck)
-        tell(cardAccessibleName(*c) + QLatin1Char(' ') + to + QStringLiteral(" the ") + where);
+        tell(name + QLatin1Char(' ') + to + QStringLiteral(" the ") + where);
     else
-        tell(cardAccessibleName(*c) + QLatin1Char(' ') + where);
-}
-
-float KeyPlay::tableWidth() const
-{
-    return CardsLib::pixelsToTwips(m_view.table->width(), m_view.table->scale());
-}
-
-float KeyPlay::tableHeight() const
-{
-    return CardsLib::pixelsToTwips(m_view.table->height(), m_view.table->scale());
+        tell(name + QLatin1Char(' ') + where);
 }
 
 // The card in front of all those that pass the test, or -1.
@@ -262,45 +175,32 @@ void KeyPlay::focusTowards(Direction d)
         focusDeck();
         return;
     }
-    std::vector<int> candidates;
-    std::vector<QPointF> places;
-    const QObjectList &children = m_view.table->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        const auto *c = qobject_cast<const CardsLib::Cards *>(*it);
-        if (!c || c->index() == m_focus || !seen(c->index()))
-            continue;
-        candidates.push_back(c->index());
-        places.emplace_back(c->left(), c->top());
+    const int to = TableGeometry::cardTowards(game(), m_focus, d, grid());
+    if (to >= 0) {
+        focusCard(to);
+        return;
     }
-    const CardsLib::Cards *from = card(m_focus);
-    const int best = nearestTowards(QPointF(from->left(), from->top()), places, d);
-    if (best >= 0)
-        focusCard(candidates[best]);
-    else
-        bringFocusIntoSight();
+    if (bringFocusIntoSight())
+        return;
+    switch (d) {
+    case Direction::Left: tell(QStringLiteral("No card to the left")); break;
+    case Direction::Right: tell(QStringLiteral("No card to the right")); break;
+    case Direction::Up: tell(QStringLiteral("No card above")); break;
+    case Direction::Down: tell(QStringLiteral("No card below")); break;
+    }
 }
 
 // A focus left on a card out of sight, by a kick or a smaller window, goes
-// to the nearest card that can be seen when a key finds none better.
-void KeyPlay::bringFocusIntoSight()
+// to the nearest card that can be seen. True when it moved.
+bool KeyPlay::bringFocusIntoSight()
 {
     if (m_focus < 0 || seen(m_focus))
-        return;
-    const CardsLib::Cards *from = card(m_focus);
-    int nearest = -1;
-    double nearestDistance = 0;
-    for (int i = 0; i < Game::CardCount; ++i) {
-        if (i == m_focus || !seen(i))
-            continue;
-        const CardsLib::Cards *c = card(i);
-        const double distance = std::hypot(c->left() - from->left(), c->top() - from->top());
-        if (nearest < 0 || distance < nearestDistance) {
-            nearest = i;
-            nearestDistance = distance;
-        }
-    }
-    if (nearest >= 0)
-        focusCard(nearest);
+        return false;
+    const int nearest = TableGeometry::nearestInView(game(), m_focus, grid());
+    if (nearest < 0)
+        return false;
+    focusCard(nearest);
+    return true;
 }
 
 void KeyPlay::setFocus(int index)
@@ -308,7 +208,7 @@ void KeyPlay::setFocus(int index)
     if (index == m_focus)
         return;
     if (m_focus >= 0)
-        card(m_focus)->setKeyFocus(false, false);
+        m_view.showFocus(m_focus, false, false);
     m_focus = index;
     showRing();
     announceFocus();
@@ -317,80 +217,87 @@ void KeyPlay::setFocus(int index)
 void KeyPlay::showRing()
 {
     if (m_focus >= 0)
-        card(m_focus)->setKeyFocus(true, m_ring);
+        m_view.showFocus(m_focus, true, m_ring);
 }
 
 void KeyPlay::announceFocus()
 {
-    if (m_focus >= 0 && m_view.table->hasFocus())
-        announceCardFocus(card(m_focus));
+    if (m_focus >= 0)
+        m_view.announceFocus(m_focus);
+}
+
+void KeyPlay::tableChanged()
+{
+    if (carriedCard() >= 0 && m_carry.over != DropPlace()) {
+        const TableGeometry::CarrySpot spot = TableGeometry::carrySpot(game(), carried(), m_carry.over, pixelStep());
+        // Where it was announced, if that place is still in sight; else over the deck, said.
+        if (spot.inSight)
+            moveCarryTo(onPixel({spot.left + m_carry.grab.x, spot.top + m_carry.grab.y}, true));
+        else
+            carryTo({DropPlace::Deck});
+    }
+    if (carriedCard() < 0 && m_focus >= 0 && !seen(m_focus)) {
+        const int nearest = TableGeometry::nearestInView(game(), m_focus, grid());
+        if (nearest >= 0) {
+            tell(QStringLiteral("The focused card went out of sight"));
+            setFocus(nearest);
+        }
+    }
 }
 
 // ---- where a pointer would be -------------------------------------------
 
-QPoint KeyPlay::aimAt(const CardsLib::Cards *card) const
-{
-    if (!card->isVisible())
-        return QPoint();
-    const QWidget *table = m_view.table;
-    QRegion seenPart = QRegion(card->geometry()) & QRegion(table->rect());
-    const QObjectList &children = table->children();
-    bool inFront = false;
-    for (const QObject *o : children) {
-        if (o == card) {
-            inFront = true;
-            continue;
-        }
-        if (!inFront || !o->isWidgetType())
-            continue;
-        // The outlines let the pointer through; the cards and the label do not.
-        const auto *w = static_cast<const QWidget *>(o);
-        if (w->isVisible() && (qobject_cast<const CardsLib::Cards *>(w) || w == m_view.label))
-            seenPart -= QRegion(w->geometry());
-    }
-    if (seenPart.isEmpty())
-        return QPoint();
-    const QPoint centre = middle(card->geometry());
-    if (seenPart.contains(centre))
-        return centre;
-    QRect largest;
-    for (const QRect &r : seenPart)
-        if (r.width() * r.height() > largest.width() * largest.height())
-            largest = r;
-    return middle(largest);
-}
-
-// The card the table would hand a press there, by the game's hit test.
-int KeyPlay::cardAt(QPoint pointer) const
-{
-    const CardsLib::Scale scale = m_view.table->scale();
-    return game().cardAt(CardsLib::pressedTwips(pointer.x(), scale), CardsLib::pressedTwips(pointer.y(), scale));
-}
-
 bool KeyPlay::seen(int index) const
 {
-    return !aimAt(card(index)).isNull();
+    return TableGeometry::inView(game(), index, grid());
 }
 
-QPointF KeyPlay::pointerInCard(int index, QPoint pointer) const
+float KeyPlay::pixelStep() const
 {
-    const CardsLib::Cards *c = card(index);
-    const QPointF at = toTwips(pointer, m_view.table->scale());
-    return QPointF(at.x() - c->left(), at.y() - c->top());
+    return CardsLib::pixelsToTwips(1, m_view.scale());
+}
+
+// The twips a pointer gives on the pixel that holds the place, or on the
+// whole pixel nearest to it.
+Point KeyPlay::onPixel(Point twips, bool nearest) const
+{
+    const CardsLib::Scale scale = m_view.scale();
+    const double half = nearest ? CardsLib::pixelsToTwips(0.5, scale) : 0;
+    const auto snap = [&](float t) {
+        return CardsLib::pixelsToTwips(CardsLib::twipsToPixels(t + half, scale), scale);
+    };
+    return {snap(twips.x), snap(twips.y)};
+}
+
+Point KeyPlay::pointerInCard(int index, Point pointer) const
+{
+    const Card &c = game().card(index);
+    return {pointer.x - c.left, pointer.y - c.top};
+}
+
+int KeyPlay::cardAt(Point pointer) const
+{
+    return TableGeometry::cardAt(game(), pointer, grid());
+}
+
+TableGeometry::Grid KeyPlay::grid() const
+{
+    return [scale = m_view.scale()](float twips) {
+        return CardsLib::pixelsToTwips(CardsLib::twipsToPixels(twips, scale), scale);
+    };
 }
 
 // ---- gestures ----------------------------------------------------------
 
 // A card that cannot be seen is not what a pointer at its place hits: the
 // gesture goes to the card in front there, as the mouse's would.
-int KeyPlay::aimGesture(QPoint &aim)
+int KeyPlay::aimGesture(Point &aim)
 {
     if (m_focus < 0 || carriedCard() >= 0)
         return -1;
-    const CardsLib::Cards *card = this->card(m_focus);
-    aim = aimAt(card);
-    if (aim.isNull())
-        aim = middle(card->geometry());
+    const auto seenAt = TableGeometry::aimPoint(game(), m_focus, grid());
+    const TableGeometry::Area body = TableGeometry::cardArea(game(), m_focus, grid());
+    aim = onPixel(seenAt ? *seenAt : Point{body.left + body.width / 2, body.top + body.height / 2}, false);
     const int i = cardAt(aim);
     if (i >= 0)
         setFocus(i);
@@ -401,43 +308,43 @@ void KeyPlay::refocusIfHidden()
 {
     if (m_focus < 0 || seen(m_focus))
         return;
-    const int front = cardAt(middle(card(m_focus)->geometry()));
+    const TableGeometry::Area body = TableGeometry::cardArea(game(), m_focus, grid());
+    const int front = cardAt(onPixel({body.left + body.width / 2, body.top + body.height / 2}, false));
     if (front >= 0)
         setFocus(front);
 }
 
 void KeyPlay::doubleClick()
 {
-    QPoint aim;
+    Point aim;
     const int i = aimGesture(aim);
     if (i < 0)
         return;
-    QPointF p = pointerInCard(i, aim);
-    m_view.press(i, LeftButton, float(p.x()), float(p.y()));
+    Point p = pointerInCard(i, aim);
+    m_view.press(i, LeftButton, p.x, p.y);
     p = pointerInCard(i, aim);
-    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    m_view.release(i, LeftButton, p.x, p.y);
     m_view.doubleClick(i);
     p = pointerInCard(i, aim);
-    m_view.release(i, LeftButton, float(p.x()), float(p.y()));
+    m_view.release(i, LeftButton, p.x, p.y);
     tellLanded(i, QStringLiteral("to"));
     refocusIfHidden();
 }
 
 void KeyPlay::pickUp(Button button)
 {
-    QPoint aim;
+    Point aim;
     const int i = aimGesture(aim);
     if (i < 0)
         return;
-    const QPointF p = pointerInCard(i, aim);
-    const float x = float(p.x()), y = float(p.y());
+    const Point p = pointerInCard(i, aim);
     // A card turning up tells of itself.
     const bool faceUp = game().card(i).face != 0;
-    const Changes pressed = m_view.press(i, button, x, y);
+    const Changes pressed = m_view.press(i, button, p.x, p.y);
     // A right press on a card it cannot take grabs nothing, and the player
     // lets go at once: a right click.
     if (button == RightButton && !pressed.grabbed) {
-        m_view.release(i, RightButton, x, y);
+        m_view.release(i, RightButton, p.x, p.y);
         return;
     }
     m_carry = Carry();
@@ -456,115 +363,42 @@ void KeyPlay::pickUp(Button button)
     if (m_carry.cards.size() > 1)
         tell(QStringLiteral("Picked up %1 cards of %2")
                      .arg(m_carry.cards.size())
-                     .arg(placeWords(Places::placeOf(game().card(i), tableWidth()))));
+                     .arg(placeWords(Places::placeOf(game().card(i), game().tableWidth()))));
     else if (faceUp)
-        tell(QStringLiteral("Picked up the ") + cardAccessibleName(*card(i)));
+        tell(QStringLiteral("Picked up the ") + m_view.cardName(i));
 }
 
-QString KeyPlay::Target::said() const
+QString KeyPlay::said(DropPlace place)
 {
-    switch (kind) {
-    case Deck: return QStringLiteral("over the deck");
-    case Slot: return QStringLiteral("over the %1 slot").arg(QLatin1String(Places::suitWord(Places::suitOfSlot(number))));
-    case Row: return QStringLiteral("over row %1").arg(number);
-    case Label: return QStringLiteral("over Put on bottom of deck");
-    case None: break;
+    switch (place.kind) {
+    case DropPlace::Deck: return QStringLiteral("over the deck");
+    case DropPlace::Slot:
+        return QStringLiteral("over the %1 slot").arg(QLatin1String(Places::suitWord(Places::suitOfSlot(place.number))));
+    case DropPlace::Row: return QStringLiteral("over row %1").arg(place.number);
+    case DropPlace::Label: return QStringLiteral("over Put on bottom of deck");
+    case DropPlace::None: break;
     }
     return QString();
 }
 
-// In this order: the deck, slots 0 to 3, rows 1 to 7, the label.
-std::vector<KeyPlay::DropPlace> KeyPlay::dropPlaces() const
-{
-    std::vector<DropPlace> places;
-    const CardsLib::Cards *card = this->card(m_carry.index);
-    // A row is carried with its highest card below the row's end: the
-    // pressed card lies this much lower than that one.
-    float belowHighest = 0, aboveLowest = 0;
-    for (int i : m_carry.cards) {
-        belowHighest = std::max(belowHighest, card->top() - this->card(i)->top());
-        aboveLowest = std::max(aboveLowest, this->card(i)->top() - card->top());
-    }
-    // A row's end below the window's bottom is brought up into sight, as far
-    // as the row line allows: below it the card still joins the row.
-    const float lowestInSight = tableHeight() - card->heightTwips() - aboveLowest;
-    const float highestInRow = Places::RowLine + CardsLib::pixelsToTwips(1, m_view.table->scale());
-    places.push_back({{Target::Deck}, QPointF(Places::DeckLeft, Places::DeckTop), true});
-    for (int j = 0; j < 4; ++j)
-        places.push_back({{Target::Slot, j}, QPointF(Places::SlotLeft(j, tableWidth()), Places::SlotTop), true});
-    for (int k = 1; k <= Places::RowCount; ++k) {
-        float lowest = -1;
-        for (int i = 0; i < 52; ++i) {
-            const Card &c = game().card(i);
-            if (c.lie.rowNumber() != k)
-                continue;
-            if (std::find(m_carry.cards.begin(), m_carry.cards.end(), i) != m_carry.cards.end())
-                continue;
-            lowest = std::max(lowest, c.top);
-        }
-        // An empty row is started where the deal starts it.
-        float top = (lowest < 0 ? Places::dealtTop(1) : lowest + RowStep) + belowHighest;
-        top = std::max(std::min(top, lowestInSight), highestInRow);
-        places.push_back({{Target::Row, k}, QPointF(Places::RowLeft(k), top), false});
-    }
-    // Over the label's top left corner, so that the label is seen to turn red.
-    const TableLabel *label = m_view.label;
-    places.push_back({{Target::Label},
-                      QPointF(label->left() + LabelOverlap - card->widthTwips(), label->top() + LabelOverlap - card->heightTwips()),
-                      false});
-    return places;
-}
-
 // The drop places lie on two lines: the deck and the slots along the top,
-// the ends of the rows and then the label below. Left and right go along a
-// line to the next place, up and down to the nearest place of the other line.
+// the ends of the rows and then the label below.
 void KeyPlay::carryTowards(Direction d)
 {
     if (carriedCard() < 0)
         return;
-    const std::vector<DropPlace> places = dropPlaces();
-    const CardsLib::Cards *card = this->card(m_carry.index);
-    double x = card->left();
-    bool top = card->top() < Places::RowLine;
-    for (const DropPlace &p : places)
-        if (p.target == m_carry.over) {
-            x = p.cardAt.x();
-            top = p.onTop;
-        }
-    const bool along = d == Direction::Left || d == Direction::Right;
-    if (!along && top == (d == Direction::Up))
-        return;
-    const DropPlace *best = nullptr;
-    double bestDistance = 0;
-    for (const DropPlace &p : places) {
-        if (p.target == m_carry.over || p.onTop != (along ? top : !top) || !inSight(p))
-            continue;
-        const double dx = p.cardAt.x() - x;
-        if ((d == Direction::Left && !(dx < 0)) || (d == Direction::Right && !(dx > 0)))
-            continue;
-        if (!best || std::fabs(dx) < bestDistance) {
-            best = &p;
-            bestDistance = std::fabs(dx);
-        }
-    }
-    if (best)
-        carryTo(*best);
-}
-
-// A place where the carried card would lie wholly beyond the window's right
-// or bottom edge cannot be seen, and the keys do not go there.
-bool KeyPlay::inSight(const DropPlace &place) const
-{
-    return place.cardAt.x() < tableWidth() && place.cardAt.y() < tableHeight();
+    const DropPlace to = TableGeometry::placeTowards(game(), carried(), m_carry.over, d, pixelStep());
+    if (to != DropPlace())
+        carryTo(to);
 }
 
 void KeyPlay::carryToRow(int k)
 {
     if (carriedCard() < 0)
         return;
-    const DropPlace place = dropPlaces()[FirstRowPlace + k - 1];
-    if (inSight(place))
-        carryTo(place);
+    const DropPlace row{DropPlace::Row, k};
+    if (TableGeometry::carrySpot(game(), carried(), row, pixelStep()).inSight)
+        carryTo(row);
     else
         tell(QStringLiteral("row %1 is out of sight").arg(k));
 }
@@ -572,34 +406,28 @@ void KeyPlay::carryToRow(int k)
 void KeyPlay::carryToDeck()
 {
     if (carriedCard() >= 0)
-        carryTo(dropPlaces()[0]);
+        carryTo({DropPlace::Deck});
 }
 
-void KeyPlay::carryTo(const DropPlace &place)
+// The pressed card is put with its grab point where the pointer goes, on
+// the whole pixel nearest to the place's spot.
+void KeyPlay::carryTo(DropPlace place)
 {
-    movePointerTo(toPixel(place.cardAt + m_carry.grab, m_view.table->scale()));
-    if (place.target != m_carry.over) {
-        m_carry.over = place.target;
-        setCardCarriedOver(card(m_carry.index), place.target.said());
+    const TableGeometry::CarrySpot spot = TableGeometry::carrySpot(game(), carried(), place, pixelStep());
+    moveCarryTo(onPixel({spot.left + m_carry.grab.x, spot.top + m_carry.grab.y}, true));
+    if (place != m_carry.over) {
+        m_carry.over = place;
+        m_view.carriedOver(m_carry.index, said(place));
     }
-    tell(place.target.said());
+    tell(said(place));
 }
 
-// The moves a hand on the mouse would make on the way, in short steps, so
-// that the label lights up when the card comes to lie over it.
-void KeyPlay::movePointerTo(QPoint to)
+// One move of the hand: the card comes to lie there, the label lit if it lies over it.
+void KeyPlay::moveCarryTo(Point pointer)
 {
-    const QPoint from = m_carry.pointer;
-    const QPoint way = to - from;
-    const int steps = qMax(1, (qMax(qAbs(way.x()), qAbs(way.y())) + DragStep - 1) / DragStep);
-    const Buttons held = m_carry.button;
-    for (int s = 1; s <= steps; ++s) {
-        const QPoint at(from.x() + qRound(double(way.x()) * s / steps),
-                        from.y() + qRound(double(way.y()) * s / steps));
-        const QPointF p = pointerInCard(m_carry.index, at);
-        m_view.move(m_carry.index, held, float(p.x()), float(p.y()));
-    }
-    m_carry.pointer = to;
+    const Point p = pointerInCard(m_carry.index, pointer);
+    m_view.move(m_carry.index, m_carry.button, p.x, p.y);
+    m_carry.pointer = pointer;
 }
 
 void KeyPlay::letGo()
@@ -615,10 +443,9 @@ void KeyPlay::letGo(const QString &to)
     // focus to it while the release runs.
     const Carry carry = m_carry;
     m_carry = Carry();
-    CardsLib::Cards *card = this->card(carry.index);
-    setCardCarriedOver(card, QString());
-    const QPointF p = pointerInCard(carry.index, carry.pointer);
-    m_view.release(carry.index, carry.button, float(p.x()), float(p.y()));
+    m_view.carriedOver(carry.index, QString());
+    const Point p = pointerInCard(carry.index, carry.pointer);
+    m_view.release(carry.index, carry.button, p.x, p.y);
     tellLanded(carry.index, to);
     // Let go over the label it lies under the deck; the deck's top is what
     // a player then sees there.
@@ -651,54 +478,6 @@ void KeyPlay::putBack()
 {
     if (carriedCard() < 0)
         return;
-    movePointerTo(m_carry.origin);
+    moveCarryTo(m_carry.origin);
     letGo(QStringLiteral("back to"));
-}
-
-// ---- events ------------------------------------------------------------
-
-bool KeyPlay::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_view.table) {
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const auto *k = static_cast<QKeyEvent *>(event);
-            return key(k->key(), k->modifiers(), k->isAutoRepeat());
-        }
-        case QEvent::FocusIn:
-            // After Qt has told of the table's own focus, the card's.
-            QMetaObject::invokeMethod(this, &KeyPlay::announceFocus, Qt::QueuedConnection);
-            return false;
-        case QEvent::FocusOut:
-            // A menu or a message box takes the keys: a card still carried
-            // goes back where it was picked up.
-            if (carriedCard() >= 0)
-                QMetaObject::invokeMethod(this, &KeyPlay::putBack, Qt::QueuedConnection);
-            return false;
-        default:
-            return false;
-        }
-    }
-    // Every event of every card passes here, paints and moves included:
-    // only the buttons are looked at, before anything else is.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-        break;
-    default:
-        return false;
-    }
-    auto *card = qobject_cast<CardsLib::Cards *>(watched);
-    if (!card)
-        return false;
-    // While a key carries a card, the mouse must not start a second gesture.
-    if (carriedCard() >= 0)
-        return true;
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_ring = false;
-        showRing();
-        setFocus(card->index());
-    }
-    return false;
 }

@@ -2,52 +2,55 @@
 // keyplay.h: the table played from the keyboard, through the operations the mouse uses.
 #pragma once
 
+#include "cardwidget/twips.h"
 #include "game/game.h"
+#include "game/tablegeometry.h"
 
 #include <QObject>
-#include <QPoint>
-#include <QPointF>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <vector>
-
-class QWidget;
-class Table;
-class TableLabel;
-namespace CardsLib { class Cards; }
 
 // Every key gesture is the mouse gesture a pointer at that place would make:
 // the same operations of the game in the same order, with the buttons and the twips a
 // pointer there would give, so the rules cannot tell keys from the mouse.
-// The pointer it imagines sits on whole pixels, as a real one does.
+// Which card a key picks and where it carries one are read from the game;
+// the pointer it imagines sits on whole pixels of the view's scale, as a
+// real one does, so that the keys give exactly the mouse's twips.
 class KeyPlay : public QObject
 {
     Q_OBJECT
 public:
-    enum class Direction { Left, Right, Up, Down };
+    using Direction = TableGeometry::Direction;
+    using DropPlace = TableGeometry::DropPlace;
 
-    // What the keys play on: the game, the widgets that show it, and the
-    // mouse's own gestures on a card, which run the game's operation and show
-    // what it changed.
+    // What the keys play on: the game, the scale it is shown at, the mouse's
+    // own gestures on a card (which run the game's operation and show what
+    // it changed), and what the view shows and says of the keys.
     struct View
     {
-        Table *table;
         const Game *game;
-        const std::array<CardsLib::Cards *, Game::CardCount> *cards;
-        const TableLabel *label;
+        std::function<CardsLib::Scale()> scale;
         std::function<Changes(int, Button, float, float)> press;
         std::function<Changes(int, Buttons, float, float)> move;
         std::function<Changes(int, Button, float, float)> release;
         std::function<Changes(int)> doubleClick;
+        // Speech for the player.
+        std::function<void(const QString &)> announce;
+        // The keyboard leaves a card or comes to it, with or without the ring.
+        std::function<void(int card, bool focused, bool ring)> showFocus;
+        // Tells assistive technology that the keyboard is on the card.
+        std::function<void(int card)> announceFocus;
+        // The drop place the carried card is told to lie over; empty once let go.
+        std::function<void(int card, const QString &over)> carriedOver;
+        // What a screen reader says of a card and of where it lies in its place.
+        std::function<QString(int card)> cardName;
+        std::function<QString(int card)> placeSaid;
     };
 
     KeyPlay(QObject *owner, View view);
 
-    // Watches a card for the real mouse, which hides the ring and moves the
-    // keyboard to the card it pressed.
-    void watchCard(CardsLib::Cards *card);
     // Once the table is dealt: the keyboard starts on the deck's top card.
     void start();
 
@@ -55,6 +58,8 @@ public:
     int focusedCard() const { return m_focus; }
     // The card picked up by a key and not yet let go, or -1.
     int carriedCard() const { return m_carry.index; }
+    // The drop place the carried card lies over, None when it lies where it was taken.
+    DropPlace carriedOver() const { return m_carry.over; }
 
     // Handles one key on the table; false when it is not one of ours.
     bool key(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat = false);
@@ -76,67 +81,51 @@ public:
     void pressAction(int index);
     void doubleClickAction(int index);
 
-    // Where a pointer aimed at the card would be, in the table's pixels: on
-    // the middle of it, or of its largest part left uncovered. Null when
-    // nothing of it can be seen.
-    QPoint aimAt(const CardsLib::Cards *card) const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The real mouse pressed a card: the ring goes, the keyboard goes to it.
+    void mousePressed(int index);
+    // The table changed its size or its scale: a carried card goes back over
+    // the place it was carried to, and a focus left out of sight moves into it.
+    void tableChanged();
+    // The keys' ring shows only once a key is used.
+    bool showsRing() const { return m_ring; }
+    // Tells assistive technology again which card the keyboard is on.
+    void announceFocus();
+    // The table as the view draws it, on whole pixels of its scale.
+    TableGeometry::Grid grid() const;
 
 private:
-    // Which place a card is carried to.
-    struct Target
-    {
-        enum Kind { None, Deck, Slot, Row, Label };
-        Kind kind = None;
-        int number = 0; // the slot 0..3 or the row 1..7
-        bool operator==(const Target &o) const { return kind == o.kind && number == o.number; }
-        bool operator!=(const Target &o) const { return !(*this == o); }
-        // What a screen reader says of it.
-        QString said() const;
-    };
-    // A place to carry a card to, and where the pressed card is to lie there.
-    struct DropPlace
-    {
-        Target target;
-        QPointF cardAt;
-        bool onTop; // on the line of the deck and the slots
-    };
     struct Carry
     {
         int index = -1;
         Button button = NoButton;
-        QPoint pointer; // table pixels
-        QPoint origin;
-        QPointF grab;   // twips inside the pressed card
-        std::vector<int> cards; // those that move with it
-        Target over;    // the drop place it was last carried to
+        TableGeometry::Point pointer; // table twips, on a whole pixel
+        TableGeometry::Point origin;
+        TableGeometry::Point grab;    // twips inside the pressed card
+        std::vector<int> cards;       // those that move with it
+        DropPlace over;               // the drop place it was last carried to
     };
 
-    std::vector<DropPlace> dropPlaces() const;
-    void carryTo(const DropPlace &place);
-    bool inSight(const DropPlace &place) const;
-    void movePointerTo(QPoint to);
-    QPointF pointerInCard(int index, QPoint pointer) const;
-    int cardAt(QPoint pointer) const;
-    int aimGesture(QPoint &aim);
+    TableGeometry::Carried carried() const { return {m_carry.index, m_carry.cards}; }
+    float pixelStep() const;
+    TableGeometry::Point onPixel(TableGeometry::Point twips, bool nearest) const;
+    TableGeometry::Point pointerInCard(int index, TableGeometry::Point pointer) const;
+    int cardAt(TableGeometry::Point pointer) const;
+    void carryTo(DropPlace place);
+    void moveCarryTo(TableGeometry::Point pointer);
+    int aimGesture(TableGeometry::Point &aim);
     void refocusIfHidden();
-    void bringFocusIntoSight();
+    bool bringFocusIntoSight();
     bool seen(int index) const;
     int frontMost(const std::function<bool(int, const Card &)> &test) const;
     void keyUsed();
     void tell(const QString &message);
     void tellLanded(int index, const QString &to);
     void letGo(const QString &to);
-    float tableWidth() const;
-    float tableHeight() const;
     void setFocus(int index);
     void showRing();
-    void announceFocus();
+    static QString said(DropPlace place);
 
     const Game &game() const { return *m_view.game; }
-    CardsLib::Cards *card(int i) const { return (*m_view.cards)[std::size_t(i)]; }
 
     View m_view;
     int m_focus = -1;

@@ -50,6 +50,7 @@ void MainWindow::Load()
     m_oddsItems[10]->setChecked(true);
 
     // The keys belong to the table from the start.
+    m_table->setFocus(Qt::OtherFocusReason);
     m_keyPlay->start();
     m_undo->start();
     Announcer::of(this)->summarise(dealSummary());

@@ -6,6 +6,7 @@
 #include "app/cardaccessible.h"
 #include "app/keyplay.h"
 #include "app/table.h"
+#include "app/tablekeys.h"
 #include "app/tablecontrols.h"
 #include "app/undoplay.h"
 #include "cardwidget/cards.h"
@@ -17,9 +18,10 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 
-MainWindow::MainWindow(Outside &outside, QWidget *parent)
-    : QMainWindow(parent), m_outside(*this, outside), m_game(m_outside)
+MainWindow::MainWindow(Outside &outside, MessageBoxes &boxes, QWidget *parent)
+    : QMainWindow(parent), m_boxes(boxes), m_game(outside)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pavinto"));
@@ -38,17 +40,10 @@ MainWindow::~MainWindow()
     // this window's members are gone by then.
     delete m_keyPlay;
     m_keyPlay = nullptr;
+    m_tableKeys = nullptr;
     // The cards ask the game where they lie until they are gone.
     delete m_table;
     m_table = nullptr;
-}
-
-void MainWindow::GameOutside::showMessage(const QString &text)
-{
-    if (text == QLatin1String("YouWon!") && m_view.m_undo)
-        m_view.m_undo->saidYouWon();
-    m_view.showChanges(m_view.m_game.takeChanges());
-    m_outside.showMessage(text);
 }
 
 void MainWindow::createControls()
@@ -70,15 +65,33 @@ void MainWindow::createControls()
                              LabelWidth, LabelHeight, m_table);
     m_table->setScene({&m_game, &m_cards, m_rowArea, m_slotFrames, m_label});
     using namespace std::placeholders;
-    m_keyPlay = new KeyPlay(this, {m_table, &m_game, &m_cards, m_label,
+    const auto card = [this](int i) { return m_cards[std::size_t(i)]; };
+    m_keyPlay = new KeyPlay(this, {&m_game, [table = m_table] { return table->scale(); },
                                    std::bind(&MainWindow::pressCard, this, _1, _2, _3, _4),
                                    std::bind(&MainWindow::moveCard, this, _1, _2, _3, _4),
                                    std::bind(&MainWindow::releaseCard, this, _1, _2, _3, _4),
-                                   std::bind(&MainWindow::doubleClickCard, this, _1)});
+                                   std::bind(&MainWindow::doubleClickCard, this, _1),
+                                   [table = m_table](const QString &message) {
+                                       if (Announcer *announcer = Announcer::of(table))
+                                           announcer->say(message);
+                                   },
+                                   [card](int i, bool focused, bool ring) { card(i)->setKeyFocus(focused, ring); },
+                                   [card, table = m_table](int i) {
+                                       if (table->hasFocus())
+                                           announceCardFocus(card(i));
+                                   },
+                                   [card](int i, const QString &over) { setCardCarriedOver(card(i), over); },
+                                   [card](int i) { return cardAccessibleName(*card(i)); },
+                                   [card](int i) { return cardPlaceSaid(*card(i)); }});
+    m_tableKeys = new TableKeys(m_keyPlay, m_table);
     m_undo = new UndoPlay(this, {m_table, &m_game, &m_cards, m_keyPlay,
-                                 [this](const GameSnapshot &s) { restore(s); },
+                                 [this](const Game &g) { restore(g); },
                                  [this](int i) { m_keyPlay->focusCard(i); },
-                                 [this] { m_game.checkWin(); }});
+                                 [this] { play([](Game &g) { return g.checkWin(); }); }});
+    // Last, so that it sees every key before the keys' and the undo's own filters.
+    m_table->installEventFilter(this);
+    for (QShortcut *zoom : m_table->findChildren<QShortcut *>())
+        connect(zoom, &QShortcut::activated, this, &MainWindow::tellScale);
     auto *announcer = new Announcer(this);
     announcer->setBeforeSpeaking([table = QPointer<QWidget>(m_table)] {
         if (table)
@@ -104,7 +117,7 @@ void MainWindow::connectCard(CardsLib::Cards *card)
     connect(card, &Cards::doubleClicked, this, &MainWindow::doubleClickCard);
     connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
     connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
-    m_keyPlay->watchCard(card);
+    m_tableKeys->watchCard(card);
     // It asks the table, not the window, for its width, so that no question
     // of a screen reader reaches a window being taken down.
     makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {
@@ -143,6 +156,11 @@ Changes MainWindow::play(const std::function<Changes(Game &)> &operation)
     m_game.setTableSize(tableWidth(), tableHeight());
     Changes changes = operation(m_game);
     showChanges(changes);
+    if (changes.won() && m_undo)
+        m_undo->saidYouWon();
+    m_waitingBoxes.insert(m_waitingBoxes.end(), changes.messages.begin(), changes.messages.end());
+    if (!m_inKey)
+        showMessages();
     return changes;
 }
 
@@ -167,6 +185,40 @@ bool MainWindow::changesReading(const Changes &changes) const
             return true;
     }
     return false;
+}
+
+void MainWindow::showMessages()
+{
+    if (m_waitingBoxes.empty())
+        return;
+    if (Announcer *announcer = Announcer::of(this))
+        announcer->speakNow();
+    // A box may come while another is shown, from a gesture of the keys.
+    const std::vector<Message> boxes = std::move(m_waitingBoxes);
+    m_waitingBoxes.clear();
+    for (Message m : boxes)
+        m_boxes.showMessage(messageText(m));
+}
+
+// A key is handled whole, the words it has the screen reader say included,
+// before the boxes it asked for are shown.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_table || event->type() != QEvent::KeyPress || m_inKey)
+        return false;
+    m_inKey = true;
+    QCoreApplication::sendEvent(m_table, event);
+    m_inKey = false;
+    // Handled above, passed on to the window if no one took it.
+    event->accept();
+    showMessages();
+    return true;
+}
+
+void MainWindow::tellScale()
+{
+    if (Announcer *announcer = Announcer::of(this))
+        announcer->say(QStringLiteral("Table at %1 %").arg(qRound(m_table->scale().factor() * 100)));
 }
 
 void MainWindow::showChanges(const Changes &changes)
@@ -274,16 +326,15 @@ void MainWindow::withRepaintHeld(const std::function<void()> &change)
 
 // ---- taking moves back ----------------------------------------------------------
 
-GameSnapshot MainWindow::snapshot() const
+void MainWindow::restore(const Game &back)
 {
-    return m_game.snapshot();
-}
-
-void MainWindow::restore(const GameSnapshot &s)
-{
-    Game game = m_game;
-    game.setTableSize(tableWidth(), tableHeight());
-    game.restore(s);
+    Game game = back;
+    // Stacked cards lie on the slots of the width they were left at; at
+    // this width a resize would have put them on their suits' slots.
+    if (game.tableWidth() != tableWidth())
+        game.resize(tableWidth(), tableHeight());
+    else
+        game.setTableSize(tableWidth(), tableHeight());
     withRepaintHeld([&] { showGame(game); });
     m_oddsItems[std::size_t(game.wishPercent() / 10)]->setChecked(true);
 }
@@ -331,9 +382,14 @@ void MainWindow::kick()
     Announcer::of(this)->summarise(kickSummary());
 }
 
+// What was wished is said, not whether it was granted: a player who sees
+// the table cannot see that either.
 void MainWindow::wish(int suit, int rank)
 {
     const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Wish);
+    if (Announcer *announcer = Announcer::of(this))
+        announcer->say(QStringLiteral("Wished for the %1 of %2")
+                               .arg(QLatin1String(Places::rankWord(rank)), QLatin1String(Places::suitWord(suit))));
     play([&](Game &g) { return g.wish(suit, rank); });
 }
 
@@ -343,31 +399,33 @@ void MainWindow::setWishOdds(int tenths)
     const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Odds);
     m_oddsItems[std::size_t(tenths)]->setChecked(true);
     m_game.setWishOdds(tenths);
+    if (Announcer *announcer = Announcer::of(this))
+        announcer->say(QStringLiteral("Wishes come true %1 % of the time").arg(tenths * 10));
 }
 
 void MainWindow::manualWin()
 {
-    m_game.manualWin();
+    play([](Game &g) { return g.manualWin(); });
 }
 
 void MainWindow::rules()
 {
-    m_game.rules();
+    play([](Game &g) { return g.rules(); });
 }
 
 void MainWindow::hints()
 {
-    m_game.hints();
+    play([](Game &g) { return g.hints(); });
 }
 
 void MainWindow::about()
 {
-    m_game.about();
+    play([](Game &g) { return g.about(); });
 }
 
 void MainWindow::instructions()
 {
-    m_game.instructions();
+    play([](Game &g) { return g.instructions(); });
 }
 
 void MainWindow::viewWebPage()

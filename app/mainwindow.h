@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/cardplace.h"
+#include "app/outside.h"
 #include "game/game.h"
 #include "game/outside.h"
 
@@ -18,8 +19,8 @@
 class QAction;
 class Frame;
 class KeyPlay;
+class TableKeys;
 class UndoPlay;
-struct GameSnapshot;
 class Table;
 class TableLabel;
 namespace CardsLib { class Cards; }
@@ -28,7 +29,13 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(Outside &outside, QWidget *parent = nullptr);
+    MainWindow(Outside &outside, MessageBoxes &boxes, QWidget *parent = nullptr);
+    // One object that is both, as the player's and the tests' are.
+    template <typename World>
+    explicit MainWindow(World &world, QWidget *parent = nullptr)
+        : MainWindow(static_cast<Outside &>(world), static_cast<MessageBoxes &>(world), parent)
+    {
+    }
     ~MainWindow() override;
 
     // Start-up, run once by the program's entry.
@@ -89,28 +96,13 @@ public:
 
     // Moves taken back and made again.
     UndoPlay *undoPlay() const { return m_undo; }
-    // The game as plain numbers, and the game laid out again from them.
-    GameSnapshot snapshot() const;
-    void restore(const GameSnapshot &s);
+    // A game come back by undo or redo, laid out at the table's present size.
+    void restore(const Game &game);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The outside world as the game sees it: before a message box stands
-    // over the table, the table shows what the game has done so far.
-    class GameOutside : public Outside
-    {
-    public:
-        GameOutside(MainWindow &view, Outside &outside) : m_view(view), m_outside(outside) {}
-        void showMessage(const QString &text) override;
-        float nextRandom() override { return m_outside.nextRandom(); }
-        void reseedFromClock() override { m_outside.reseedFromClock(); }
-        void openAddress(const QString &address) override { m_outside.openAddress(address); }
-        void setPointer(Pointer pointer) override { m_outside.setPointer(pointer); }
-
-    private:
-        MainWindow &m_view;
-        Outside &m_outside;
-    };
-
     void createControls();
     void createMenuBar();
     void loadBackPictures();
@@ -118,9 +110,15 @@ private:
     void tableResized();
     void placeRowAreaAndLabel();
 
-    // Runs one operation on the game, at the table's present size, and shows it.
+    // Runs one operation on the game, at the table's present size, shows
+    // what it changed and then each box it asked for.
     Changes play(const std::function<Changes(Game &)> &operation);
     void showChanges(const Changes &changes);
+    // The boxes waiting, once no key is being handled: what the key made
+    // the screen reader say is said before a box takes the keys.
+    void showMessages();
+    // Says the table's new size after a zoom key.
+    void tellScale();
     void showCard(int i, bool moved, bool turned);
     bool changesReading(const Changes &changes) const;
     void lightLabel();
@@ -131,8 +129,10 @@ private:
     // Runs the change with the table's repainting held, then repaints it once, whole.
     void withRepaintHeld(const std::function<void()> &change);
 
-    GameOutside m_outside;
+    MessageBoxes &m_boxes;
     Game m_game;
+    std::vector<Message> m_waitingBoxes;
+    bool m_inKey = false;
     Table *m_table = nullptr;
     Frame *m_rowArea = nullptr;
     std::array<Frame *, 4> m_slotFrames{};
@@ -141,5 +141,6 @@ private:
     std::array<CardsLib::Cards *, 52> m_cards{};
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
+    TableKeys *m_tableKeys = nullptr; // a child of m_keyPlay
     UndoPlay *m_undo = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -43,6 +44,27 @@ const WishSuit wishSuits[] = {
     {"MnuDiamonds", "Diamonds", "Di", Places::Diamonds},
     {"MnuSpades", "&Spades", "Sp", Places::Spades},
     {"MnuHearts", "&Hearts", "He", Places::Hearts},
+};
+
+// Remembers whether a menu was left by Left or Right, which goes on along
+// the menu bar, rather than closed.
+class AlongTheBar : public QObject
+{
+public:
+    explicit AlongTheBar(QObject *owner) : QObject(owner) {}
+    bool moved = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            moved = key == Qt::Key_Left || key == Qt::Key_Right;
+        } else if (event->type() == QEvent::Show) {
+            moved = false;
+        }
+        return false;
+    }
 };
 
 QMenu *addMenu(QWidget *parentMenu, const char *name, const char *caption)
@@ -110,12 +132,18 @@ void MainWindow::createMenuBar()
 
     // However a menu is closed, by Escape, a click elsewhere or Alt, the keys
     // go back to the table: the menu bar would otherwise keep them after
-    // Escape, its title lit, until a second Escape.
-    for (QMenu *menu : bar->findChildren<QMenu *>())
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            QMetaObject::invokeMethod(this, [this] {
-                if (!QApplication::activePopupWidget() && menuBar()->hasFocus())
+    // Escape, its title lit, until a second Escape. Left and Right go on
+    // along the bar, as far as Deal, Kick Table Over and Manual Win, which
+    // open no menu: the bar keeps the keys there.
+    auto *along = new AlongTheBar(bar);
+    for (QMenu *menu : bar->findChildren<QMenu *>()) {
+        menu->installEventFilter(along);
+        connect(menu, &QMenu::aboutToHide, this, [this, along] {
+            QMetaObject::invokeMethod(this, [this, along] {
+                if (!QApplication::activePopupWidget() && menuBar()->hasFocus()
+                    && !(along->moved && menuBar()->activeAction()))
                     m_table->setFocus(Qt::PopupFocusReason);
             }, Qt::QueuedConnection);
         });
+    }
 }

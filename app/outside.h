@@ -4,10 +4,23 @@
 
 #include "game/outside.h"
 
+#include <QString>
+
 class QWidget;
 
-// What the game uses when it runs for a player.
-class QtOutside : public Outside
+// The view's own seam: the boxes the game's operations ask for. Tests put a
+// recorder in its place.
+class MessageBoxes
+{
+public:
+    virtual ~MessageBoxes() = default;
+    // A modal box titled "Pavinto" over the window, with one OK button and no
+    // icon; returns when the player has dismissed it. Lines are joined by "\r\n".
+    virtual void showMessage(const QString &text) = 0;
+};
+
+// What the game and the window use when they run for a player.
+class QtOutside : public Outside, public MessageBoxes
 {
 public:
     QtOutside();

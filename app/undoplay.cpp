@@ -13,13 +13,16 @@
 UndoPlay::UndoPlay(QObject *owner, View view) : QObject(owner), m_view(std::move(view))
 {
     m_view.table->installEventFilter(this);
+    // A menu opened from the keys tells the table it lost them; a box or
+    // another window moves the application's focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] { interrupted(); });
 }
 
 UndoPlay::~UndoPlay() = default;
 
 void UndoPlay::start()
 {
-    m_history = std::make_unique<History>(m_view.game->snapshot());
+    m_history = std::make_unique<History>(*m_view.game);
 }
 
 // ---- where a move begins and ends ----------------------------------------
@@ -69,23 +72,36 @@ void UndoPlay::open(int card, MoveInfo::Kind kind)
     m_open = true;
     m_continues = false;
     m_move = MoveInfo{kind, std::int8_t(card), false};
-    m_before = m_view.game->snapshot();
+    if (m_before)
+        *m_before = *m_view.game;
+    else
+        m_before = std::make_unique<Game>(*m_view.game);
 }
 
 void UndoPlay::close(Phase phase, int card)
 {
     m_open = false;
     m_held = 0;
-    const GameSnapshot after = m_view.game->snapshot();
+    const Game &after = *m_view.game;
     bool recorded = true;
     if (m_continues)
         m_history->amendLast(after, m_move);
-    else if (!m_before.sameGame(after))
+    else if (!sameGame(*m_before, after))
         m_history->record(after, m_move);
     else
         recorded = false;
     m_releasedCard = phase == Release ? card : -1;
     m_releaseRecorded = recorded;
+}
+
+// The release of a mouse gesture goes to the menu or box that opened over
+// it, if anywhere: the move ends as the gesture left the game. A card the
+// keys carry is put back by the keys themselves.
+void UndoPlay::interrupted()
+{
+    if (!m_history || !m_open || m_held == 0 || (m_view.keys && m_view.keys->carriedCard() >= 0))
+        return;
+    close(Command, -1);
 }
 
 bool UndoPlay::midGesture() const
@@ -114,10 +130,22 @@ bool UndoPlay::redo()
 
 bool UndoPlay::takeStep(bool back)
 {
-    if (!m_history || midGesture() || !(back ? m_history->canUndo() : m_history->canRedo()))
+    if (!m_history)
         return false;
+    if (midGesture() || !(back ? m_history->canUndo() : m_history->canRedo())) {
+        // Every key answers, this one too.
+        const bool held = midGesture();
+        const bool carried = held && m_view.keys && m_view.keys->carriedCard() >= 0;
+        QString why = back ? QStringLiteral("Nothing to undo") : QStringLiteral("Nothing to redo");
+        if (held)
+            why = (back ? QStringLiteral("Cannot undo while ") : QStringLiteral("Cannot redo while "))
+                    + (carried ? QStringLiteral("carrying a card") : QStringLiteral("a card is held"));
+        if (Announcer *announcer = Announcer::of(m_view.table))
+            announcer->say(why);
+        return false;
+    }
     const MoveInfo move = back ? m_history->undoable() : m_history->redoable();
-    const GameSnapshot live = m_view.game->snapshot();
+    const Game live = *m_view.game;
     m_view.restore(back ? m_history->undo(live) : m_history->redo(live));
     m_releasedCard = -1;
     if (back) {
@@ -165,25 +193,34 @@ QString commandWords(MoveInfo::Kind kind)
 void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
 {
     QString text;
+    QString spoken;
     if (info.kind == MoveInfo::Gesture && info.card >= 0) {
+        // The focus moving to the card reads its name and its place: the
+        // notice then only says what happened.
+        const bool focusMoves = m_view.keys && m_view.keys->focusedCard() != info.card && m_view.table->hasFocus();
         m_view.focusCard(info.card);
         const Game &game = *m_view.game;
         text = done + cardAccessibleName(*(*m_view.cards)[std::size_t(info.card)]) + where
                 + placeAfterTo(Places::placeOf(game.card(info.card), game.tableWidth()));
+        spoken = focusMoves ? done.left(done.size() - 2) : text;
     } else {
-        text = done + commandWords(info.kind);
+        text = spoken = done + commandWords(info.kind);
     }
-    // The table's description keeps the last one for a reader that asks;
+    // The table's description keeps the whole of it for a reader that asks;
     // the announcer is what a screen reader speaks.
     m_view.table->setAccessibleDescription(text);
     if (Announcer *announcer = Announcer::of(m_view.table))
-        announcer->summarise(text);
+        announcer->summarise(spoken);
 }
 
 // ---- the keys ----------------------------------------------------------------
 
 bool UndoPlay::eventFilter(QObject *, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        interrupted();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     const auto *k = static_cast<const QKeyEvent *>(event);

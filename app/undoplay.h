@@ -15,11 +15,12 @@
 class KeyPlay;
 namespace CardsLib { class Cards; }
 
-// Watches the window's gestures and commands to tell where one move ends
-// and the next begins, as a player counts them: everything from a press on
-// a card to the release that lets go of the last button (a double-click's
-// two clicks as one), and each menu command. A gesture that changes nothing
-// but the drag it started is no move.
+// Tells where one move ends and the next begins, as a player counts them:
+// everything from a press on a card to the release that lets go of the last
+// button (a double-click's two clicks as one), and each menu command. A
+// gesture that changes nothing but the drag it started is no move. A
+// gesture whose release never comes, because a menu or a box took the
+// mouse and the keys, ends when they are taken.
 class UndoPlay : public QObject
 {
     Q_OBJECT
@@ -27,14 +28,14 @@ public:
     enum Phase { Press, Drag, Release, DoubleClick, Command };
 
     // What the history is kept for: the game, the widgets that show it, the
-    // keys, and the way to lay the game out again from a snapshot.
+    // keys, and the way to show a game come back.
     struct View
     {
         QWidget *table;
         const Game *game;
         const std::array<CardsLib::Cards *, Game::CardCount> *cards;
         const KeyPlay *keys;
-        std::function<void(const GameSnapshot &)> restore;
+        std::function<void(const Game &)> restore;
         std::function<void(int card)> focusCard;
         std::function<void()> checkWin;
     };
@@ -45,7 +46,8 @@ public:
     // Once the table is dealt: the run starts here.
     void start();
 
-    // Held around each gesture and command that can change the game.
+    // Held around each gesture and command that can change the game: the
+    // one place where a move begins and ends.
     class Step
     {
     public:
@@ -63,7 +65,7 @@ public:
     };
 
     // False, with nothing changed, when there is nothing to take back or a
-    // card is held by a mouse button or the keys.
+    // card is held by a mouse button or the keys; a screen reader is told so.
     bool undo();
     bool redo();
 
@@ -82,6 +84,8 @@ private:
     bool takeStep(bool back);
     void open(int card, MoveInfo::Kind kind);
     void close(Phase phase, int card);
+    // A menu or a box took the mouse and the keys from a gesture.
+    void interrupted();
     void tell(const QString &done, const QString &where, MoveInfo info);
 
     View m_view;
@@ -91,7 +95,7 @@ private:
     bool m_open = false;
     int m_held = 0; // the buttons pressed on cards and not yet let go
     MoveInfo m_move;
-    GameSnapshot m_before;
+    std::unique_ptr<Game> m_before;
     // The gesture last recorded, when its release was the last thing that
     // happened: a double-click on that card goes on with it.
     int m_releasedCard = -1;

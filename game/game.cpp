@@ -56,6 +56,28 @@ constexpr Changes::CardSet bit(int i) { return Changes::CardSet(1) << i; }
 const char *const Game::HomePageAddress = "https://korvane.example/";
 const char *const Game::GamesPageAddress = "https://korvane.example/games/";
 
+QString messageText(Message message)
+{
+    switch (message) {
+    case Message::YouWon: return QStringLiteral("YouWon!");
+    case Message::YouWin: return QStringLiteral("You Win!!");
+    case Message::Rules: return QStringLiteral("Make your own rules!!");
+    case Message::Hints: return QStringLiteral("Hint: Having Trouble? Make easier rules!");
+    case Message::About: return QStringLiteral("Korvane Software ") + QLatin1String(Game::HomePageAddress);
+    case Message::Instructions:
+        return QStringLiteral("Left Click To turn a card face up & Drag a single card.\r\n"
+                              "Right click to drag a row of cards.\r\n"
+                              "Double click to put cards up.");
+    case Message::AlreadySelected: return QStringLiteral("That Card has already been selected, Sorry.");
+    }
+    return QString();
+}
+
+bool Changes::won() const
+{
+    return std::find(messages.begin(), messages.end(), Message::YouWon) != messages.end();
+}
+
 void Changes::add(const Changes &o)
 {
     moved |= o.moved;
@@ -64,6 +86,7 @@ void Changes::add(const Changes &o)
     restacks.insert(restacks.end(), o.restacks.begin(), o.restacks.end());
     labelLit = labelLit || o.labelLit;
     grabbed = grabbed || o.grabbed;
+    messages.insert(messages.end(), o.messages.begin(), o.messages.end());
 }
 
 // The cards stand as the window creates them: card 1 at the back, then 0, then the rest.
@@ -128,16 +151,6 @@ int Game::cardAt(float x, float y) const
 bool Game::inDraggedRow(int i) const
 {
     return card(i).lie == m_drag.row && card(i).rank > 0;
-}
-
-// What the operation is yet to answer (whether a press took a card up)
-// stays for its end.
-Changes Game::takeChanges()
-{
-    Changes c = std::move(m_changes);
-    m_changes = Changes();
-    m_changes.grabbed = c.grabbed;
-    return c;
 }
 
 Changes Game::finish()
@@ -222,9 +235,9 @@ void Game::addToCount(int slot, int by)
     count = next > INT32_MAX ? INT32_MAX : next < INT32_MIN ? INT32_MIN : std::int32_t(next);
 }
 
-void Game::tell(const char *text)
+void Game::tell(Message message)
 {
-    m_outside->showMessage(QString::fromLatin1(text));
+    m_changes.messages.push_back(message);
 }
 
 // ---- card identities and the deal ----------------------------------------
@@ -323,7 +336,7 @@ void Game::tryWish()
 {
     m_wishGranted = true;
     if (m_drawn[m_pickRank][m_pickSuit]) {
-        tell("That Card has already been selected, Sorry.");
+        tell(Message::AlreadySelected);
         m_wishGranted = false;
         return;
     }
@@ -347,18 +360,24 @@ void Game::stackCard(int i)
 {
     setLie(i, Lie{Lie::Stacked});
     toFront(i);
-    checkWin();
+    sayIfWon();
 }
 
 // Only the sum is read, so a card counted on another suit's slot and later
 // taken off its own cancels out.
-void Game::checkWin()
+void Game::sayIfWon()
 {
     long long sum = 0;
     for (std::int32_t count : m_slotCounts)
         sum += count;
     if (sum == 52)
-        tell("YouWon!");
+        tell(Message::YouWon);
+}
+
+Changes Game::checkWin()
+{
+    sayIfWon();
+    return finish();
 }
 
 Changes Game::doubleClick(int i)
@@ -372,7 +391,7 @@ Changes Game::doubleClick(int i)
         setLie(i, Lie{Lie::Stacked});
         toFront(i);
     }
-    checkWin();
+    sayIfWon();
     return finish();
 }
 
@@ -566,6 +585,26 @@ bool Game::overLabel(int i) const
     return Places::overLabel(card(i).left + CardWidth, card(i).top + CardHeight, labelLeft(), labelTop());
 }
 
+// ---- undo and redo -------------------------------------------------------------
+
+void Game::keepIdentitiesOf(const Game &live)
+{
+    for (int i = 0; i < CardCount; ++i) {
+        const Card &now = live.card(i);
+        Card &then = at(i);
+        if (now.rank == 0 || then.rank != 0)
+            continue;
+        then.rank = now.rank;
+        then.suit = now.suit;
+        then.face = 0;
+        m_drawn[now.rank][now.suit] = true;
+    }
+    // A wish waiting for an identity that a card keeps was spent on that
+    // card: granted again, it would give a second card the same face.
+    if (m_wishGranted && m_drawn[m_pickRank][m_pickSuit])
+        m_wishGranted = false;
+}
+
 // ---- the other commands --------------------------------------------------------
 
 Changes Game::kick()
@@ -592,31 +631,34 @@ Changes Game::resize(float width, float height)
     return finish();
 }
 
-void Game::manualWin()
+Changes Game::manualWin()
 {
-    tell("You Win!!");
+    tell(Message::YouWin);
+    return finish();
 }
 
-void Game::rules()
+Changes Game::rules()
 {
-    tell("Make your own rules!!");
+    tell(Message::Rules);
+    return finish();
 }
 
-void Game::hints()
+Changes Game::hints()
 {
-    tell("Hint: Having Trouble? Make easier rules!");
+    tell(Message::Hints);
+    return finish();
 }
 
-void Game::about()
+Changes Game::about()
 {
-    m_outside->showMessage(QStringLiteral("Korvane Software ") + QLatin1String(HomePageAddress));
+    tell(Message::About);
+    return finish();
 }
 
-void Game::instructions()
+Changes Game::instructions()
 {
-    tell("Left Click To turn a card face up & Drag a single card.\r\n"
-                "Right click to drag a row of cards.\r\n"
-                "Double click to put cards up.");
+    tell(Message::Instructions);
+    return finish();
 }
 
 // What the shell answers is not looked at; an address that cannot be opened

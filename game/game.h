@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-struct GameSnapshot;
-
 // Where a card lies, in the distinctions the rules make.
 struct Lie
 {
@@ -74,6 +72,19 @@ struct Drag
     }
 };
 
+// The boxes the rules show, each with its own text.
+enum class Message : std::uint8_t {
+    YouWon,          // the four slots hold 52 cards between them
+    YouWin,          // Manual Win
+    Rules,
+    Hints,
+    About,
+    Instructions,
+    AlreadySelected, // a wish for an identity already handed out
+};
+// The box's text, its lines joined by "\r\n".
+QString messageText(Message message);
+
 // What an operation changed, for the view to show and a screen reader to tell.
 struct Changes
 {
@@ -87,8 +98,13 @@ struct Changes
     std::vector<Restack> restacks;
     bool labelLit = false; // the label's light changed
     bool grabbed = false;  // a press took up a card or a row
+    // The boxes to show once the table shows the rest, in the order the
+    // rules showed them.
+    std::vector<Message> messages;
 
     bool any() const { return moved || turned || relaid || !restacks.empty() || labelLit; }
+    // The operation completed the four slots, or found them complete.
+    bool won() const;
     void add(const Changes &o);
 };
 
@@ -151,12 +167,15 @@ public:
         m_width = width;
         m_height = height;
     }
-    void manualWin();
-    void rules();
-    void hints();
-    void about();
-    void instructions();
+    Changes manualWin();
+    Changes rules();
+    Changes hints();
+    Changes about();
+    Changes instructions();
     void viewWebPage();
+    // "YouWon!" again when the four slots hold 52 cards between them, as
+    // the move that made them so said it.
+    Changes checkWin();
 
     static const char *const HomePageAddress;
     static const char *const GamesPageAddress;
@@ -169,17 +188,10 @@ public:
     // the same table, though the drag's record differs.
     bool sameTable(const Game &o) const;
 
-    // Says "YouWon!" when the four slots hold 52 cards between them.
-    void checkWin();
-
-    // The whole game as plain numbers, for the history of moves, and the
-    // game laid out again from them at its present size.
-    GameSnapshot snapshot() const;
-    void restore(const GameSnapshot &s);
-
-    // The changes made since the last operation ended, taken away; for a
-    // view that must show the table before the outside world is asked.
-    Changes takeChanges();
+    // The same game, come back by undo or redo, keeps what has been drawn
+    // since in `live`: an identity once drawn stays its card's, face down
+    // where this game had none.
+    void keepIdentitiesOf(const Game &live);
 
     // Lets a test or a benchmark lay out a table the rules would take long
     // to reach; the view is told the whole table changed.
@@ -199,7 +211,8 @@ private:
     void addToCount(int slot, int by);
     Changes finish();
 
-    void tell(const char *text);
+    void tell(Message message);
+    void sayIfWon();
     void drawRandomCard();
     void showPickedIdentity(int i);
     void collectCards();

@@ -1,67 +1,16 @@
 // SPDX-License-Identifier: MIT
 // history.h: the moves of a run, to be taken back and made again.
 //
-// A whole game fits in a snapshot of under a kilobyte of plain numbers; the
-// history keeps the newest one whole and, for every move, only the bytes in
-// which the snapshots on either side of it differ.
+// A Game is a plain value of about a kilobyte: the history keeps the whole
+// game as every move left it.
 #pragma once
+
+#include "game/game.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <vector>
-
-// What a card is and where it lies, in the game's own terms.
-struct CardSnapshot
-{
-    float left;
-    float top;
-    std::int8_t rank;  // 1..13; 0 while it has no identity
-    std::int8_t suit;  // 0..3, kept from before while it has none
-    std::int8_t face;  // the rank while face up, 0 face down
-    std::int8_t lie;   // where it lies, in the game's own code
-};
-
-// The table and the record at one moment. Plain bytes with no padding, so
-// that two snapshots of the same game are the same bytes.
-struct GameSnapshot
-{
-    // The cards back to front, then how many of them lie behind the table's
-    // outlines and label. Unused places hold 0xff.
-    static constexpr int StackSize = 64;
-
-    CardSnapshot cards[52];
-    std::uint8_t stacking[StackSize];
-    std::int32_t counts[4]; // by slot: Spades, Hearts, Clubs, Diamonds
-    std::int32_t lowestTop;
-    float grabX;
-    float grabY;
-    // The width the table had, since a resize puts stacked cards on their
-    // own suit's slot and a snapshot of another width did not see it.
-    float tableWidth;
-    std::uint8_t drawn[8]; // bit rank * 4 + suit: handed out in this deal
-    std::int8_t pickRank;
-    std::int8_t pickSuit;
-    std::int8_t wishPercent;
-    std::int8_t dragRow; // what a row drag takes along, coded as a card's lie
-    bool wishGranted;
-    bool dragging;
-    bool rightPress;
-    bool labelLit;
-
-    // All zero, nothing stacked.
-    GameSnapshot();
-
-    bool isDrawn(int rank, int suit) const { return drawn[(rank * 4 + suit) / 8] >> ((rank * 4 + suit) % 8) & 1; }
-    void setDrawn(int rank, int suit, bool on);
-
-    // The same game, every byte of it.
-    bool operator==(const GameSnapshot &o) const;
-    bool operator!=(const GameSnapshot &o) const { return !(*this == o); }
-    // The same game as a player sees it and plays on: everything but what
-    // the last press left of the drag (its grab point, which button, the
-    // dragged row, whether a drag is under way) and the table's width.
-    bool sameGame(const GameSnapshot &o) const;
-};
 
 // One move as the player made it, to say what was taken back.
 struct MoveInfo
@@ -72,57 +21,46 @@ struct MoveInfo
     bool won = false;      // the move said "YouWon!"
 };
 
+// The same game as a player sees it and plays on: everything but what the
+// last press left of the drag (its grab point, which button, the dragged
+// row, whether a drag is under way) and the table's size.
+bool sameGame(const Game &a, const Game &b);
+
 class History
 {
 public:
     // The run starts here; nothing before it can be undone.
-    explicit History(const GameSnapshot &start);
+    explicit History(const Game &start);
 
     // A move that left the game as `after`. Moves that could have been
     // redone are dropped. Whatever changed since the last move without being
     // one (a click that only moved the drag's grab point, a resize) is taken
     // back with this move.
-    void record(const GameSnapshot &after, MoveInfo info);
+    void record(const Game &after, MoveInfo info);
     // The last move went on and left the game as `after`.
-    void amendLast(const GameSnapshot &after, MoveInfo info);
+    void amendLast(const Game &after, MoveInfo info);
 
     bool canUndo() const { return m_at > 0; }
-    bool canRedo() const { return m_at < m_moves.size(); }
+    bool canRedo() const { return m_at + 1 < m_games.size(); }
     // The move that the next undo or redo would take.
-    MoveInfo undoable() const { return m_moves[m_at - 1].info; }
-    MoveInfo redoable() const { return m_moves[m_at].info; }
+    MoveInfo undoable() const { return m_moves[m_at - 1]; }
+    MoveInfo redoable() const { return m_moves[m_at]; }
 
     // The game as it was before the last move, when the game now is `live`.
-    GameSnapshot undo(const GameSnapshot &live);
+    Game undo(const Game &live);
     // The game as it was after the move last undone.
-    GameSnapshot redo(const GameSnapshot &live);
+    Game redo(const Game &live);
 
     std::size_t moveCount() const { return m_moves.size(); }
     // What the history holds on the heap and in itself, in bytes.
     std::size_t bytes() const;
 
 private:
-    struct Move
-    {
-        // Runs of the two snapshots' bytes XORed together: a varint count
-        // of bytes alike, a varint length, then that many bytes.
-        std::vector<std::uint8_t> patch;
-        MoveInfo info;
-    };
+    Game step(const Game &live, bool back);
 
-    // The game after the m_at-th move is now `state`: when the game has
-    // changed since that move without a move, a redo brings back the game
-    // as it was at the undo, not as the move left it.
-    void settle(const GameSnapshot &state);
-    // Across the move before m_at (back) or after it, from the game `live`.
-    GameSnapshot step(const GameSnapshot &live, bool back);
-
-    std::vector<Move> m_moves;
-    std::size_t m_at = 0;   // moves made and not undone
-    GameSnapshot m_current; // after the m_at-th move
+    // m_games[k] is the game after the k-th move, m_games[0] the start;
+    // m_moves[k] is the (k+1)-th move.
+    std::deque<Game> m_games;
+    std::vector<MoveInfo> m_moves;
+    std::size_t m_at = 0; // moves made and not undone
 };
-
-// What an undo or redo across a move other than Deal keeps of the game as it
-// is now: an identity once drawn stays its card's, face down where the
-// earlier game had none.
-void keepIdentities(GameSnapshot &target, const GameSnapshot &live);

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <random>
 
-// The one seam between the game and its surroundings. Production talks to Qt
-// and the clock; tests put a recorder in its place.
+// The one seam between the game and its surroundings: the random numbers,
+// the clock, the web address and the pointer. Production talks to Qt and the
+// clock; tests put a recorder in its place. The boxes the rules show come
+// back as data in the operation's Changes, for the view to show.
 class Outside
 {
 public:
@@ -16,9 +18,6 @@ public:
 
     virtual ~Outside() = default;
 
-    // A modal box titled "Pavinto" over the window, with one OK button and no
-    // icon; returns when the player has dismissed it. Lines are joined by "\r\n".
-    virtual void showMessage(const QString &text) = 0;
     // The next value of the uniform generator, in [0, 1), never 1.
     virtual float nextRandom() = 0;
     // Mixes the clock into the generator's state.

@@ -4,6 +4,7 @@
 
 #include "app/cardplace.h"
 #include "app/mainwindow.h"
+#include "app/outside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cards.h"
@@ -17,18 +18,24 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 // Stands in for the world: message boxes are answered at once and kept,
 // addresses are kept instead of opened, and the generator is seeded. Values
 // pushed on `scripted` come out first, so a test can say "the next value is
 // 0.37".
-class RecorderOutside : public Outside
+class RecorderOutside : public Outside, public MessageBoxes
 {
 public:
     explicit RecorderOutside(std::uint32_t seed = 1) : m_random(seed) {}
 
-    void showMessage(const QString &text) override { messages << text; }
+    void showMessage(const QString &text) override
+    {
+        messages << text;
+        if (onMessage)
+            onMessage(text);
+    }
     float nextRandom() override
     {
         ++draws;
@@ -45,6 +52,8 @@ public:
     void setPointer(Pointer pointer) override { pointers << pointer; }
 
     QStringList messages;
+    // Run as each box is shown, to look at the table it stands over.
+    std::function<void(const QString &)> onMessage;
     QStringList addresses;
     QList<Pointer> pointers;
     std::deque<float> scripted;

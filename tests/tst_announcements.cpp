@@ -63,6 +63,18 @@ private slots:
         // The focus does not move, and the screen reader would say nothing.
         QTest::newRow("the same card again") << "3" << "3" << "^" + Face + ", row 3, 3 of 3$";
         QTest::newRow("the deck's top card again") << "Home" << "Home" << "^Face-down card, deck, 24 cards$";
+        // Every key answers, those that can do nothing too.
+        QTest::newRow("nothing to undo") << "" << "C-z" << "^Nothing to undo$";
+        QTest::newRow("nothing to redo") << "Home Space 3 Space" << "C-y" << "^Nothing to redo$";
+        QTest::newRow("undo while carrying") << "Home Space 3 Space 4 Space" << "C-z" << "^Cannot undo while carrying a card$";
+        QTest::newRow("zoomed in") << "" << "C-Plus" << "^Table at [0-9]+ %$";
+        QTest::newRow("zoomed out") << "" << "C-Minus" << "^Table at [0-9]+ %$";
+        QTest::newRow("the screen's size again") << "C-Minus" << "C-0" << "^Table at [0-9]+ %$";
+        // The focus stays on the card: the notice says it all.
+        QTest::newRow("undone, the focus on the card") << "3 Space 4 Space" << "C-z"
+                                                       << "^Undone: " + Face + " back to row 3$";
+        // The focus moves to the card and reads it and its place.
+        QTest::newRow("undone, the focus elsewhere") << "3 Space 4 Space 7" << "C-z" << "^Undone$";
     }
     void eachKeyIsHeard()
     {
@@ -104,6 +116,38 @@ private slots:
         }
         QCOMPARE(places, QStringList({"row 7, 7 of 7", "row 7, 6 of 7", "row 7, 5 of 7", "row 7, 4 of 7",
                                       "row 7, 3 of 7", "row 7, 2 of 7", "row 7, 1 of 7"}));
+    }
+
+    // A wish says what was wished, granted or not; a Wish% item the new odds.
+    void wishesAreHeard()
+    {
+        TestGame g;
+        settle();
+        QSignalSpy spy(Announcer::of(g.form.table()), &Announcer::spokenAloud);
+        g.trigger(QStringLiteral("MnuFact3"));
+        settle();
+        g.trigger(QStringLiteral("MnuHeQueen"));
+        settle();
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("Wishes come true 30 % of the time"));
+        QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Wished for the Queen of Hearts"));
+    }
+
+    // A focus moved to a card that looks like the last, as the deck's top
+    // after Kick and Deal, is read by the screen reader: no notice repeats it.
+    void aFocusMovedIsNotRepeated()
+    {
+        TestGame g;
+        // On the deck's second card once the deal is made.
+        keys(g, "Home Space 3 Space Home");
+        settle();
+        g.trigger(QStringLiteral("MnuKick"));
+        g.trigger(QStringLiteral("MnuDeal"));
+        settle();
+        const int was = focusedCard(g);
+        const QStringList spoken = spokenAfter(g, "Home");
+        QVERIFY(focusedCard(g) != was);
+        QVERIFY2(spoken.isEmpty(), qPrintable(spoken.join(QLatin1Char('|'))));
     }
 
     // A command is summed up in one sentence, not told card by card.

@@ -9,12 +9,10 @@
 
 namespace {
 
-// The world as a test sees it: messages kept, a scripted or fixed sequence
-// of random values.
+// The world as a test sees it: a scripted or fixed sequence of random values.
 class Quiet : public Outside
 {
 public:
-    void showMessage(const QString &text) override { messages << text; }
     float nextRandom() override
     {
         if (scripted.empty())
@@ -27,7 +25,6 @@ public:
     void openAddress(const QString &) override {}
     void setPointer(Pointer) override { ++pointers; }
 
-    QStringList messages;
     std::deque<float> scripted;
     int pointers = 0;
 };
@@ -184,6 +181,26 @@ private slots:
         Game back = before;
         QVERIFY(back == before);
         QVERIFY(back.sameTable(before));
+    }
+
+    // The boxes come back as data, in the order shown; the win is a kind of
+    // message, found without reading any text.
+    void messagesAreData()
+    {
+        Dealt d;
+        QCOMPARE(d.game.rules().messages, std::vector<Message>{Message::Rules});
+        QCOMPARE(messageText(Message::About), QStringLiteral("Korvane Software https://korvane.example/"));
+        // Row 1's card is dealt: wished for, it is refused with a box.
+        const Changes refused = d.game.wish(d.game.card(51).suit, d.game.card(51).rank);
+        QCOMPARE(refused.messages, std::vector<Message>{Message::AlreadySelected});
+        QVERIFY(!refused.won());
+        for (int j = 0; j < 4; ++j)
+            GameSetup::slotCount(d.game, j) = 13;
+        const Changes won = d.game.doubleClick(51);
+        QCOMPARE(won.messages, std::vector<Message>{Message::YouWon});
+        QVERIFY(won.won());
+        QVERIFY(!d.game.manualWin().won());
+        QVERIFY(d.game.checkWin().won());
     }
 };
 

@@ -87,6 +87,9 @@ private slots:
     void ringOnlyOnceAKeyIsUsed();
     void ringIsSharp();
     void cardsOfferPressAndDoubleClick();
+    void aZoomWhileCarryingKeepsThePlace_data();
+    void aZoomWhileCarryingKeepsThePlace();
+    void theMouseMovesNothingWhileKeysCarry();
 };
 
 // The pointer of a key gesture sits on the middle of the card, or of its
@@ -191,12 +194,15 @@ void Keyboard::focusMovesOnTheDealtTable_data()
     QTest::newRow("up to the row's top") << "4 Up Up Up" << 48;
     QTest::newRow("up from the row to the deck") << "4 Up Up Up Up" << -1;
     QTest::newRow("left, nearest in height") << "4 Left" << 38;
-    QTest::newRow("right, level") << "4 Right" << 32;
+    // Cards are found where they show: row 4's face-up card, at 2070 and
+    // seen whole, is nearest in height to row 5's, at 2120.
+    QTest::newRow("right, nearest in height") << "4 Right" << 29;
+    QTest::newRow("right along the strips") << "4 Up Up Right" << 41;
     QTest::newRow("down, to the next row's lower card") << "4 Down" << 29;
     QTest::newRow("down the row") << "4 Up Up Down" << 37;
     QTest::newRow("down from the deck") << "Home Down" << 51;
-    // Row 3's top card at (2880, 1920) is the nearest within 45 degrees.
-    QTest::newRow("right from the deck") << "Home Right" << 49;
+    // Left and right keep to the line of the deck and the slots, empty here.
+    QTest::newRow("right from the deck goes nowhere") << "Home Right" << -1;
     QTest::newRow("left from row 1 goes nowhere") << "1 Left" << 51;
 }
 
@@ -484,6 +490,75 @@ void Keyboard::cardsOfferPressAndDoubleClick()
     keys(byKeys, "2 Space Space");
     COMPARE_STATE(TableState::of(byKeys), TableState::of(byAction));
     QVERIFY(QAccessible::queryAccessibleInterface(byAction.card(44))->state().focusable);
+}
+
+void Keyboard::aZoomWhileCarryingKeepsThePlace_data()
+{
+    QTest::addColumn<QString>("carry");
+    QTest::addColumn<QList<int>>("zooms");
+    QTest::addColumn<QString>("lands");
+    const int plus = Qt::Key_Plus, minus = Qt::Key_Minus, screen = Qt::Key_0;
+    QTest::newRow("Spades, larger") << "Right Right Right Right" << QList<int>{plus} << "on the Spades slot";
+    QTest::newRow("Spades, larger and back") << "Right Right Right Right" << QList<int>{plus, plus, minus}
+                                             << "on the Spades slot";
+    QTest::newRow("Clubs") << "Right Right" << QList<int>{plus} << "on the Clubs slot";
+    QTest::newRow("Hearts, the screen's") << "Right Right Right" << QList<int>{plus, screen} << "on the Hearts slot";
+    QTest::newRow("Diamonds") << "Right" << QList<int>{plus, plus} << "on the Diamonds slot";
+    QTest::newRow("the label") << "7 Right" << QList<int>{plus} << "deck";
+    QTest::newRow("row 5") << "5" << QList<int>{plus} << "row 5";
+}
+
+// Ctrl+Plus, Ctrl+Minus or Ctrl+0 between carrying a card and letting it
+// go: it is still over the place it was said to be over, lies in the window,
+// and lands there.
+void Keyboard::aZoomWhileCarryingKeepsThePlace()
+{
+    QFETCH(QString, carry);
+    QFETCH(QList<int>, zooms);
+    QFETCH(QString, lands);
+    TestGame g;
+    g.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&g.form));
+    keys(g, "Home Space " + carry);
+    const int i = g.form.keyPlay()->carriedCard();
+    QVERIFY(i >= 0);
+    const QString over = spoken(g.card(i));
+    for (int key : zooms) {
+        const int was = g.form.table()->scale().steps();
+        QTest::keyClick(g.form.table(), Qt::Key(key), Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        if (key != Qt::Key_0)
+            QVERIFY(g.form.table()->scale().steps() != was);
+        QCOMPARE(g.form.keyPlay()->carriedCard(), i);
+        QCOMPARE(spoken(g.card(i)), over);
+        QVERIFY(g.form.table()->rect().contains(g.card(i)->geometry()));
+    }
+    keys(g, "Space");
+    QCOMPARE(placeWords(Places::placeOf(g.model(i), g.form.tableWidth())), lands);
+}
+
+// A left drag with the mouse while the keys carry a card: no card moves
+// but the carried one, and Escape puts that back.
+void Keyboard::theMouseMovesNothingWhileKeysCarry()
+{
+    TestGame g;
+    keys(g, "Home Space Right Right");
+    const int i = g.form.keyPlay()->carriedCard();
+    QVERIFY(i >= 0);
+    const TableState before = TableState::of(g);
+    Cards *other = g.card(38);
+    const float x = g.model(38).left + 500, y = g.model(38).top + 500;
+    mouse::press(other, Qt::LeftButton, x, y);
+    for (int step = 1; step <= 5; ++step)
+        mouse::move(other, Qt::LeftButton, x + 750 * step, y + 750 * step);
+    mouse::release(other, Qt::LeftButton, x + 3750, y + 3750);
+    COMPARE_STATE(before, TableState::of(g));
+    QCOMPARE(g.form.keyPlay()->carriedCard(), i);
+    keys(g, "Escape");
+    QCOMPARE(g.model(38).left, 2880.0f);
+    QCOMPARE(g.model(38).top, 2020.0f);
+    QCOMPARE(g.model(i).left, Places::DeckLeft);
+    QCOMPARE(g.model(i).top, Places::DeckTop);
 }
 
 QTEST_MAIN(Keyboard)

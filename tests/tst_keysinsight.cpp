@@ -3,7 +3,13 @@
 #include "harness.h"
 #include "keys.h"
 
+#include "app/announcer.h"
 #include "app/keyplay.h"
+
+#include <QRegion>
+#include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,10 +20,28 @@ void shrink(TestGame &g, int width, int height)
     QTRY_COMPARE(g.form.size(), QSize(width, height));
 }
 
-// Some of it can be seen: a pointer could be aimed at it.
+// Some of its pixels show on the table, as the widgets lie.
 bool seen(const TestGame &g, int i)
 {
-    return !g.form.keyPlay()->aimAt(g.card(i)).isNull();
+    const CardsLib::Cards *card = g.card(i);
+    if (!card->isVisible())
+        return false;
+    const QWidget *table = g.form.table();
+    QRegion part = QRegion(card->geometry()) & QRegion(table->rect());
+    bool inFront = false;
+    for (const QObject *o : table->children()) {
+        if (o == card) {
+            inFront = true;
+            continue;
+        }
+        if (!inFront || !o->isWidgetType())
+            continue;
+        // The cards and the label hide what lies under them; the outlines do not.
+        const auto *w = static_cast<const QWidget *>(o);
+        if (w->isVisible() && (qobject_cast<const CardsLib::Cards *>(w) || w == g.form.label()))
+            part -= QRegion(w->geometry());
+    }
+    return !part.isEmpty();
 }
 
 bool wholly(const TestGame &g, int i)
@@ -31,6 +55,47 @@ bool anySeen(const TestGame &g, const std::function<bool(const Card &)> &test)
         if (test(g.model(i)) && seen(g, i))
             return true;
     return false;
+}
+
+// The cards the keys reach from where they are, by Home, the digits and the arrows.
+QSet<int> reachable(TestGame &g)
+{
+    static const char *const every[] = {"Home", "1", "2", "3", "4", "5", "6", "7", "Left", "Right", "Up", "Down"};
+    QSet<int> found;
+    QList<int> next{g.form.keyPlay()->focusedCard()};
+    while (!next.isEmpty()) {
+        const int from = next.takeLast();
+        for (const char *key : every) {
+            if (from >= 0)
+                g.form.keyPlay()->focusCard(from);
+            keys(g, QLatin1String(key));
+            const int to = g.form.keyPlay()->focusedCard();
+            if (to >= 0 && !found.contains(to)) {
+                found.insert(to);
+                next << to;
+            }
+        }
+    }
+    return found;
+}
+
+QSet<int> allSeen(const TestGame &g)
+{
+    QSet<int> seenCards;
+    for (int i = 0; i < 52; ++i)
+        if (seen(g, i))
+            seenCards.insert(i);
+    return seenCards;
+}
+
+QString listed(const QSet<int> &cards)
+{
+    QList<int> sorted(cards.begin(), cards.end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList s;
+    for (int i : sorted)
+        s << QString::number(i);
+    return s.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -80,6 +145,93 @@ private slots:
     // Kicked over in a large window and then shrunk, many cards lie beyond the
     // edges: no digit, Home or arrow focuses one of them while one of its
     // kind can be seen.
+    // Kicked over on a large screen's window, and on a small one: every card
+    // of which any pixel shows can be reached by the keys.
+    void afterKickEveryCardInSightCanBeReached_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<int>("zoomIn"); // steps larger than the screen's
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << 0;
+        QTest::newRow("1024x768") << QSize(1024, 768) << 0;
+        QTest::newRow("700x500") << QSize(700, 500) << 0;
+        QTest::newRow("1920x1080, two steps larger") << QSize(1920, 1080) << 2;
+    }
+    void afterKickEveryCardInSightCanBeReached()
+    {
+        QFETCH(QSize, window);
+        QFETCH(int, zoomIn);
+        for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+            TestGame g(seed);
+            shrink(g, window.width(), window.height());
+            for (int n = 0; n < zoomIn; ++n)
+                g.form.table()->zoomIn();
+            QCOMPARE(g.form.table()->scale() == CardsLib::Scale(), zoomIn == 0);
+            g.trigger(QStringLiteral("MnuKick"));
+            const QSet<int> inSight = allSeen(g), found = reachable(g);
+            QVERIFY2(found == inSight, qPrintable(QStringLiteral("seed %1: %2 in sight, not reached: %3")
+                                                          .arg(seed)
+                                                          .arg(inSight.size())
+                                                          .arg(listed(inSight - found))));
+        }
+    }
+
+    // On a window as wide as a large screen, with a card on every slot: the
+    // arrows go from the deck along the slots, and every card is within reach.
+    void theSlotsAreReachedByArrows()
+    {
+        TestGame g;
+        shrink(g, 1920, 1080);
+        int onSlot[4];
+        g.arrange([&](Game &game) {
+            int next = 0;
+            for (int suit = 0; suit < 4; ++suit) {
+                const int j = Places::slotOfSuit(suit);
+                while (game.card(next).lie.kind != Lie::Deck || next == game.deckTop())
+                    ++next;
+                Card &c = GameSetup::card(game, next);
+                c.rank = c.face = 1;
+                c.suit = std::int16_t(suit);
+                c.lie = Lie{Lie::Stacked};
+                c.left = game.slotLeft(j);
+                c.top = Places::SlotTop;
+                GameSetup::raise(game, next);
+                GameSetup::slotCount(game, j) = 1;
+                onSlot[j] = next++;
+            }
+        });
+        keys(g, "Home");
+        for (int j = 3; j >= 0; --j) {
+            keys(g, "Right");
+            QCOMPARE(g.form.keyPlay()->focusedCard(), onSlot[j]);
+        }
+        // Up from row 7's top reaches the top line, and along it the slots.
+        keys(g, "7 Up Up Up Up Up Up Up");
+        QVERIFY(g.model(g.form.keyPlay()->focusedCard()).top < Places::RowLine);
+        const QSet<int> inSight = allSeen(g), found = reachable(g);
+        QVERIFY2(found == inSight, qPrintable(QStringLiteral("not reached: ") + listed(inSight - found)));
+    }
+
+    // The window shrunk until the focused card has left it: the focus goes
+    // to the nearest card in sight, and the player hears so.
+    void aSmallerWindowBringsTheFocusIntoSight()
+    {
+        TestGame g;
+        keys(g, "7");
+        QCOMPARE(g.form.keyPlay()->focusedCard(), 24);
+        QSignalSpy spoken(Announcer::of(g.form.table()), &Announcer::spokenAloud);
+        shrink(g, 300, 200);
+        const int f = g.form.keyPlay()->focusedCard();
+        QVERIFY(f >= 0);
+        QVERIFY2(seen(g, f), qPrintable(QStringLiteral("card %1 out of sight").arg(f)));
+        QVERIFY(g.card(f)->showsFocusRing());
+        QTRY_VERIFY(!spoken.isEmpty());
+        QVERIFY2(spoken.last().at(0).toString().contains(QLatin1String("out of sight")),
+                 qPrintable(spoken.last().at(0).toString()));
+        // Space there plays the card in sight.
+        keys(g, "Space");
+        QVERIFY(g.form.keyPlay()->carriedCard() >= 0 || g.model(f).face != 0);
+    }
+
     void afterKickTheFocusStaysInSight_data()
     {
         QTest::addColumn<QString>("walk");

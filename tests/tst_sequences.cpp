@@ -280,6 +280,38 @@ private slots:
             QCOMPARE(now[i], dealt[i]);
     }
 
+    // Each box stands over the table as the operation that asked for it
+    // left it, and the boxes come in the order the rules showed them: the
+    // card that completed the slots lies on its slot under "YouWon!".
+    void boxesOverTheTableShown()
+    {
+        TestGame g(11);
+        QStringList seen;
+        int card = -1;
+        g.outside.onMessage = [&](const QString &text) {
+            QString line = text;
+            if (card >= 0)
+                line += QStringLiteral(" over card %1 at %2,%3 shown at %4,%5")
+                                .arg(card)
+                                .arg(g.model(card).left)
+                                .arg(g.model(card).top)
+                                .arg(g.card(card)->left())
+                                .arg(g.card(card)->top());
+            seen << line;
+        };
+        g.trigger(QStringLiteral("MnuFact0"));
+        g.trigger(QStringLiteral("MnuDiAce")); // dealt to a row
+        for (int i = 0; i < 51; ++i)
+            mouse::doubleClick(g.card(i));
+        card = 51;
+        mouse::doubleClick(g.card(card));
+        g.trigger(QStringLiteral("MnuWin"));
+        const QString slot = QStringLiteral("%1,240").arg(slotLeft(g, Places::slotOfSuit(g.model(card).suit)));
+        QCOMPARE(seen, QStringList({QStringLiteral("That Card has already been selected, Sorry."),
+                                    QStringLiteral("YouWon! over card 51 at %1 shown at %1").arg(slot),
+                                    QStringLiteral("You Win!! over card 51 at %1 shown at %1").arg(slot)}));
+    }
+
     // A press and release that moved nothing leaves the same table; one that
     // moved a card does not.
     void sameTable()

@@ -344,6 +344,49 @@ private slots:
         QVERIFY(!canUndo(g));
     }
 
+    // A drag whose release goes to a menu opened over it, as Alt+W, Alt+I or
+    // Alt+M then R does, still ends its move: one Ctrl+Z takes the drag
+    // back, the next one the move before it.
+    void interruptedDrag_data()
+    {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        using Keys = QList<QKeyCombination>;
+        QTest::newRow("Alt+W") << Keys{Qt::ALT | Qt::Key_W, QKeyCombination(Qt::Key_Escape)};
+        QTest::newRow("Alt+I") << Keys{Qt::ALT | Qt::Key_I, QKeyCombination(Qt::Key_Escape)};
+        QTest::newRow("Alt+M then R") << Keys{Qt::ALT | Qt::Key_M, QKeyCombination(Qt::Key_R)};
+    }
+    void interruptedDrag()
+    {
+        QFETCH(QList<QKeyCombination>, keys);
+        TestGame g(15);
+        const TableState start = TableState::of(g);
+        rowOneToRowThree(g);
+        const TableState moved = TableState::of(g);
+        Cards *c = g.card(33);
+        const QPoint pressedAt = c->pos();
+        mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
+        mouse::move(c, Qt::LeftButton, c->left() + 300 + CardsLib::pixelsToTwips(100, c->scale()), c->top() + 300);
+        QCOMPARE(c->pos().x(), pressedAt.x() + 100);
+        // The player lets go over the menu, which takes the release.
+        for (QKeyCombination k : keys) {
+            QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : g.form.table();
+            QTest::keyClick(to, k.key(), k.keyboardModifiers());
+            if (k.keyboardModifiers() == Qt::AltModifier)
+                QVERIFY(QApplication::activePopupWidget());
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (keys.last().key() == Qt::Key_R)
+            QCOMPARE(g.outside.messages, QStringList{QStringLiteral("Make your own rules!!")});
+        undoKey(g);
+        COMPARE_STATE(moved, TableState::of(g));
+        undoKey(g);
+        COMPARE_STATE(start, TableState::of(g));
+        QVERIFY(!canUndo(g));
+        redoKey(g);
+        redoKey(g);
+        QCOMPARE(c->pos().x(), pressedAt.x() + 100);
+    }
+
     // The move that completed the four slots said "YouWon!"; its redo says
     // it again, its undo says nothing.
     void winByRedo()
@@ -397,8 +440,8 @@ private slots:
         QCOMPARE(g.form.keyPlay()->focusedCard(), top);
     }
 
-    // Ten thousand moves of each kind stay well inside 20 MB: the history
-    // keeps only the bytes each move changed. Deal and Kick change the most.
+    // Ten thousand moves of each kind stay inside 20 MB, each kept as the
+    // whole game it left.
     void memory_data()
     {
         QTest::addColumn<QString>("kind");

@@ -10,6 +10,9 @@
 #   orca_said_since MARK          # prints the lines spoken after MARK
 #   orca_hold MODIFIER KEY        # a modifier held as a person holds it
 #
+# Each utterance's time (seconds since the epoch) goes to $ORCA_SPOKEN.times,
+# a line each, for measuring the time from a key to its speech.
+#
 # speech-dispatcher's generic module hands each utterance to a command; ours
 # appends it to $ORCA_SPOKEN, one line each. Nothing reaches a sound card:
 # ALSA's default device is the null one.
@@ -26,10 +29,11 @@ orca_start() {
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
   ORCA_SPOKEN="$dir/spoken.txt"
   : >"$ORCA_SPOKEN"
+  : >"$ORCA_SPOKEN.times"
   # $DATA comes quoted by the module, each ' made safe; the text may hold
   # line breaks, which would split one utterance, so they become blanks.
   cat >"$dir/speechd/modules/capture.conf" <<EOF
-GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' | tr '\\\\n' ' ' >>$ORCA_SPOKEN; echo >>$ORCA_SPOKEN"
+GenericExecuteSynth "date +%s.%N >>$ORCA_SPOKEN.times; printf '%s\\\\n' \\'\$DATA\\' | tr '\\\\n' ' ' >>$ORCA_SPOKEN; echo >>$ORCA_SPOKEN"
 GenericLanguage "en" "en" "utf-8"
 AddVoice "en" "MALE1" "capture"
 DefaultVoice "capture"

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# orca_heard.sh: what a player who cannot see hears, held to what Orca speaks:
+# every key answers, nothing is said twice, no notice begins with
+# "notification", the winning move is told before "YouWon!", and the arrows
+# walk the menu bar.
+#
+#   dbus-run-session -- bash tests/e2e/orca_heard.sh PATH/TO/pavinto OUT-DIR
+#
+# OUT-DIR gets Orca's and speech-dispatcher's files, what was spoken
+# (orca/spoken.txt, the time of each line in orca/spoken.txt.times), the
+# transcript (transcript.txt) and the time each key was sent (keys.times), for
+# working out the latency from key to speech.
+#
+# A key that must be heard some way for the game to go on fails the test at
+# once; what each point holds to is checked to the end, every point that
+# fails named in failed.txt.
+set -euo pipefail
+
+program=$1
+out=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+source "$here/orca_lib.sh"
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "orca_heard.sh: run it under dbus-run-session" >&2; exit 2; }
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+transcript="$out/transcript.txt"
+keytimes="$out/keys.times"
+: >"$transcript"
+: >"$keytimes"
+rm -f "$out/failed.txt" "$out/orca-failed.png"
+
+FAILED=()
+fail() {
+  {
+    for f in "${FAILED[@]}"; do echo "FAIL: $f"; done
+    echo "FAIL: $*"
+    echo "--- the last that Orca said:"
+    tail -n 25 "${ORCA_SPOKEN:-/dev/null}" || true
+  } | tee "$out/failed.txt" >&2
+  e2e_shot "$out/orca-failed.png" 2>/dev/null || true
+  exit 1
+}
+
+# While POINT is set, a check that fails is written down and the game goes on.
+POINT=""
+check_failed() {
+  if [ -n "$POINT" ]; then
+    FAILED+=("($POINT) $*")
+    echo "FAIL ($POINT): $*" >&2
+  else
+    fail "$@"
+  fi
+}
+
+FACE='(Ace|Deuce|Trey|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King) of (Diamonds|Hearts|Clubs|Spades)'
+
+echo_of() {
+  case $1 in
+    space) echo space ;;
+    Return) echo return ;;
+    Escape) echo escape ;;
+    [0-9a-z]) echo "$1" ;;
+    *) echo "" ;;
+  esac
+}
+
+settle() {
+  local n was
+  was=$(orca_mark)
+  for _ in $(seq 50); do
+    sleep 0.2
+    n=$(orca_mark)
+    [ "$n" = "$was" ] && return 0
+    was=$n
+  done
+}
+
+# What Orca said after MARK, its echoes of keys left out, one line each.
+heard_since() {
+  orca_said_since "$1" | sed 's/ *$//' | grep -v '^$' \
+    | grep -vxE 'space|return|escape|[0-9a-z]|(left |right )?(control|alt|shift)' || true
+}
+
+SAID=""
+MARK=0
+after_key() {
+  local key=$1 mark=$2 pattern=$3 limit=30
+  [ -z "$POINT" ] || limit=8
+  orca_wait_said "$mark" "$pattern" "$limit" \
+    || check_failed "after $key Orca said \"$(orca_said_since "$mark" | paste -sd '|')\", nothing like /$pattern/"
+  settle
+  SAID=$(heard_since "$mark")
+  MARK=$mark
+  printf '%-12s %s\n' "$key" "$(echo "$SAID" | paste -sd '/' | sed 's|/| / |g')" >>"$transcript"
+}
+
+# press KEY PATTERN: the key, then a line Orca speaks that matches PATTERN.
+press() {
+  local key=$1 pattern=$2 mark echo
+  mark=$(orca_mark)
+  echo "$key $(date +%s.%N) $mark" >>"$keytimes"
+  xdotool key "$key"
+  echo=$(echo_of "$key")
+  if [ -n "$echo" ] && ! orca_wait_said "$mark" "^$echo( |\$)" 15; then
+    echo "no echo of $key from Orca within 15 s: sent again" >&2
+    xdotool key "$key"
+  fi
+  after_key "$key" "$mark" "$pattern"
+}
+
+# hold MODIFIER KEY PATTERN: a chord held as a person holds it.
+hold() {
+  local mod=$1 key=$2 pattern=$3 mark
+  mark=$(orca_mark)
+  xdotool keydown "$mod"
+  sleep 0.3
+  echo "$mod+$key $(date +%s.%N) $mark" >>"$keytimes"
+  xdotool key "$key"
+  sleep 0.3
+  xdotool keyup "$mod"
+  after_key "$mod+$key" "$mark" "$pattern"
+}
+
+# once WHAT REGEX: what the last key made Orca say holds REGEX exactly once.
+once() {
+  local n
+  n=$(echo "$SAID" | { grep -oE -- "$2" || true; } | wc -l)
+  [ "$n" -eq 1 ] || check_failed "$1: /$2/ heard $n times in \"$(echo "$SAID" | paste -sd '|')\""
+}
+
+e2e_start
+orca_start "$out/orca" || fail "Orca and speech-dispatcher did not come up"
+"$program" >"$out/pavinto.log" 2>&1 &
+pid=$!
+E2E_PIDS+=("$pid")
+win=$(e2e_wait_window Pavinto 60) || fail "no window \"Pavinto\""
+e2e_wait_maximised "$win"
+e2e_focus "$win" || fail "the window never got the keys"
+orca_wait_said 0 'Face-down card' 60 || fail "Orca never read the card the keys start on"
+settle
+
+# ---- every key answers ----------------------------------------------------------
+
+POINT="every key answers"
+hold ctrl z "Nothing to undo"
+hold ctrl y "Nothing to redo"
+press space "Turned up the $FACE"
+hold ctrl z "Cannot undo while carrying a card"
+press Escape "back to the deck"
+hold ctrl plus "Table at [0-9]+ %"
+hold ctrl minus "Table at [0-9]+ %"
+hold ctrl 0 "Table at [0-9]+ %"
+# A wish by its menu: Wish, Hearts, then up from the Ace past the King to the Queen.
+hold alt w "Clubs"
+POINT=""
+press h "Ace"
+press Up "King"
+press Up "Queen"
+POINT="every key answers"
+press Return "Wished for the Queen of Hearts"
+# The deal may have handed that card out already: "Sorry" in a box.
+POINT=""
+if echo "$SAID" | grep -q "Sorry"; then
+  press Return "Pavinto frame|image"
+fi
+# Wish% from 0% down to 30%.
+POINT=""
+hold alt i "0%"
+press Down "10%"
+press Down "20%"
+press Down "30%"
+POINT="every key answers"
+press Return "Wishes come true 30 % of the time"
+
+# ---- the menu bar by arrows -------------------------------------------------------
+
+# Right from the open Menu goes on to Deal and to the Wish menu; Escape twice
+# gives the keys back to the table.
+POINT=""
+hold alt m "Rules"
+POINT="menus by arrows"
+press Right "Deal"
+press Right "Clubs"
+press Left "Deal"
+POINT=""
+press Escape "escape"
+press 5 "row 5, 5 of 5"
+
+# ---- nothing twice --------------------------------------------------------------
+
+# An undo that moves the focus: the card and its place once each.
+press 3 "row 3, 3 of 3"
+press space "Picked up the $FACE"
+undone=$(echo "$SAID" | grep -oE "$FACE" | head -n 1)
+press 4 "over row 4"
+press space "$undone to row 4"
+press 7 "row 7, 7 of 7"
+POINT="nothing twice"
+hold ctrl z "Undone"
+once "the card undone" "$undone"
+once "the place it came back to" "row 3"
+# Kick, Deal, then Home: the deck's top card once.
+POINT=""
+hold alt k "Table kicked over"
+hold alt d "New deal"
+POINT="nothing twice"
+press Home "deck, 24 cards"
+once "the deck's top card after Deal" "deck, 24 cards"
+# Let go on "Put on bottom of deck": the count once.
+POINT=""
+press 7 "row 7, 7 of 7"
+press space "Picked up the $FACE"
+press Right "over Put on bottom of deck"
+POINT="nothing twice"
+press space "bottom of the deck"
+once "the deck's count after letting go on the label" "25 cards"
+POINT=""
+
+# ---- the winning move -------------------------------------------------------------
+
+# Each place's front card to its slot, until the 52nd brings "YouWon!".
+won=false
+for place in Home 1 2 3 4 5 6 7; do
+  for _ in $(seq 60); do
+    press "$place" "is empty|deck, [0-9]+ cards?|row [1-7], [0-9]+ of [0-9]+|, on the [A-Za-z]+ slot"
+    echo "$SAID" | grep -qE "is empty" && break
+    press Return "on the (Diamonds|Hearts|Clubs|Spades) slot, [0-9]+ cards?|YouWon"
+    if echo "$SAID" | grep -q "YouWon"; then
+      won=true
+      break 2
+    fi
+  done
+done
+$won || fail "every place is empty and no \"YouWon!\" was heard"
+# The landing first, then the box; once the box is gone, no notice tells the
+# landing again (Orca reads the window and the card it comes back to).
+POINT="the winning move"
+landing=$(echo "$SAID" | grep -nE "on the (Diamonds|Hearts|Clubs|Spades) slot, 13 cards" | head -n 1 | cut -d: -f1 || true)
+box=$(echo "$SAID" | grep -n "YouWon" | head -n 1 | cut -d: -f1 || true)
+[ -n "$landing" ] && [ -n "$box" ] && [ "$landing" -lt "$box" ] \
+  || check_failed "the winning landing was not said before \"YouWon!\": $(echo "$SAID" | paste -sd '|')"
+once "the winning landing before the box" "slot, 13 cards"
+press Return "Pavinto frame|slot, 13 cards"
+n=$(echo "$SAID" | grep -cE "$FACE on the [A-Za-z]+ slot, 13 cards" || true)
+[ "$n" -eq 0 ] || check_failed "the winning landing told again after the box: $(echo "$SAID" | paste -sd '|')"
+
+# ---- no "notification" ------------------------------------------------------------
+
+POINT="no notification"
+if grep -qiE "^notification" "$ORCA_SPOKEN"; then
+  check_failed "$(grep -ciE '^notification' "$ORCA_SPOKEN") notices began with \"notification\", as: $(grep -iE '^notification' "$ORCA_SPOKEN" | head -n 2 | paste -sd '|')"
+fi
+POINT=""
+[ ${#FAILED[@]} -eq 0 ] || fail "${#FAILED[@]} checks failed"
+
+e2e_close "$win" "$pid" || fail "still running after its window was closed"
+wait "$pid" || fail "exit code $?"
+echo "orca_heard: every key answered, nothing twice, no \"notification\", the win told before its box, the menu bar walked; $(wc -l <"$transcript") keys; transcript in $transcript"
