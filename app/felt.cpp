@@ -236,20 +236,17 @@ QRect Felt::deviceRect(const QRect &rect) const
 
 void Felt::paint(QPainter &painter, const QRegion &region)
 {
+    const QTransform was = painter.transform();
+    // One unit a device pixel, so that each piece is a plain blit.
+    painter.setTransform(QTransform::fromScale(1 / m_dpr, 1 / m_dpr), true);
     for (const QRect &r : region)
-        paint(painter, r);
+        paintLines(painter, deviceRect(r));
+    painter.setTransform(was);
 }
 
 void Felt::paint(QPainter &painter, const QRect &rect)
 {
-    const QRect device = deviceRect(rect);
-    if (device.isEmpty())
-        return;
-    const QTransform was = painter.transform();
-    // One unit a device pixel, so that each piece is a plain blit.
-    painter.setTransform(QTransform::fromScale(1 / m_dpr, 1 / m_dpr), true);
-    paintLines(painter, device);
-    painter.setTransform(was);
+    paint(painter, QRegion(rect));
 }
 
 void Felt::paintLines(QPainter &painter, const QRect &device)
@@ -265,7 +262,7 @@ void Felt::paintLines(QPainter &painter, const QRect &device)
         for (int i = 0; i < h; ++i)
             fillLine(m_scratch.data() + size_t(i) * size_t(w), y + i, device.left(), device.right() + 1, near);
         const QImage piece(reinterpret_cast<const uchar *>(m_scratch.data()), w, h, w * 4,
-                           QImage::Format_RGB32);
+                           QImage::Format_ARGB32_Premultiplied);
         painter.drawImage(QPoint(device.left(), y), piece);
     }
 }

@@ -54,6 +54,10 @@ void MainWindow::Load()
     m_keyPlay->start();
     m_undo->start();
     Announcer::of(this)->summarise(dealSummary());
+
+    // While the window manager maps the window, the images the first paint
+    // shows are drawn, for it to find them ready.
+    QMetaObject::invokeMethod(m_table, &Table::prepareImages, Qt::QueuedConnection);
 }
 
 void MainWindow::loadBackPictures()

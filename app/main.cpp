@@ -2,6 +2,7 @@
 // main.cpp: the program's entry, which starts the window and nothing else.
 #include "app/mainwindow.h"
 #include "app/outside.h"
+#include "cardwidget/cardpainter.h"
 
 #include <QApplication>
 
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     keepThreadsSmall();
     std::set_new_handler(outOfMemory);
     QApplication app(argc, argv);
+    CardsLib::CardPainter::readDeckAhead();
     QApplication::setApplicationName(QStringLiteral("Pavinto"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;

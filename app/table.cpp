@@ -10,7 +10,6 @@
 #include "game/game.h"
 
 #include <QCoreApplication>
-#include <cmath>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -18,6 +17,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -177,7 +177,10 @@ void Table::paintEvent(QPaintEvent *event)
         if (!c->kept.columns.isEmpty())
             hidden += inside(c->kept.columns);
     }
-    m_felt.paint(p, whole ? region - hidden : region);
+    // Felt only where no card hides it, unless that cuts the repaint into
+    // many pieces, each of which costs more than the felt it spares.
+    const QRegion felt = whole ? region - hidden : region;
+    m_felt.paint(p, felt.rectCount() <= region.rectCount() + 8 ? felt : region);
     auto paint = [&](const Shown &c) {
         if (c.parts.isEmpty())
             return;
@@ -225,6 +228,22 @@ std::optional<Table::Shown> Table::cardShown(int i, int stacked, const QRect &di
             ? m_images.keptBack(at.size(), ratio, stand->backPicture())
             : m_images.keptFace(card.face, card.suit, at.size(), ratio);
     return Shown{stacked, at, area, ring, kept, QRegion()};
+}
+
+void Table::prepareImages()
+{
+    if (!m_scene.game || !m_scene.cards)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QRect all = rect();
+    for (int i = 0; i < int(m_scene.cards->size()); ++i)
+        cardShown(i, 0, all, ratio);
+    QImage look(1, 1, QImage::Format_ARGB32_Premultiplied);
+    look.setDevicePixelRatio(ratio);
+    QPainter p(&look);
+    for (Frame *slot : m_scene.slotFrames)
+        if (slot)
+            slot->paintOn(p, slot->geometry());
 }
 
 // ---- the pointer ---------------------------------------------------------------

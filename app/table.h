@@ -46,6 +46,9 @@ public:
 
     // The images of the cards drawn so far, at the ratio last painted at.
     CardsLib::CardPainter::Images &cardImages() { return m_images; }
+    // Draws the images of the cards shown now, at the screen's ratio, and
+    // the slots' looks, ahead of a paint.
+    void prepareImages();
 
     // How large the table is shown. It follows the screen the window is on
     // until the player picks a step of their own, which lasts for this run.

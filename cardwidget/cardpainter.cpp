@@ -4,6 +4,7 @@
 
 #include "game/cardidentity.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace CardsLib::CardPainter {
 
@@ -45,18 +48,24 @@ public:
 private:
     void read()
     {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+        if (m_renderer)
+            return;
+        m_renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+        // Read ahead on a thread of its own, it is drawn with on the window's.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            m_renderer->moveToThread(app->thread());
     }
 
     std::mutex m_mutex;
     std::unique_ptr<QSvgRenderer> m_renderer;
 };
 
+// Never destroyed: a reader started ahead may still be at it when the
+// program ends.
 Deck &deck()
 {
-    static Deck d;
-    return d;
+    static Deck *d = new Deck;
+    return *d;
 }
 
 // The names the deck gives its cards, as KDE's decks name theirs.
@@ -100,6 +109,17 @@ void toDesignSpace(QPainter &p, QSize size)
 }
 
 } // namespace
+
+void readDeckAhead()
+{
+    // A thread that cannot start leaves the deck to the first card drawn,
+    // which waits only for a reader that holds the deck, never for one that
+    // may not have started.
+    try {
+        std::thread([] { deck().load(); }).detach();
+    } catch (const std::system_error &) {
+    }
+}
 
 QImage renderFace(int rank, int suit, QSize size, qreal dpr)
 {
