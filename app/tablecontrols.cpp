@@ -42,6 +42,36 @@ QString rowAreaStyle(double grow)
             .arg(rowAreaRadius(grow));
 }
 
+} // namespace
+
+// The toolkit's font, grown with the table, face and all.
+QFont grownFont(QFont font, double grow)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * grow);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * grow)));
+    return font;
+}
+
+namespace {
+
+// Half a point smaller (a pixel where the size is in pixels), while it stays
+// above `least` points; false once it would not.
+bool smaller(QFont &font, double least)
+{
+    if (font.pointSizeF() > 0) {
+        if (font.pointSizeF() - 0.5 < least)
+            return false;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        return true;
+    }
+    if (font.pixelSize() - 1 < least * 4 / 3)
+        return false;
+    font.setPixelSize(font.pixelSize() - 1);
+    return true;
+}
+
 // A control starts at the scale of the table it is made on.
 CardsLib::Scale tableScale(const QWidget *table)
 {
@@ -58,7 +88,8 @@ void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float h
     m_width = width;
     m_height = height;
     const QRect old = w->geometry();
-    w->setGeometry(CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
+    w->setGeometry(m_byCorners ? CardsLib::twipsToPixelCorners(left, top, width, height, m_scale)
+                               : CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
     // The table paints the control: it repaints where it was and where it is.
     if (QWidget *table = w->parentWidget(); table && w->geometry() != old)
         table->update(QRegion(old) | w->geometry());
@@ -80,6 +111,10 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     // table paints it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
+    // The row area ends a gap above the bottom edge; a slot is as large as
+    // the card that lies on it.
+    if (caption.isEmpty())
+        placeByCorners();
     setPlace(this, left, top, width, height);
     setPlace(this, tableScale(table));
     restyle();
@@ -109,15 +144,16 @@ void Frame::fitCaptions()
     QWidget *table = parentWidget();
     const QList<Frame *> frames = table ? table->findChildren<Frame *>(Qt::FindDirectChildrenOnly)
                                        : QList<Frame *>{this};
-    // From the table's font, not from an earlier fitting.
-    QFont f = table ? table->font() : QFont();
+    // From the table's font at the table's scale, not from an earlier fitting.
+    const double grow = scale().factor();
+    QFont f = grownFont(table ? table->font() : QFont(), grow);
     auto fits = [&f](const Frame *slot) {
+        const double g = slot->scale().factor();
         return slot->title().isEmpty()
-                || QFontMetrics(f).horizontalAdvance(slot->title())
-                        <= slot->width() - 2 * slotInset(slot->scale().factor()) - 12;
+                || QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * slotInset(g) - 12 * g;
     };
-    while (f.pointSizeF() > 6 && !std::all_of(frames.begin(), frames.end(), fits))
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    while (!std::all_of(frames.begin(), frames.end(), fits) && smaller(f, 6 * grow))
+        ;
     for (Frame *slot : frames)
         if (!slot->title().isEmpty() && slot->font() != f)
             slot->setFont(f);
@@ -192,6 +228,7 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
     m_backColor = palette().color(QPalette::Window).rgba();
+    placeByCorners();
     setPlace(this, left, top, width, height);
     setPlace(this, tableScale(table));
     fitCaption();
@@ -205,27 +242,21 @@ void TableLabel::setScale(CardsLib::Scale scale)
     fitCaption();
 }
 
-// The caption must show whole on its lines inside the label's small box; a
-// default font too large for that gives way to a slightly smaller one.
+// The caption is drawn in the toolkit's font grown with the table, and must
+// show whole on its lines inside the label's small box; a default font too
+// large for that gives way to a slightly smaller one, so that the label
+// reads at every scale as it does at 1.
 void TableLabel::fitCaption()
 {
     setFont(QFont());
-    QFont f = font();
+    const double grow = scale().factor();
+    QFont f = grownFont(font(), grow);
     const QRect box = contentsRect();
     const int flags = int(alignment()) | Qt::TextWordWrap;
-    for (int step = 0; step < 16; ++step) {
+    for (int step = 0; step < 64; ++step) {
         const QRect need = QFontMetrics(f).boundingRect(box, flags, text());
-        if (need.width() <= box.width() && need.height() <= box.height())
+        if ((need.width() <= box.width() && need.height() <= box.height()) || !smaller(f, 5 * grow))
             break;
-        if (f.pointSizeF() > 0) {
-            if (f.pointSizeF() <= 5)
-                break;
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-        } else {
-            if (f.pixelSize() <= 7)
-                break;
-            f.setPixelSize(f.pixelSize() - 1);
-        }
     }
     if (f != font())
         setFont(f);

@@ -235,49 +235,4 @@ const Images::Kept &Images::keptBack(QSize size, qreal dpr, const QImage &pictur
     return image(key, [&] { return renderBack(size, dpr, picture); });
 }
 
-QRect focusRingArea(const QRect &card)
-{
-    return card;
-}
-
-// A yellow band at the card's edge, a black one inside it and a thin yellow
-// line inside that: the yellow stands out from the felt and from dark backs,
-// the black from light faces and light backs, so the ring is seen on
-// whatever the card shows and wherever it lies. The bands grow with the
-// card, are laid out in whole device pixels at every ratio, and are moved
-// onto the device's pixel grid: at a ratio of 1.5 a card can start half a
-// device pixel into one, and its straight edges would blur.
-void paintFocusRing(QPainter &p, const QRect &card)
-{
-    const QTransform device = p.deviceTransform();
-    const qreal dpr = device.m11() > 0 ? device.m11() : 1;
-    const int w = qRound(card.width() * dpr), h = qRound(card.height() * dpr);
-    const int band = qMax(2, qRound(w / 36.0));
-    const int line = qMax(1, band / 2);
-    const qreal radius = 4.5 * card.width() / 72.0 * dpr;
-    const QPointF origin = device.map(QPointF(card.topLeft()));
-    p.save();
-    // One unit a device pixel, from the device pixel nearest the card's corner.
-    p.setWorldTransform(QTransform::fromTranslate(std::round(origin.x()), std::round(origin.y())) * device.inverted()
-                        * p.worldTransform());
-    p.setRenderHint(QPainter::Antialiasing);
-    // Two rounded rectangles filled odd-even: the band between them, without
-    // a path subtraction at every paint of a carried card.
-    auto ring = [&](int inset, int thickness, const QColor &color) {
-        QPainterPath area;
-        area.setFillRule(Qt::OddEvenFill);
-        area.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
-                            qMax(0.0, radius - inset), qMax(0.0, radius - inset));
-        const int in = inset + thickness;
-        area.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
-                            qMax(0.0, radius - in));
-        p.fillPath(area, color);
-    };
-    const QColor light(255, 214, 10), dark(0, 0, 0);
-    ring(0, band, light);
-    ring(band, band, dark);
-    ring(2 * band, line, light);
-    p.restore();
-}
-
 } // namespace CardsLib::CardPainter

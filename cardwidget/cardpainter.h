@@ -69,11 +69,4 @@ private:
     qreal m_ratio = 0;
 };
 
-// The area the ring of the card the keyboard is on covers, in the table's
-// pixels, for the card at `card`.
-QRect focusRingArea(const QRect &card);
-// Draws that ring about the card at `card` (the painter's logical pixels),
-// laid out in whole device pixels at the painter's own ratio.
-void paintFocusRing(QPainter &p, const QRect &card);
-
 } // namespace CardsLib::CardPainter

@@ -2,7 +2,7 @@
 // cards.cpp: a card's properties, kept for the table that paints it and for assistive technology.
 #include "cardwidget/cards.h"
 
-#include "cardwidget/cardpainter.h"
+#include "cardwidget/focusring.h"
 #include "cardwidget/twips.h"
 
 #include <QMouseEvent>
@@ -45,7 +45,8 @@ QRect Cards::areaOf(const QRect &r) const
 {
     const qreal dpr = devicePixelRatioF();
     const int margin = dpr == std::floor(dpr) ? 0 : 1;
-    return (CardPainter::focusRingArea(r) | r).adjusted(-margin, -margin, margin, margin);
+    const QRect area = m_keyFocus && m_focusRing ? focusRingBounds(r, dpr) : r;
+    return area.adjusted(-margin, -margin, margin, margin);
 }
 
 void Cards::repaintOnTable() const
@@ -112,8 +113,9 @@ void Cards::setKeyFocus(bool focused, bool ring)
     const bool wasShown = showsFocusRing();
     m_keyFocus = focused;
     m_focusRing = ring;
-    if (showsFocusRing() != wasShown)
-        repaintOnTable();
+    // The ring lies outside the card, over what lies about it.
+    if (QWidget *table = parentWidget(); table && !isHidden() && showsFocusRing() != wasShown)
+        table->update(focusRingBounds(geometry(), devicePixelRatioF()));
 }
 
 // The uncovered strip and the new place: for a step of a drag one rectangle
