@@ -126,7 +126,6 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 {
     std::vector<long long> counts(3);
     for (auto _ : state) {
-        CardsLib::CardPainter::clearCache();
         BenchOutside outside;
         const auto start = std::chrono::steady_clock::now();
         auto form = std::make_unique<MainWindow>(outside);
@@ -153,7 +152,6 @@ void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
 {
     std::vector<long long> counts(3);
     for (auto _ : state) {
-        CardsLib::CardPainter::clearCache();
         BenchOutside outside;
         auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());

@@ -36,8 +36,9 @@ bool seen(const TestGame &g, int i)
         }
         if (!inFront || !o->isWidgetType())
             continue;
+        // The cards and the label hide what lies under them; the outlines do not.
         const auto *w = static_cast<const QWidget *>(o);
-        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (w->isVisible() && (qobject_cast<const CardsLib::Cards *>(w) || w == g.form.label()))
             part -= QRegion(w->geometry());
     }
     return !part.isEmpty();
