@@ -2,7 +2,6 @@
 // tablecontrols.cpp: the frames and the label of the table.
 #include "app/tablecontrols.h"
 
-#include "app/table.h"
 #include "cardwidget/twips.h"
 
 #include <QPainter>
@@ -72,13 +71,6 @@ bool smaller(QFont &font, double least)
     return true;
 }
 
-// A control starts at the scale of the table it is made on.
-CardsLib::Scale tableScale(const QWidget *table)
-{
-    const auto *t = qobject_cast<const Table *>(table);
-    return t ? t->scale() : CardsLib::Scale();
-}
-
 } // namespace
 
 void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float height)
@@ -102,7 +94,7 @@ void TwipPlace::setPlace(QWidget *w, CardsLib::Scale scale)
 }
 
 Frame::Frame(const QString &name, const QString &caption, float left, float top, float width,
-             float height, QWidget *table)
+             float height, CardsLib::Scale scale, QWidget *table)
     : QGroupBox(caption, table)
 {
     setObjectName(name);
@@ -116,7 +108,7 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     if (caption.isEmpty())
         placeByCorners();
     setPlace(this, left, top, width, height);
-    setPlace(this, tableScale(table));
+    setPlace(this, scale);
     restyle();
 }
 
@@ -219,7 +211,7 @@ void Frame::changeEvent(QEvent *event)
 }
 
 TableLabel::TableLabel(const QString &name, const QString &caption, float left, float top,
-                       float width, float height, QWidget *table)
+                       float width, float height, CardsLib::Scale scale, QWidget *table)
     : QLabel(caption, table)
 {
     setObjectName(name);
@@ -230,7 +222,7 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     m_backColor = palette().color(QPalette::Window).rgba();
     placeByCorners();
     setPlace(this, left, top, width, height);
-    setPlace(this, tableScale(table));
+    setPlace(this, scale);
     fitCaption();
 }
 

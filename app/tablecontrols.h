@@ -47,8 +47,9 @@ class Frame : public QGroupBox, public TwipPlace
 {
     Q_OBJECT
 public:
+    // Made at the scale `scale` of the table it is made on.
     Frame(const QString &name, const QString &caption, float left, float top, float width,
-          float height, QWidget *table);
+          float height, CardsLib::Scale scale, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
     void setScale(CardsLib::Scale scale);
@@ -79,7 +80,7 @@ class TableLabel : public QLabel, public TwipPlace
     Q_OBJECT
 public:
     TableLabel(const QString &name, const QString &caption, float left, float top, float width,
-               float height, QWidget *table);
+               float height, CardsLib::Scale scale, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     QRgb backColour() const { return m_backColor; }
     void setBackColour(QRgb colour);
