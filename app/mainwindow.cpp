@@ -54,14 +54,14 @@ void MainWindow::createControls()
 
     using namespace Places;
     const CardsLib::Scale scale = m_table->scale();
-    m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth,
-                          CreatedRowAreaHeight, scale, m_table);
+    m_rowArea = new RowArea(QStringLiteral("Frame5"), RowAreaLeft, RowAreaTop, RowAreaWidth, CreatedRowAreaHeight,
+                            scale, m_table);
     // The slot outlines, Diamonds' first, each with its suit's word; the
     // first resize moves them to the slots.
     for (int j = 3; j >= 0; --j)
         m_slotFrames[std::size_t(j)] =
-                new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
-                          CreatedSlotLeft(j), SlotTop, CardWidth, CardHeight, scale, m_table);
+                new SlotFrame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
+                              CreatedSlotLeft(j), SlotTop, CardWidth, CardHeight, scale, m_table);
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), CreatedLabelLeft, CreatedLabelTop,
                              LabelWidth, LabelHeight, scale, m_table);
     m_table->setScene({&m_game, &m_cards, m_rowArea, m_slotFrames, m_label});

@@ -18,7 +18,8 @@
 #include <functional>
 
 class QAction;
-class Frame;
+class RowArea;
+class SlotFrame;
 class KeyPlay;
 class TableKeys;
 class UndoPlay;
@@ -72,9 +73,9 @@ public:
 
     // The controls of the table, created in this order (back to front).
     Table *table() const { return m_table; }
-    Frame *rowArea() const { return m_rowArea; }
+    RowArea *rowArea() const { return m_rowArea; }
     // Slot j's outline: 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds.
-    Frame *slotFrame(int j) const { return m_slotFrames[std::size_t(j)]; }
+    SlotFrame *slotFrame(int j) const { return m_slotFrames[std::size_t(j)]; }
     // "Put on bottom of deck".
     TableLabel *label() const { return m_label; }
     // The label's colour when it is not lit.
@@ -141,8 +142,8 @@ private:
     // The scale the restored window was last placed at.
     CardsLib::Scale m_restoredAt;
     Table *m_table = nullptr;
-    Frame *m_rowArea = nullptr;
-    std::array<Frame *, 4> m_slotFrames{};
+    RowArea *m_rowArea = nullptr;
+    std::array<SlotFrame *, 4> m_slotFrames{};
     TableLabel *m_label = nullptr;
     QRgb m_labelColour = 0;
     std::array<CardsLib::Cards *, 52> m_cards{};

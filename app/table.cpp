@@ -128,8 +128,8 @@ void Table::setScale(CardsLib::Scale scale)
     for (QObject *child : children()) {
         if (auto *card = qobject_cast<CardsLib::Cards *>(child))
             card->setScale(scale);
-        else if (auto *frame = qobject_cast<Frame *>(child))
-            frame->setScale(scale);
+        else if (auto *outline = qobject_cast<Outline *>(child))
+            outline->setScale(scale);
         else if (auto *label = qobject_cast<TableLabel *>(child))
             label->setScale(scale);
     }
@@ -241,7 +241,7 @@ void Table::paintEvent(QPaintEvent *event)
     if (m_scene.rowArea)
         m_scene.rowArea->paintOn(p, dirty);
     for (int j = 3; j >= 0; --j)
-        if (Frame *slot = m_scene.slotFrames[std::size_t(j)])
+        if (SlotFrame *slot = m_scene.slotFrames[std::size_t(j)])
             slot->paintOn(p, dirty);
     if (m_scene.label && m_scene.label->geometry().intersects(dirty))
         m_scene.label->paintOn(p);
@@ -279,7 +279,7 @@ void Table::prepareImages()
     QImage look(1, 1, QImage::Format_ARGB32_Premultiplied);
     look.setDevicePixelRatio(ratio);
     QPainter p(&look);
-    for (Frame *slot : m_scene.slotFrames)
+    for (SlotFrame *slot : m_scene.slotFrames)
         if (slot)
             slot->paintOn(p, slot->geometry());
 }

@@ -14,7 +14,8 @@
 #include <optional>
 #include <vector>
 
-class Frame;
+class RowArea;
+class SlotFrame;
 class Game;
 class QMouseEvent;
 class QScreen;
@@ -37,8 +38,8 @@ public:
     {
         const Game *game = nullptr;
         const std::array<CardsLib::Cards *, 52> *cards = nullptr;
-        Frame *rowArea = nullptr;
-        std::array<Frame *, 4> slotFrames{}; // by slot: 0 Spades ... 3 Diamonds
+        RowArea *rowArea = nullptr;
+        std::array<SlotFrame *, 4> slotFrames{}; // by slot: 0 Spades ... 3 Diamonds
         TableLabel *label = nullptr;
     };
     void setScene(const Scene &scene) { m_scene = scene; }

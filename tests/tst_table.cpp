@@ -316,14 +316,14 @@ void TableTest::controlsAfterStartUp()
 }
 
 // The outline as the table paints it, alone on a clear image.
-static QImage outlineOf(Frame *frame, qreal dpr)
+static QImage outlineOf(Outline *outline, qreal dpr)
 {
-    QImage img(frame->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage img(outline->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    p.translate(-frame->pos());
-    frame->paintOn(p, frame->geometry());
+    p.translate(-outline->pos());
+    outline->paintOn(p, outline->geometry());
     return img;
 }
 
@@ -333,7 +333,7 @@ void TableTest::slotsReadAsFourPlaces()
 {
     TestGame g;
     MainWindow &f = g.form;
-    for (Frame *slot : {f.slotFrame(0), f.slotFrame(1), f.slotFrame(2), f.slotFrame(3)}) {
+    for (SlotFrame *slot : {f.slotFrame(0), f.slotFrame(1), f.slotFrame(2), f.slotFrame(3)}) {
         const QString name = slot->title();
         QCOMPARE(slot->font(), f.slotFrame(3)->font());
         QVERIFY2(QFontMetrics(slot->font()).horizontalAdvance(name) < slot->width() - 6, qPrintable(name));
