@@ -25,7 +25,7 @@ class TableKeys;
 class UndoPlay;
 class Table;
 class TableLabel;
-namespace CardsLib { class Cards; }
+namespace CardsLib { class CardStandIn; }
 
 class MainWindow : public QMainWindow
 {
@@ -81,8 +81,8 @@ public:
     // The label's colour when it is not lit.
     QRgb labelColour() const { return m_labelColour; }
     // Null until start-up has created that card.
-    CardsLib::Cards *cardWidget(int i) const { return m_cards[std::size_t(i)]; }
-    const std::array<CardsLib::Cards *, 52> &cardWidgets() const { return m_cards; }
+    CardsLib::CardStandIn *cardWidget(int i) const { return m_cards[std::size_t(i)]; }
+    const std::array<CardsLib::CardStandIn *, 52> &cardWidgets() const { return m_cards; }
     // The Wish% items 0%, 10%, ..., 100%.
     QAction *oddsItem(int tenths) const { return m_oddsItems[std::size_t(tenths)]; }
 
@@ -109,7 +109,7 @@ private:
     void createControls();
     void createMenuBar();
     void loadBackPictures();
-    void connectCard(CardsLib::Cards *card);
+    void connectCard(CardsLib::CardStandIn *card);
     void tableResized();
     void placeRowAreaAndLabel();
     // The restored window where Places puts it below the menu bar on its
@@ -146,7 +146,7 @@ private:
     std::array<SlotFrame *, 4> m_slotFrames{};
     TableLabel *m_label = nullptr;
     QRgb m_labelColour = 0;
-    std::array<CardsLib::Cards *, 52> m_cards{};
+    std::array<CardsLib::CardStandIn *, 52> m_cards{};
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
     TableKeys *m_tableKeys = nullptr; // a child of m_keyPlay

@@ -8,7 +8,7 @@
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "app/undoplay.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,7 @@ void MainWindow::start()
     // The further cards copy card 0 as it is now.
     m_cards[0]->setFace(0);
     for (int i = 2; i <= 51; ++i) {
-        auto *card = new CardsLib::Cards(i, *m_cards[0], m_table);
+        auto *card = new CardsLib::CardStandIn(i, *m_cards[0], m_table);
         m_cards[std::size_t(i)] = card;
         connectCard(card);
         card->place(m_game.card(i).left, m_game.card(i).top);

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -198,7 +198,7 @@ void BM_PaintFull(benchmark::State &state, QScreen *screen)
 constexpr int quarter = 125;
 
 // Out of line, so that a profiler can be told to count this alone.
-[[gnu::noinline]] void dragAlongV(Cards *card)
+[[gnu::noinline]] void dragAlongV(CardStandIn *card)
 {
     QPointF at = QRectF(card->geometry()).center();
     sendMouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -223,7 +223,7 @@ void BM_Drag(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     MainWindow &form = game.form;
-    Cards *card = form.cardWidget(form.game().deckTop());
+    CardStandIn *card = form.cardWidget(form.game().deckTop());
     const TableSnapshot start(form);
     PaintCounter counter(form.table());
     for (auto _ : state) {

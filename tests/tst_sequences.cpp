@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <functional>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -251,7 +251,7 @@ private slots:
         }
         // The widgets show the game.
         for (int i = 0; i < 52; ++i) {
-            const Cards *c = g.card(i);
+            const CardStandIn *c = g.card(i);
             const Card &m = g.model(i);
             QVERIFY2(c->left() == m.left && c->top() == m.top && c->face() == m.face
                              && (m.face == 0 || c->suit() == m.suit),

@@ -122,7 +122,7 @@ void drawOnDeck(TestGame &g)
 std::vector<std::pair<float, float>> places(const MainWindow &f)
 {
     std::vector<std::pair<float, float>> out;
-    for (const CardsLib::Cards *c : f.cardWidgets())
+    for (const CardsLib::CardStandIn *c : f.cardWidgets())
         out.emplace_back(c->left(), c->top());
     return out;
 }
@@ -189,7 +189,7 @@ void TableTest::gameRecordAfterStartUp()
     // Drawn holds exactly the seven face-up identities, all different.
     std::set<std::pair<int, int>> faceUp;
     for (const auto &row : DealtRows) {
-        const CardsLib::Cards *c = g.card(row.back());
+        const CardsLib::CardStandIn *c = g.card(row.back());
         faceUp.emplace(tag(c).toInt(), c->suit());
     }
     QCOMPARE(int(faceUp.size()), 7);
@@ -268,7 +268,7 @@ void TableTest::controlsAtCreation()
     QVERIFY(f.label()->wordWrap());
 
     for (int i : {0, 1}) {
-        const CardsLib::Cards *c = f.cardWidget(i);
+        const CardsLib::CardStandIn *c = f.cardWidget(i);
         QCOMPARE(c->left(), 480.0f);
         QCOMPARE(c->top(), 240.0f);
         QCOMPARE(c->widthTwips(), 1080.0f);
@@ -389,7 +389,7 @@ void TableTest::firstResizeInsideShowing()
     // Connected after MainWindow's own handler, so it sees what Resize left.
     QObject::connect(f.table(), &Table::resized, &f, [&] {
         int cards = 0;
-        for (const CardsLib::Cards *c : f.cardWidgets())
+        for (const CardsLib::CardStandIn *c : f.cardWidgets())
             cards += c != nullptr;
         seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->left(), f.slotFrame(3)->left(),
                         f.label()->left(), f.label()->top(), f.cardWidget(1)->left(), f.cardWidget(1)->top()});
@@ -450,7 +450,7 @@ void TableTest::deal()
     if (redealt) {
         g.form.deal();
     }
-    const CardsLib::Cards *c = g.card(index);
+    const CardsLib::CardStandIn *c = g.card(index);
     QCOMPARE(c->left(), left);
     QCOMPARE(c->top(), top);
     QCOMPARE(c->widthTwips(), 1080.0f);
@@ -484,7 +484,7 @@ void TableTest::dealStacking()
     auto dealtOrder = [&g] {
         QStringList out;
         for (QWidget *w : g.stacking().mid(6 + 24))
-            out << QString::number(static_cast<CardsLib::Cards *>(w)->index());
+            out << QString::number(static_cast<CardsLib::CardStandIn *>(w)->index());
         return out.join(QLatin1Char(' '));
     };
     QStringList expected;
@@ -495,7 +495,7 @@ void TableTest::dealStacking()
     auto deckIndices = [&g] {
         QList<int> out;
         for (QWidget *w : g.stacking().mid(6, 24)) {
-            auto *c = qobject_cast<CardsLib::Cards *>(w);
+            auto *c = qobject_cast<CardsLib::CardStandIn *>(w);
             out << (c ? c->index() : -1);
         }
         return out;
