@@ -234,7 +234,7 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setWordWrap(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
-    m_backColor = palette().color(QPalette::Window).rgba();
+    m_backColour = palette().color(QPalette::Window).rgba();
     placeByCorners();
     setPlace(this, left, top, width, height);
     setPlace(this, scale);
@@ -271,9 +271,9 @@ void TableLabel::fitCaption()
 
 void TableLabel::setBackColour(QRgb colour)
 {
-    if (colour == m_backColor)
+    if (colour == m_backColour)
         return;
-    m_backColor = colour;
+    m_backColour = colour;
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(colour));
     setPalette(pal);

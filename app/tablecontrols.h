@@ -111,7 +111,7 @@ public:
     TableLabel(const QString &name, const QString &caption, float left, float top, float width,
                float height, CardsLib::Scale scale, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
-    QRgb backColour() const { return m_backColor; }
+    QRgb backColour() const { return m_backColour; }
     void setBackColour(QRgb colour);
     void setScale(CardsLib::Scale scale);
 
@@ -123,5 +123,5 @@ protected:
 private:
     void fitCaption();
 
-    QRgb m_backColor;
+    QRgb m_backColour;
 };
