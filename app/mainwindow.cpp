@@ -99,10 +99,10 @@ void MainWindow::createControls()
             sweepCardAnnouncements(table);
     });
     for (int i : {1, 0}) {
-        auto *card = new CardsLib::CardStandIn(i, m_table);
-        card->place(DeckLeft, DeckTop);
-        m_cards[std::size_t(i)] = card;
-        connectCard(card);
+        auto *standIn = new CardsLib::CardStandIn(i, m_table);
+        standIn->place(DeckLeft, DeckTop);
+        m_cards[std::size_t(i)] = standIn;
+        connectCard(standIn);
     }
 }
 
