@@ -8,8 +8,9 @@
 #
 # The game must be built in BUILD_DIR (default build/). The floor is built
 # there from scripts/qt6floor.cpp when it is missing, and so is
-# scripts/firstpaint.c, which times each program's first paint; each
-# program is measured by scripts/benchrun.sh. The screen
+# scripts/firstpaint.c, which takes each program's map and first paint,
+# and its CPU at each, at the X server's events; the rest of each program's
+# figures come from scripts/benchrun.sh. The screen
 # is 1920x1080 unless --screen says otherwise; --scale sets QT_SCALE_FACTOR
 # (and GDK_SCALE, rounded, for a GTK peer) for every program; --drag moves
 # the drag point of one program (floor, aisleriot, kpat, pavinto). Peers are
@@ -103,10 +104,11 @@ for ((r = 1; r <= rounds * measure; r++)); do
 done
 for l in "${labels[@]}"; do
     # one table of every measured run, rounds one after another
-    # and beside it the first paint of each run, which the watcher wrote in
-    # the order of the runs
+    # and beside it the map and first paint of each run, which the watcher
+    # wrote in the order of the runs
     for ((r = 1; r <= rounds; r++)); do
-        paste "$out/$l.r$r.tsv" <(printf 'paint_ms\tpaint_rects\n'; cat "$out/$l.fp.r$r" 2>/dev/null) |
+        paste "$out/$l.r$r.tsv" <(printf 'map_ms\tmap_cpu_ms\tpaint_ms\tpaint_cpu_ms\tpaint_rects\n'
+                                  cat "$out/$l.fp.r$r" 2>/dev/null) |
             if [ "$r" = 1 ]; then cat; else tail -n +2; fi
     done >"$out/$l.tsv"
 done
@@ -119,7 +121,7 @@ median() { # file column
 }
 col() { head -1 "$1" | tr '\t' '\n' | grep -nx "$2" | cut -d: -f1; }
 
-figures=(map_ms paint_ms start_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
+figures=(map_ms paint_ms map_cpu_ms paint_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
 declare -A value
 for l in "${labels[@]}"; do
     f="$out/$l.tsv"
@@ -140,7 +142,8 @@ name() {
     case $1 in
         map_ms) echo "exec to window mapped (ms)" ;;
         paint_ms) echo "exec to first paint complete (ms)" ;;
-        start_cpu_ms) echo "CPU until mapped (ms)" ;;
+        map_cpu_ms) echo "CPU until mapped (ms)" ;;
+        paint_cpu_ms) echo "CPU until first paint complete (ms)" ;;
         rss_kb) echo "resident memory 1 s after (MB)" ;;
         pss_kb) echo "proportional memory 1 s after (MB)" ;;
         idle_cpu_ms) echo "CPU when idle for 3 s (ms)" ;;
@@ -163,5 +166,7 @@ for fig in "${figures[@]}"; do
         'BEGIN { if (f + 0 > 0) printf " %.2fx |\n", p / f; else printf " - |\n" }'
 done
 echo
-echo "The first paint ends with the last drawing on the screen that 0.4 s of none follows."
+echo "Mapped: the window manager's frame about the window mapped on the screen. The first paint"
+echo "ends with the last drawing on the screen that 0.4 s of none follows. Both, and the CPU of the"
+echo "program (all its threads) at each, are read at the X server's events as they arrive."
 echo "Per-run figures and screenshots: $out/"
