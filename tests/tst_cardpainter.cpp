@@ -43,6 +43,7 @@ private slots:
     void pictureCoversTheBack();
     void cacheHandsBackTheSamePixmap();
     void drawnAheadIsDrawnAlike();
+    void cutDeckDrawsAsTheWhole();
 };
 
 void CardPainterTest::sizeFollowsPixelRatio_data()
@@ -214,6 +215,30 @@ void CardPainterTest::drawnAheadIsDrawnAlike()
     const qint64 atTwo = CardPainter::face(1, 3, CardSize, 2).cacheKey();
     CardPainter::face(1, 3, CardSize, 1);
     QVERIFY(CardPainter::face(1, 3, CardSize, 2).cacheKey() != atTwo);
+}
+
+// Each card drawn from its own document, cut from the deck, is pixel for
+// pixel the card drawn from the whole deck, at the sizes a table shows.
+void CardPainterTest::cutDeckDrawsAsTheWhole()
+{
+    const QList<QPair<QSize, qreal>> sizes = {{CardSize, 1}, {CardSize, 2}, {QSize(201, 269), 1}, {QSize(53, 71), 1.5}};
+    QList<QImage> cut, whole;
+    for (bool wholeDeck : {false, true}) {
+        CardPainter::forgetDeck(wholeDeck);
+        QList<QImage> &images = wholeDeck ? whole : cut;
+        for (const auto &[size, dpr] : sizes) {
+            for (int suit = 0; suit < 4; ++suit)
+                for (int rank = 1; rank <= 13; ++rank)
+                    images << CardPainter::renderFace(rank, suit, size, dpr);
+            images << CardPainter::renderBack(size, dpr, QImage());
+        }
+    }
+    CardPainter::forgetDeck();
+    QCOMPARE(cut.size(), whole.size());
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        QVERIFY2(cut[i] == whole[i], qPrintable(QStringLiteral("image %1").arg(i)));
+        QVERIFY(cut[i] != CardPainter::renderFace(0, 0, cut[i].deviceIndependentSize().toSize(), cut[i].devicePixelRatio()));
+    }
 }
 
 QTEST_MAIN(CardPainterTest)
