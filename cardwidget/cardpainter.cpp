@@ -498,8 +498,6 @@ void clearCache()
 
 void forgetDeck(bool whole)
 {
-    for (const auto &p : std::as_const(pending()))
-        p.wait();
     deck().forget(whole);
 }
 

@@ -43,7 +43,8 @@ QImage renderFace(int rank, int suit, QSize size, qreal dpr);
 QImage renderBack(QSize size, qreal dpr, const QImage &picture);
 
 void clearCache();
-// Forgets the parsed deck, as a program just started has none. With
+// Forgets the parsed deck, as a program just started has none; not while
+// a card is being drawn (clearCache() waits for those drawn ahead). With
 // `whole`, every card is drawn from the deck's one whole document after it,
 // as before the deck was cut into a document per card.
 void forgetDeck(bool whole = false);
