@@ -5,7 +5,12 @@
 #
 #   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-r ROUNDS] [-o OUT_DIR] [--no-peers]
 #                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y]
+#   bash scripts/peerbench.sh --start-check [-b BUILD_DIR] [-n RUNS] [-r ROUNDS] [--no-peers]
 #
+# --start-check runs the comparison at 1920x1080, 3840x2160 and 3840x2160 at
+# ratio 2, 7 runs in 7 rounds unless told otherwise, and ends with Pavinto's
+# start-up beside the floor's at each: first paint complete within 1.10x,
+# CPU until then within 1.3x.
 # The game must be built in BUILD_DIR (default build/). The floor is built
 # there from scripts/qt6floor.cpp when it is missing, and so is
 # scripts/firstpaint.c, which takes each program's map and first paint,
@@ -23,8 +28,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=7 warmup=1 rounds=1 out="" peers=1 screen=1920x1080 scale=1 measure=1
+build=build runs=7 warmup=1 rounds="" out="" peers=1 screen=1920x1080 scale=1 measure=1 check=0
 declare -A dragAt
+args=("$@")
 while [ $# -gt 0 ]; do
     case $1 in
         -b|--build) build=$2; shift 2 ;;
@@ -37,12 +43,37 @@ while [ $# -gt 0 ]; do
         --scale) scale=$2; shift 2 ;;
         --drag) dragAt[${2%%=*}]=${2#*=}; shift 2 ;;
         --report) measure=0; shift ;;
-        -h|--help) sed -n '3,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --start-check) check=1; shift ;;
+        -h|--help) sed -n '3,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
     esac
 done
 
 [ -x "$build/pavinto" ] || { echo "peerbench: build the game first ($build/pavinto)" >&2; exit 2; }
+
+if [ "$check" = 1 ]; then
+    [ -z "$out" ] || { echo "peerbench: --start-check keeps each screen's runs in its own directory; no -o" >&2; exit 2; }
+    rest=()
+    for a in "${args[@]}"; do [ "$a" = --start-check ] || rest+=("$a"); done
+    [ -n "$rounds" ] || rest+=(-r "$runs")
+    summary=()
+    for at in 1920x1080,1 3840x2160,1 3840x2160,2; do
+        table=$(bash "$0" "${rest[@]}" --screen "${at%,*}" --scale "${at#*,}") || exit 1
+        echo "$table"
+        ratio() { echo "$table" | awk -F'|' -v f="$1" '$2 == " " f " " { gsub(/[ x]/, "", $(NF - 1)); print $(NF - 1) }'; }
+        summary+=("${at%,*} at ${at#*,}|$(ratio 'exec to first paint complete (ms)')|$(ratio 'CPU until first paint complete (ms)')")
+    done
+    echo
+    echo "| screen | first paint, pavinto / floor (at most 1.10x) | CPU until painted, pavinto / floor (at most 1.3x) |"
+    echo "|---|---|---|"
+    for line in "${summary[@]}"; do
+        IFS='|' read -r at paint cpu <<<"$line"
+        awk -v at="$at" -v p="$paint" -v c="$cpu" 'BEGIN {
+            printf "| %s | %.2fx %s | %.2fx %s |\n", at, p, p <= 1.10 ? "met" : "not met", c, c <= 1.3 ? "met" : "not met" }'
+    done
+    exit 0
+fi
+[ -n "$rounds" ] || rounds=1
 [ -n "$out" ] || out="$build/peerbench/$screen-x$scale"
 mkdir -p "$out"
 
