@@ -39,7 +39,11 @@ class Deck
 public:
     void render(QPainter &p, const QString &element, QSize size)
     {
-        std::call_once(m_cut, [this] { cut(); });
+        {
+            const std::lock_guard<std::mutex> lock(m_cutMutex);
+            if (!m_isCut)
+                cut();
+        }
         const auto card = m_wholeOnly ? m_cards.end() : m_cards.find(element);
         const bool own = card != m_cards.end();
         Piece &piece = own ? card->second : m_whole;
@@ -53,8 +57,10 @@ public:
     void forget(bool wholeOnly)
     {
         m_whole.renderer.reset();
-        for (auto &card : m_cards)
-            card.second.renderer.reset();
+        m_cards.clear();
+        m_defs.clear();
+        m_text.clear();
+        m_isCut = false;
         m_wholeOnly = wholeOnly;
     }
 
@@ -81,6 +87,8 @@ private:
     // file holds nothing but tags.
     void cut()
     {
+        m_isCut = true;
+        m_headEnd = 0;
         QFile file(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
         if (file.open(QIODevice::ReadOnly))
             m_text = file.readAll();
@@ -192,7 +200,8 @@ private:
         return doc;
     }
 
-    std::once_flag m_cut;
+    std::mutex m_cutMutex;
+    bool m_isCut = false;
     QByteArray m_text;
     qsizetype m_headEnd = 0;
     std::map<QByteArray, Range> m_defs;
