@@ -19,8 +19,6 @@ namespace {
 
 using PlaceOf = std::function<Places::Place(const CardsLib::Cards &)>;
 
-const QString FaceDown = QStringLiteral("Face-down card");
-
 QString cardCount(int n)
 {
     return n == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(n);
@@ -412,13 +410,7 @@ QString cardAccessibleName(const CardsLib::Cards &card)
 {
     // Value, not Tag: a card turned face down keeps its identity in Tag, and
     // telling it would give away the card put on the bottom of the deck.
-    const int rank = card.face();
-    const int suit = card.suit();
-    if (rank == 0)
-        return FaceDown;
-    if (rank < 1 || rank > 13 || !CardIdentity::isSuit(suit))
-        return QStringLiteral("Card");
-    return QLatin1String(Places::rankWord(rank)) + QLatin1String(" of ") + QLatin1String(Places::suitWord(suit));
+    return cardName(card.face(), card.suit());
 }
 
 QString placeWords(Places::Place place)

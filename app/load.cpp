@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindowStateChangeEvent>
 #include <QtMath>
 
 void MainWindow::Load()
@@ -23,13 +24,8 @@ void MainWindow::Load()
     // exist. Restored from maximised, the client area, below the menu bar,
     // is 8460 x 5805 twips at (1620, 1980) on the window's screen, at the
     // scale the table is shown at there.
-    m_table->followScreen();
-    const CardsLib::Scale scale = m_table->scale();
-    const int bar = menuBar()->sizeHint().height();
-    const QPoint origin = screen()->geometry().topLeft();
-    setGeometry(origin.x() + CardsLib::twipsToPixels(1620, scale),
-                origin.y() + CardsLib::twipsToPixels(1980, scale) - bar,
-                CardsLib::twipsToPixels(8460, scale), CardsLib::twipsToPixels(5805, scale) + bar);
+    m_table->startOnScreen();
+    placeRestored();
     showMaximized();
     placeRowAreaAndLabel();
     // Without a usable picture every back is the card's own.
@@ -62,6 +58,31 @@ void MainWindow::Load()
         for (Frame *slot : m_slotFrames)
             slot->prepareLook();
     }, Qt::QueuedConnection);
+}
+
+void MainWindow::placeRestored()
+{
+    const CardsLib::Scale scale = m_table->scale();
+    m_restoredAt = scale;
+    const int bar = menuBar()->sizeHint().height();
+    const QPoint origin = screen()->geometry().topLeft();
+    setGeometry(origin.x() + CardsLib::twipsToPixels(1620, scale),
+                origin.y() + CardsLib::twipsToPixels(1980, scale) - bar,
+                CardsLib::twipsToPixels(8460, scale), CardsLib::twipsToPixels(5805, scale) + bar);
+}
+
+// The scale may have changed while the window was maximised: the room was
+// only known once the window manager had framed it, or the player zoomed.
+// Restored, the window is then placed again at the scale the table has now.
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    const Qt::WindowStates whole = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+    if ((change->oldState() & Qt::WindowMaximized) && !(windowState() & whole) && m_restoredAt != m_table->scale())
+        placeRestored();
 }
 
 void MainWindow::loadBackPictures()

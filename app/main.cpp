@@ -4,9 +4,62 @@
 #include "app/outside.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// --help and --version answer on standard output and need no display.
+int printHelp(int argc, char *argv[])
+{
+    QCoreApplication core(argc, argv);
+    const QByteArray back = (QCoreApplication::applicationDirPath() + QStringLiteral("/back.bmp")).toLocal8Bit();
+    std::printf("Usage: %s [QT-OPTION]...\n"
+                "A free-form patience card table: no rules are enforced, and a card takes its\n"
+                "rank and suit only when it is first turned face up.\n"
+                "\n"
+                "Mouse: a left press turns a card up and picks it up; a right press picks up the\n"
+                "face-up cards of its row; a double-click sends a card to the slot of its suit.\n"
+                "Keys: Home, 1 to 7 and the arrows go to a card; Space picks it up (Shift+Space\n"
+                "the face-up cards of its row) and lets it go; Return sends it to its slot;\n"
+                "Escape puts a carried card back; Ctrl+Z undoes, Ctrl+Shift+Z or Ctrl+Y redoes;\n"
+                "Ctrl+Plus, Ctrl+Minus and Ctrl+0 change the table's size.\n"
+                "\n"
+                "A picture for the card backs is read from %s.\n"
+                "The options of the Qt toolkit, such as -platform xcb, apply.\n"
+                "\n"
+                "      --help     display this help and exit\n"
+                "      --version  output version information and exit\n"
+                "\n"
+                "Report bugs to: <%s>\n"
+                "Pavinto home page: <%s>\n",
+                argv[0], back.constData(), PAVINTO_BUGS, PAVINTO_HOME);
+    return 0;
+}
+
+int printVersion()
+{
+    std::printf("pavinto (Pavinto) %s\n"
+                "Copyright (C) 2026 The Pavinto developers\n"
+                "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n",
+                PAVINTO_VERSION);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return printHelp(argc, argv);
+        if (std::strcmp(argv[i], "--version") == 0)
+            return printVersion();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pavinto"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));

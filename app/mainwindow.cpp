@@ -83,7 +83,7 @@ void MainWindow::createControls()
                                    [card](int i) { return cardAccessibleName(*card(i)); },
                                    [card](int i) { return cardPlaceSaid(*card(i)); }});
     m_tableKeys = new TableKeys(m_keyPlay, m_table);
-    m_undo = new UndoPlay(this, {m_table, &m_game, &m_cards, m_keyPlay,
+    m_undo = new UndoPlay(this, {m_table, &m_game, m_keyPlay,
                                  [this](const Game &g) { restore(g); },
                                  [this](int i) { m_keyPlay->focusCard(i); },
                                  [this] { play([](Game &g) { return g.checkWin(); }); }});
@@ -311,31 +311,31 @@ void MainWindow::restore(const Game &back)
 
 Changes MainWindow::pressCard(int i, Button button, float x, float y)
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Press, i, button);
+    const UndoPlay::Step step(*m_undo, Operation::press(i, button));
     return play([&](Game &g) { return g.press(i, button, x, y); });
 }
 
 Changes MainWindow::moveCard(int i, Buttons held, float x, float y)
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Drag, i);
+    const UndoPlay::Step step(*m_undo, Operation::drag(i));
     return play([&](Game &g) { return g.move(i, held, x, y); });
 }
 
 Changes MainWindow::releaseCard(int i, Button button, float x, float y)
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Release, i, button);
+    const UndoPlay::Step step(*m_undo, Operation::release(i, button));
     return play([&](Game &g) { return g.release(i, button, x, y); });
 }
 
 Changes MainWindow::doubleClickCard(int i)
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::DoubleClick, i);
+    const UndoPlay::Step step(*m_undo, Operation::doubleClick(i));
     return play([&](Game &g) { return g.doubleClick(i); });
 }
 
 void MainWindow::deal()
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Deal);
+    const UndoPlay::Step step(*m_undo, Operation::command(MoveInfo::Deal));
     play([](Game &g) { return g.deal(); });
     // What the player then sees, in one sentence.
     Announcer::of(this)->summarise(dealSummary());
@@ -345,7 +345,7 @@ void MainWindow::deal()
 // rather than as a region of a hundred scattered pieces.
 void MainWindow::kick()
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Kick);
+    const UndoPlay::Step step(*m_undo, Operation::command(MoveInfo::Kick));
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
     Announcer::of(this)->summarise(kickSummary());
 }
@@ -354,7 +354,7 @@ void MainWindow::kick()
 // the table cannot see that either.
 void MainWindow::wish(int suit, int rank)
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Wish);
+    const UndoPlay::Step step(*m_undo, Operation::command(MoveInfo::Wish));
     if (Announcer *announcer = Announcer::of(this))
         announcer->say(QStringLiteral("Wished for the %1 of %2")
                                .arg(QLatin1String(Places::rankWord(rank)), QLatin1String(Places::suitWord(suit))));
@@ -364,7 +364,7 @@ void MainWindow::wish(int suit, int rank)
 // The items form an exclusive group, so ticking one unticks the others.
 void MainWindow::setWishOdds(int tenths)
 {
-    const UndoPlay::Step step(*m_undo, UndoPlay::Command, -1, 0, MoveInfo::Odds);
+    const UndoPlay::Step step(*m_undo, Operation::command(MoveInfo::Odds));
     m_oddsItems[std::size_t(tenths)]->setChecked(true);
     m_game.setWishOdds(tenths);
     if (Announcer *announcer = Announcer::of(this))

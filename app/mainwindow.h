@@ -7,6 +7,7 @@
 
 #include "app/cardplace.h"
 #include "app/outside.h"
+#include "cardwidget/twips.h"
 #include "game/game.h"
 #include "game/outside.h"
 
@@ -101,6 +102,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void createControls();
@@ -109,6 +111,9 @@ private:
     void connectCard(CardsLib::Cards *card);
     void tableResized();
     void placeRowAreaAndLabel();
+    // The restored window: 8460 x 5805 twips below the menu bar at (1620,
+    // 1980) on its screen, at the table's scale.
+    void placeRestored();
 
     // Runs one operation on the game, at the table's present size, shows
     // what it changed and then each box it asked for.
@@ -132,6 +137,8 @@ private:
     Game m_game;
     std::vector<Message> m_waitingBoxes;
     bool m_inKey = false;
+    // The scale the restored window was last placed at.
+    CardsLib::Scale m_restoredAt;
     Table *m_table = nullptr;
     Frame *m_rowArea = nullptr;
     std::array<Frame *, 4> m_slotFrames{};

@@ -7,9 +7,12 @@
 #include "app/tablescale.h"
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
+#include "cardwidget/focusring.h"
 
 #include <QPainter>
 #include <QPaintEvent>
+#include <QApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -17,9 +20,33 @@
 #include <optional>
 
 namespace {
-CardsLib::Scale scaleOf(const QScreen *screen)
+// The room the table gets when its window is maximised on its screen: the
+// screen's free area less the window's menu bar and its frame, once the
+// window manager has drawn one. Once maximised, the table's own size.
+CardsLib::Scale scaleOf(const QWidget *table)
 {
-    return screen ? TableScale::forScreen(screen->availableGeometry().size()) : CardsLib::Scale();
+    const QScreen *screen = table->screen();
+    if (!screen)
+        return CardsLib::Scale();
+    const QWidget *window = table->window();
+    if (window != table && window->isMaximized() && window->isVisible()
+        && window->frameGeometry().width() >= screen->availableGeometry().width())
+        return TableScale::forRoom(table->size());
+    QSize room = screen->availableGeometry().size();
+    if (window != table) {
+        const auto *bar = window->findChild<const QMenuBar *>(QString(), Qt::FindDirectChildrenOnly);
+        const int barHeight = bar ? bar->sizeHint().height() : 0;
+        room.rheight() -= barHeight;
+        // Until the window manager has framed the window, its title bar is
+        // taken to be as high as the menu bar, as it commonly is: a scale
+        // that the first maximised size then keeps draws the cards once.
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        if (!frame.isNull() || window->testAttribute(Qt::WA_Mapped))
+            room -= frame;
+        else if (qApp->platformName() == QLatin1String("xcb"))
+            room.rheight() -= barHeight;
+    }
+    return TableScale::forRoom(room);
 }
 } // namespace
 
@@ -34,7 +61,7 @@ Table::Table(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     // The primary screen's, for the frames and the label made next; start-up
     // looks again once the window knows its screen.
-    m_scale = scaleOf(screen());
+    m_scale = scaleOf(this);
 
     // The keys a browser zooms with; Ctrl+= is Ctrl+Plus without the Shift.
     const auto keys = [this](std::initializer_list<QKeySequence> sequences, void (Table::*step)()) {
@@ -52,13 +79,27 @@ void Table::followScreen()
 {
     m_playersScale = false;
     watchScreen();
-    setScale(scaleOf(screen()));
+    setScale(scaleOf(this));
+}
+
+void Table::startOnScreen()
+{
+    if (m_playersScale)
+        watchScreen();
+    else
+        followScreen();
 }
 
 void Table::zoomIn()
 {
     m_playersScale = true;
-    setScale(TableScale::larger(m_scale));
+    setScale(TableScale::larger(m_scale, size()));
+}
+
+void Table::setPlayersScale(CardsLib::Scale scale)
+{
+    m_playersScale = true;
+    setScale(scale);
 }
 
 void Table::zoomOut()
@@ -112,10 +153,7 @@ void Table::watchScreen()
 
 void Table::screenChanged()
 {
-    if (m_playersScale)
-        watchScreen();
-    else
-        followScreen();
+    startOnScreen();
 }
 
 void Table::showEvent(QShowEvent *)
@@ -138,15 +176,31 @@ void Table::paintEvent(QPaintEvent *event)
     QPaintDevice *const device = redirected(&redirect);
     if (CardsLib::Cards::paintsOnWindow(device, this)) {
         CardsLib::Cards::removeHidden(parts, this, dpr);
-        if (m_felt.paintInto(*device, -redirect * dpr, parts))
+        if (m_felt.paintInto(*device, -redirect * dpr, parts)) {
+            if (CardsLib::focusRingOver(this, event->rect())) {
+                QPainter p(this);
+                CardsLib::paintFocusRingOver(p, this, event->rect());
+            }
             return;
+        }
     }
     QPainter p(this);
     m_felt.paint(p, parts);
+    CardsLib::paintFocusRingOver(p, this, event->rect());
 }
 
+// Maximised, the table is the room itself: the frame the window manager
+// draws is known only by now.
 void Table::resizeEvent(QResizeEvent *)
 {
+    if (!m_playersScale && window()->isMaximized() && isVisible()) {
+        const CardsLib::Scale room = scaleOf(this);
+        if (room != m_scale) {
+            setScale(room);
+            if (isVisible())
+                return; // setScale told the game already
+        }
+    }
     emit resized();
 }
 

@@ -21,9 +21,13 @@ public:
     CardsLib::Scale scale() const { return m_scale; }
     // The screen's scale, again and from now on (Ctrl+0).
     void followScreen();
+    // At start-up: the screen's scale, unless one has been chosen already.
+    void startOnScreen();
     // One step larger or smaller (Ctrl+Plus, Ctrl+Minus).
     void zoomIn();
     void zoomOut();
+    // A scale of the player's own, as the steps above choose one.
+    void setPlayersScale(CardsLib::Scale scale);
 
     // Holds the table's repainting while a command moves many cards: Qt then
     // skips working out, card by card, what each move uncovers, and the table

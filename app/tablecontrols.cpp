@@ -40,6 +40,36 @@ QString rowAreaStyle(double grow)
             .arg(rowAreaRadius(grow));
 }
 
+} // namespace
+
+// The toolkit's font, grown with the table, face and all.
+QFont grownFont(QFont font, double grow)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * grow);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * grow)));
+    return font;
+}
+
+namespace {
+
+// Half a point smaller (a pixel where the size is in pixels), while it stays
+// above `least` points; false once it would not.
+bool smaller(QFont &font, double least)
+{
+    if (font.pointSizeF() > 0) {
+        if (font.pointSizeF() - 0.5 < least)
+            return false;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        return true;
+    }
+    if (font.pixelSize() - 1 < least * 4 / 3)
+        return false;
+    font.setPixelSize(font.pixelSize() - 1);
+    return true;
+}
+
 // A control starts at the scale of the table it is made on.
 CardsLib::Scale tableScale(const QWidget *table)
 {
@@ -55,7 +85,8 @@ void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float h
     m_top = top;
     m_width = width;
     m_height = height;
-    w->setGeometry(CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
+    w->setGeometry(m_byCorners ? CardsLib::twipsToPixelCorners(left, top, width, height, m_scale)
+                               : CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
 }
 
 void TwipPlace::setPlace(QWidget *w, CardsLib::Scale scale)
@@ -72,6 +103,10 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
     setAccessibleName(caption.isEmpty() ? QStringLiteral("Row area") : caption + QStringLiteral(" slot"));
     // Mouse presses fall through to the table, as on an outline.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row area ends a gap above the bottom edge; a slot is as large as
+    // the card that lies on it.
+    if (caption.isEmpty())
+        placeByCorners();
     setPlace(this, left, top, width, height);
     setPlace(this, tableScale(table));
     restyle();
@@ -101,15 +136,16 @@ void Frame::fitCaptions()
     QWidget *table = parentWidget();
     const QList<Frame *> frames = table ? table->findChildren<Frame *>(Qt::FindDirectChildrenOnly)
                                        : QList<Frame *>{this};
-    // From the table's font, not from an earlier fitting.
-    QFont f = table ? table->font() : QFont();
+    // From the table's font at the table's scale, not from an earlier fitting.
+    const double grow = scale().factor();
+    QFont f = grownFont(table ? table->font() : QFont(), grow);
     auto fits = [&f](const Frame *slot) {
+        const double g = slot->scale().factor();
         return slot->title().isEmpty()
-                || QFontMetrics(f).horizontalAdvance(slot->title())
-                        <= slot->width() - 2 * slotInset(slot->scale().factor()) - 12;
+                || QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * slotInset(g) - 12 * g;
     };
-    while (f.pointSizeF() > 6 && !std::all_of(frames.begin(), frames.end(), fits))
-        f.setPointSizeF(f.pointSizeF() - 0.5);
+    while (!std::all_of(frames.begin(), frames.end(), fits) && smaller(f, 6 * grow))
+        ;
     for (Frame *slot : frames)
         if (!slot->title().isEmpty() && slot->font() != f)
             slot->setFont(f);
@@ -261,6 +297,7 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setWordWrap(true);
     setAutoFillBackground(true);
     m_backColor = palette().color(QPalette::Window).rgba();
+    placeByCorners();
     setPlace(this, left, top, width, height);
     setPlace(this, tableScale(table));
     fitCaption();
@@ -274,27 +311,21 @@ void TableLabel::setScale(CardsLib::Scale scale)
     fitCaption();
 }
 
-// The caption must show whole on its lines inside the label's small box; a
-// default font too large for that gives way to a slightly smaller one.
+// The caption is drawn in the toolkit's font grown with the table, and must
+// show whole on its lines inside the label's small box; a default font too
+// large for that gives way to a slightly smaller one, so that the label
+// reads at every scale as it does at 1.
 void TableLabel::fitCaption()
 {
     setFont(QFont());
-    QFont f = font();
+    const double grow = scale().factor();
+    QFont f = grownFont(font(), grow);
     const QRect box = contentsRect();
     const int flags = int(alignment()) | Qt::TextWordWrap;
-    for (int step = 0; step < 16; ++step) {
+    for (int step = 0; step < 64; ++step) {
         const QRect need = QFontMetrics(f).boundingRect(box, flags, text());
-        if (need.width() <= box.width() && need.height() <= box.height())
+        if ((need.width() <= box.width() && need.height() <= box.height()) || !smaller(f, 5 * grow))
             break;
-        if (f.pointSizeF() > 0) {
-            if (f.pointSizeF() <= 5)
-                break;
-            f.setPointSizeF(f.pointSizeF() - 0.5);
-        } else {
-            if (f.pixelSize() <= 7)
-                break;
-            f.setPixelSize(f.pixelSize() - 1);
-        }
     }
     if (f != font())
         setFont(f);

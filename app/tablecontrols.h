@@ -4,6 +4,7 @@
 
 #include "cardwidget/twips.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -11,6 +12,10 @@
 
 #include <array>
 #include <utility>
+
+// The toolkit's font, `font`, at the table's scale `grow`: a caption on the
+// table grows with it as the cards do.
+QFont grownFont(QFont font, double grow);
 
 // Place and size in twips, held by the control and applied to its widget.
 class TwipPlace
@@ -23,12 +28,16 @@ public:
     CardsLib::Scale scale() const { return m_scale; }
 
 protected:
+    // Placed by both corners rather than by a corner and a size: for what
+    // lies against the client area's edge rather than under a card.
+    void placeByCorners() { m_byCorners = true; }
     void setPlace(QWidget *w, float left, float top, float width, float height);
     void setPlace(QWidget *w, CardsLib::Scale scale);
 
 private:
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     CardsLib::Scale m_scale;
+    bool m_byCorners = false;
 };
 
 // An outline with an optional caption; the slots and the row area.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// undoplay.cpp: where a move begins and ends, and the keys that take it back.
+// undoplay.cpp: the keys that take moves back and make them again, and what a screen reader hears of it.
 #include "app/undoplay.h"
 
 #include "app/announcer.h"
-#include "app/cardaccessible.h"
 #include "app/cardplace.h"
 #include "app/keyplay.h"
 
@@ -23,97 +22,38 @@ UndoPlay::~UndoPlay() = default;
 void UndoPlay::start()
 {
     m_history = std::make_unique<History>(*m_view.game);
+    m_moves = std::make_unique<MoveBoundary>(*m_history);
 }
 
-// ---- where a move begins and ends ----------------------------------------
-
-UndoPlay::Step::Step(UndoPlay &undo, Phase phase, int card, int button, MoveInfo::Kind kind)
-    : m_undo(undo), m_phase(phase), m_card(card), m_button(button)
+UndoPlay::Step::Step(UndoPlay &undo, const Operation &op) : m_undo(undo), m_op(op)
 {
-    if (!m_undo.m_history)
-        return;
-    const bool goesOn = phase == DoubleClick && !m_undo.m_open && m_undo.m_releaseRecorded
-            && m_undo.m_releasedCard == card;
-    m_undo.m_releasedCard = -1;
-    if (goesOn) {
-        m_undo.m_open = true;
-        m_undo.m_continues = true;
-        m_undo.m_move.card = std::int8_t(card);
-        return;
-    }
-    if (!m_undo.m_open) {
-        m_undo.open(card, kind);
-        // A pointer move or a release with nothing held, and a command, is a
-        // move of its own; a double-click ends with the release after it.
-        m_closes = phase != Press && phase != DoubleClick;
-    } else if (kind == MoveInfo::Deal) {
-        // A Deal inside a gesture takes the old game's identities along.
-        m_undo.m_move.kind = MoveInfo::Deal;
-    }
-    if (phase == Press)
-        m_undo.m_held |= button;
+    if (m_undo.m_moves)
+        m_undo.m_moves->before(m_op, *m_undo.m_view.game);
 }
 
 UndoPlay::Step::~Step()
 {
-    if (!m_undo.m_history)
-        return;
-    if (m_phase == Release) {
-        m_undo.m_held &= ~m_button;
-        if (m_undo.m_held == 0)
-            m_closes = true;
-    }
-    if (m_closes && m_undo.m_open)
-        m_undo.close(m_phase, m_card);
+    if (m_undo.m_moves)
+        m_undo.m_moves->after(m_op, *m_undo.m_view.game);
 }
 
-void UndoPlay::open(int card, MoveInfo::Kind kind)
-{
-    m_open = true;
-    m_continues = false;
-    m_move = MoveInfo{kind, std::int8_t(card), false};
-    if (m_before)
-        *m_before = *m_view.game;
-    else
-        m_before = std::make_unique<Game>(*m_view.game);
-}
-
-void UndoPlay::close(Phase phase, int card)
-{
-    m_open = false;
-    m_held = 0;
-    const Game &after = *m_view.game;
-    bool recorded = true;
-    if (m_continues)
-        m_history->amendLast(after, m_move);
-    else if (!sameGame(*m_before, after))
-        m_history->record(after, m_move);
-    else
-        recorded = false;
-    m_releasedCard = phase == Release ? card : -1;
-    m_releaseRecorded = recorded;
-}
-
-// The release of a mouse gesture goes to the menu or box that opened over
-// it, if anywhere: the move ends as the gesture left the game. A card the
-// keys carry is put back by the keys themselves.
+// A card the keys carry is put back by the keys themselves.
 void UndoPlay::interrupted()
 {
-    if (!m_history || !m_open || m_held == 0 || (m_view.keys && m_view.keys->carriedCard() >= 0))
-        return;
-    close(Command, -1);
+    if (m_moves && !(m_view.keys && m_view.keys->carriedCard() >= 0))
+        m_moves->interrupted(*m_view.game);
 }
 
 bool UndoPlay::midGesture() const
 {
-    return m_open || QApplication::mouseButtons() != Qt::NoButton
+    return (m_moves && m_moves->open()) || QApplication::mouseButtons() != Qt::NoButton
             || (m_view.keys && m_view.keys->carriedCard() >= 0);
 }
 
 void UndoPlay::saidYouWon()
 {
-    if (m_open)
-        m_move.won = true;
+    if (m_moves)
+        m_moves->saidYouWon();
 }
 
 // ---- taking back and making again ------------------------------------------
@@ -147,7 +87,6 @@ bool UndoPlay::takeStep(bool back)
     const MoveInfo move = back ? m_history->undoable() : m_history->redoable();
     const Game live = *m_view.game;
     m_view.restore(back ? m_history->undo(live) : m_history->redo(live));
-    m_releasedCard = -1;
     if (back) {
         tell(QStringLiteral("Undone: "), QStringLiteral(" back to "), move);
         return true;
@@ -200,7 +139,7 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
         const bool focusMoves = m_view.keys && m_view.keys->focusedCard() != info.card && m_view.table->hasFocus();
         m_view.focusCard(info.card);
         const Game &game = *m_view.game;
-        text = done + cardAccessibleName(*(*m_view.cards)[std::size_t(info.card)]) + where
+        text = done + cardName(game.card(info.card).face, game.card(info.card).suit) + where
                 + placeAfterTo(Places::placeOf(game.card(info.card), game.tableWidth()));
         spoken = focusMoves ? done.left(done.size() - 2) : text;
     } else {

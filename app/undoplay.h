@@ -5,35 +5,28 @@
 
 #include "game/game.h"
 #include "game/history.h"
+#include "game/moveboundary.h"
 
 #include <QObject>
 
-#include <array>
 #include <functional>
 #include <memory>
 
 class KeyPlay;
-namespace CardsLib { class Cards; }
 
-// Tells where one move ends and the next begins, as a player counts them:
-// everything from a press on a card to the release that lets go of the last
-// button (a double-click's two clicks as one), and each menu command. A
-// gesture that changes nothing but the drag it started is no move. A
-// gesture whose release never comes, because a menu or a box took the
-// mouse and the keys, ends when they are taken.
+// Keeps the run's moves, takes them back with Ctrl+Z and makes them again
+// with Ctrl+Shift+Z or Ctrl+Y, and tells a screen reader what came back.
+// Where a move begins and ends is the MoveBoundary's to say.
 class UndoPlay : public QObject
 {
     Q_OBJECT
 public:
-    enum Phase { Press, Drag, Release, DoubleClick, Command };
-
-    // What the history is kept for: the game, the widgets that show it, the
+    // What the history is kept for: the game, the table that shows it, the
     // keys, and the way to show a game come back.
     struct View
     {
         QWidget *table;
         const Game *game;
-        const std::array<CardsLib::Cards *, Game::CardCount> *cards;
         const KeyPlay *keys;
         std::function<void(const Game &)> restore;
         std::function<void(int card)> focusCard;
@@ -46,22 +39,19 @@ public:
     // Once the table is dealt: the run starts here.
     void start();
 
-    // Held around each gesture and command that can change the game: the
-    // one place where a move begins and ends.
+    // Held around each gesture and command that can change the game, so
+    // that the move boundary hears of it before and after.
     class Step
     {
     public:
-        Step(UndoPlay &undo, Phase phase, int card = -1, int button = 0, MoveInfo::Kind kind = MoveInfo::Gesture);
+        Step(UndoPlay &undo, const Operation &op);
         ~Step();
         Step(const Step &) = delete;
         Step &operator=(const Step &) = delete;
 
     private:
         UndoPlay &m_undo;
-        Phase m_phase;
-        int m_card;
-        int m_button;
-        bool m_closes = false;
+        Operation m_op;
     };
 
     // False, with nothing changed, when there is nothing to take back or a
@@ -82,23 +72,11 @@ protected:
 
 private:
     bool takeStep(bool back);
-    void open(int card, MoveInfo::Kind kind);
-    void close(Phase phase, int card);
     // A menu or a box took the mouse and the keys from a gesture.
     void interrupted();
     void tell(const QString &done, const QString &where, MoveInfo info);
 
     View m_view;
     std::unique_ptr<History> m_history;
-
-    // The move under way.
-    bool m_open = false;
-    int m_held = 0; // the buttons pressed on cards and not yet let go
-    MoveInfo m_move;
-    std::unique_ptr<Game> m_before;
-    // The gesture last recorded, when its release was the last thing that
-    // happened: a double-click on that card goes on with it.
-    int m_releasedCard = -1;
-    bool m_releaseRecorded = false;
-    bool m_continues = false;
+    std::unique_ptr<MoveBoundary> m_moves;
 };

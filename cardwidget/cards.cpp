@@ -3,6 +3,7 @@
 #include "cardwidget/cards.h"
 
 #include "cardwidget/cardpainter.h"
+#include "cardwidget/focusring.h"
 #include "cardwidget/twips.h"
 
 #include <QBackingStore>
@@ -45,8 +46,19 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
         CardPainter::prepareBack(size(), devicePixelRatioF(), m_backPicture);
 }
 
+namespace {
+int ringCount = 0;
+} // namespace
+
+int Cards::ringsShown()
+{
+    return ringCount;
+}
+
 Cards::~Cards()
 {
+    if (showsFocusRing())
+        --ringCount;
     restacked();
 }
 
@@ -60,6 +72,8 @@ bool Cards::event(QEvent *event)
     case QEvent::ZOrderChange:
     case QEvent::ParentChange:
         restacked();
+        if (showsFocusRing() && event->type() == QEvent::ZOrderChange)
+            updateRing(geometry());
         break;
     default:
         break;
@@ -149,8 +163,19 @@ void Cards::setKeyFocus(bool focused, bool ring)
     const bool wasShown = showsFocusRing();
     m_keyFocus = focused;
     m_focusRing = ring;
-    if (showsFocusRing() != wasShown)
-        update();
+    if (showsFocusRing() != wasShown) {
+        ringCount += wasShown ? -1 : 1;
+        updateRing(geometry());
+    }
+}
+
+// The ring lies outside the card, over what lies about it.
+void Cards::updateRing(const QRect &was)
+{
+    if (QWidget *table = parentWidget(); table && isVisible()) {
+        const qreal dpr = devicePixelRatioF();
+        table->update(focusRingBounds(was, dpr) | focusRingBounds(geometry(), dpr));
+    }
 }
 
 void Cards::applyGeometry()
@@ -160,6 +185,8 @@ void Cards::applyGeometry()
     if (r == old)
         return;
     setGeometry(r);
+    if (showsFocusRing())
+        updateRing(old);
     // Qt marks the uncovered strip and the new place dirty: for a step of a
     // drag, two or three bands. One rectangle around both is hardly larger,
     // and lets the felt and the cards be filled without clipping to bands and
@@ -400,17 +427,18 @@ void Cards::paintEvent(QPaintEvent *event)
     const bool onWindow = paintsOnWindow(device, this);
     if (onWindow)
         removeHidden(parts, parentWidget(), dpr, this);
-    if (parts.empty() && !showsFocusRing())
+    if (parts.empty())
         return;
     for (QRect &r : parts)
         r.translate(-pos());
-    if (onWindow && !showsFocusRing() && paintDirectly(*device, -redirect, parts, dpr))
+    // A ring about a card above this one lies partly on it.
+    const bool ring = focusRingOver(this, event->rect());
+    if (onWindow && !ring && paintDirectly(*device, -redirect, parts, dpr))
         return;
     QPainter p(this);
-    if (!parts.empty())
-        paintImage(p, parts, dpr);
-    if (showsFocusRing())
-        paintFocusRing(p, dpr);
+    paintImage(p, parts, dpr);
+    if (ring)
+        paintFocusRingOver(p, this, event->rect());
 }
 
 // Where the image is opaque across whole lines it is copied, which costs
@@ -528,43 +556,6 @@ bool Cards::paintDirectly(QPaintDevice &device, QPoint at, const std::vector<QRe
         }
     }
     return true;
-}
-
-// A yellow band at the card's edge, a black one inside it and a thin yellow
-// line inside that: the yellow stands out from the felt and from dark backs,
-// the black from light faces and light backs, so the ring is seen on
-// whatever the card shows and wherever it lies. The bands grow with the
-// card, are laid out in whole device pixels at every ratio, and are moved
-// onto the device's pixel grid: at a ratio of 1.5 a card can start half a
-// device pixel into one, and its straight edges would blur.
-void Cards::paintFocusRing(QPainter &p, qreal dpr)
-{
-    const int w = qRound(width() * dpr), h = qRound(height() * dpr);
-    const int band = qMax(2, qRound(w / 36.0));
-    const int line = qMax(1, band / 2);
-    const qreal radius = 4.5 * width() / 72.0 * dpr;
-    const QPointF origin = p.deviceTransform().map(QPointF(0, 0));
-    const QPointF onGrid(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y());
-    p.save();
-    p.setTransform(QTransform::fromTranslate(onGrid.x() / dpr, onGrid.y() / dpr).scale(1 / dpr, 1 / dpr));
-    p.setRenderHint(QPainter::Antialiasing);
-    // Two rounded rectangles filled odd-even: the band between them, without
-    // a path subtraction at every paint of a carried card.
-    auto ring = [&](int inset, int thickness, const QColor &color) {
-        QPainterPath area;
-        area.setFillRule(Qt::OddEvenFill);
-        area.addRoundedRect(QRectF(inset, inset, w - 2 * inset, h - 2 * inset),
-                            qMax(0.0, radius - inset), qMax(0.0, radius - inset));
-        const int in = inset + thickness;
-        area.addRoundedRect(QRectF(in, in, w - 2 * in, h - 2 * in), qMax(0.0, radius - in),
-                            qMax(0.0, radius - in));
-        p.fillPath(area, color);
-    };
-    const QColor light(255, 214, 10), dark(0, 0, 0);
-    ring(0, band, light);
-    ring(band, band, dark);
-    ring(2 * band, line, light);
-    p.restore();
 }
 
 // X and Y are measured from the card's Left and Top in twips, not from its

@@ -64,6 +64,8 @@ public:
     void setKeyFocus(bool focused, bool ring);
     bool hasKeyFocus() const { return m_keyFocus; }
     bool showsFocusRing() const { return m_keyFocus && m_focusRing; }
+    // How many cards show their ring now, in every window.
+    static int ringsShown();
 
     // Where the card hides what lies under it, in the table's pixels: the
     // whole pixels of its image that are opaque, once its image has been
@@ -116,7 +118,7 @@ private:
     // Tells the cover worked out for painting that the cards have changed.
     static void restacked();
     void applyGeometry();
-    void paintFocusRing(QPainter &p, qreal dpr);
+    void updateRing(const QRect &was);
     void paintImage(QPainter &p, const std::vector<QRect> &parts, qreal dpr);
     bool paintDirectly(QPaintDevice &device, QPoint at, const std::vector<QRect> &parts, qreal dpr);
     void faceAhead();

@@ -67,4 +67,14 @@ inline QRect twipsToPixelRect(double left, double top, double width, double heig
     return QRect(twipsToPixels(left, scale), twipsToPixels(top, scale), w < 0 ? 0 : w, h < 0 ? 0 : h);
 }
 
+// Both corners are the pixels that hold them, so that a control placed
+// against the client area's right or bottom edge meets it at every scale;
+// its size in pixels may then differ by one from place to place.
+inline QRect twipsToPixelCorners(double left, double top, double width, double height, Scale scale)
+{
+    const int x = twipsToPixels(left, scale), y = twipsToPixels(top, scale);
+    const int right = twipsToPixels(left + width, scale), bottom = twipsToPixels(top + height, scale);
+    return QRect(x, y, right > x ? right - x : 0, bottom > y ? bottom - y : 0);
+}
+
 } // namespace CardsLib

@@ -73,6 +73,15 @@ QString messageText(Message message)
     return QString();
 }
 
+QString cardName(int face, int suit)
+{
+    if (face == 0)
+        return QStringLiteral("Face-down card");
+    if (face < 1 || face > 13 || !CardIdentity::isSuit(suit))
+        return QStringLiteral("Card");
+    return QLatin1String(CardIdentity::rankWord(face)) + QLatin1String(" of ") + QLatin1String(CardIdentity::suitWord(suit));
+}
+
 bool Changes::won() const
 {
     return std::find(messages.begin(), messages.end(), Message::YouWon) != messages.end();

@@ -85,6 +85,10 @@ enum class Message : std::uint8_t {
 // The box's text, its lines joined by "\r\n".
 QString messageText(Message message);
 
+// A card as a player sees it and a screen reader names it, by the face it
+// shows (0 for its back) and its suit: "Queen of Hearts", "Face-down card".
+QString cardName(int face, int suit);
+
 // What an operation changed, for the view to show and a screen reader to tell.
 struct Changes
 {

@@ -28,10 +28,12 @@ void History::record(const Game &after, MoveInfo info)
     ++m_at;
 }
 
-void History::amendLast(const Game &after, MoveInfo info)
+Game History::reopenLast()
 {
-    m_games[m_at] = after;
-    m_moves[m_at - 1] = info;
+    --m_at;
+    m_games.resize(m_at + 1, m_games.front());
+    m_moves.resize(m_at);
+    return m_games.back();
 }
 
 Game History::undo(const Game &live)

@@ -37,8 +37,10 @@ public:
     // one (a click that only moved the drag's grab point, a resize) is taken
     // back with this move.
     void record(const Game &after, MoveInfo info);
-    // The last move went on and left the game as `after`.
-    void amendLast(const Game &after, MoveInfo info);
+    // The last move (there is one) goes on: it is taken out, as if never made, and the
+    // game before it given back, to record it again once it ends. The game
+    // as the player has it stays as it is.
+    Game reopenLast();
 
     bool canUndo() const { return m_at > 0; }
     bool canRedo() const { return m_at + 1 < m_games.size(); }

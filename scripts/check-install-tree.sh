@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 installed() { [ -f "$root/usr/$1" ] || fail "not installed: $1"; }
 
 rm -rf "$root"
-cmake --install "$build" --prefix "$root/usr" >/dev/null
+cmake --install "$build" --component pavinto --prefix "$root/usr" >/dev/null
 
 installed games/pavinto
 [ -x "$root/usr/games/pavinto" ] || fail "games/pavinto is not executable"

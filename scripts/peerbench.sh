@@ -114,10 +114,11 @@ if [ "$peers" = 1 ]; then
     [ -x /usr/games/kpat ] && add kpat '^Klondike' "$(spread 1547 760)" -4,2 /usr/games/kpat --gametype klondike
 fi
 # Pavinto's deck card is pressed in its middle at the scale the game shows
-# its table at on the screen: the 1024x768 table as large as it fits, in
-# twentieths, never below 1 (the screen's whole area, as openbox leaves it).
+# its table at on the screen: as large as the room the game needs (9625 x
+# 7060 twips) fits in the maximised table, below openbox's title bar and the
+# menu bar, in twentieths, never below 1.
 deck=$(awk -v w="$sw" -v h="$sh" -v s="$s" 'BEGIN {
-    a = int(w / s * 20 / 1024); b = int(h / s * 20 / 768); n = a < b ? a : b; if (n < 20) n = 20
+    a = int(w / s * 300 / 9625); b = int(((h - 19) / s - 19) * 300 / 7060); n = a < b ? a : b; if (n < 20) n = 20
     printf "%d %d", int(480 * n / 300) + int(1080 * n / 300 / 2), int(240 * n / 300) + int(1440 * n / 300 / 2) }')
 add pavinto '^Pavinto$' "$(below ${deck% *} ${deck#* })" 4,2 "$build/pavinto"
 

@@ -65,13 +65,16 @@ private:
 };
 
 // A started game: the window created, Load run, the window exposed; on the
-// given screen, or else on the primary one.
+// given screen at the scale the game chooses there, or else on the primary
+// one at 1, a pixel for every 15 twips, as the tests' places are written.
 struct TestGame
 {
     explicit TestGame(std::uint32_t seed = 1, QScreen *screen = nullptr) : outside(seed), form(outside)
     {
         if (screen)
             form.setScreen(screen);
+        else
+            form.table()->setPlayersScale(CardsLib::Scale());
         form.Load();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");

@@ -100,7 +100,6 @@ const char *const menuNames[] = {
     "MnuHeAce", "MnuHeDeuce", "MnuHeTrey", "MnuHeFour", "MnuHeFive", "MnuHeSix", "MnuHeSeven",
     "MnuHeEight", "MnuHeNine", "MnuHeTen", "MnuHeJack", "MnuHeQueen", "MnuHeKing",
 };
-constexpr int menuCount = int(sizeof menuNames / sizeof *menuNames);
 
 // The keys of play, by the name a regression row gives them.
 const struct { const char *name; int key; } tableKeys[] = {
@@ -111,6 +110,8 @@ const struct { const char *name; int key; } tableKeys[] = {
 };
 constexpr int tableKeyCount = int(sizeof tableKeys / sizeof *tableKeys);
 constexpr int firstFact = 8, firstWish = 19;
+// The wishes are the last 52 names, so every index menuItem() draws names an item.
+static_assert(firstWish + 52 == int(sizeof menuNames / sizeof *menuNames));
 
 struct Event
 {

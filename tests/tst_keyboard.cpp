@@ -439,15 +439,16 @@ void Keyboard::ringIsSharp()
 
     // From outside the card inwards along the middle of each edge: felt or
     // the card before, then `band` pixels of yellow, `band` of black, `line`
-    // of yellow, then the card.
+    // of yellow, then the card as it was: the ring lies outside its edge.
     const QRectF r(QPointF(card->geometry().topLeft()) * dpr, QSizeF(card->size()) * dpr);
     const int midX = int(r.center().x()), midY = int(r.center().y());
+    const int out = 2 * band + line + 2;
     struct Edge { QPoint from; QPoint step; };
     const QList<Edge> edges = {
-        {{int(r.left()) - 3, midY}, {1, 0}},
-        {{int(r.right()) + 3, midY}, {-1, 0}},
-        {{midX, int(r.top()) - 3}, {0, 1}},
-        {{midX, int(r.bottom()) + 3}, {0, -1}},
+        {{qRound(r.left()) - out, midY}, {1, 0}},
+        {{qRound(r.right()) + out - 1, midY}, {-1, 0}},
+        {{midX, qRound(r.top()) - out}, {0, 1}},
+        {{midX, qRound(r.bottom()) + out - 1}, {0, -1}},
     };
     for (const Edge &e : edges) {
         QPoint at = e.from;
@@ -462,12 +463,13 @@ void Keyboard::ringIsSharp()
             QCOMPARE(shot.pixel(at), black);
         for (int d = 0; d < line; ++d, at += e.step)
             QCOMPARE(shot.pixel(at), yellow);
+        QVERIFY(r.contains(at));
         QCOMPARE(shot.pixel(at), before.pixel(at));
     }
     // Moving the focus on takes the ring along.
     keys(g, "3");
     const QImage after = g.form.table()->grab().toImage();
-    QVERIFY(after.pixel(int(r.left()) + 1, midY) != yellow);
+    QVERIFY(after.pixel(qRound(r.left()) - 1, midY) != yellow);
 }
 
 void Keyboard::cardsOfferPressAndDoubleClick()

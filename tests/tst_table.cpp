@@ -230,6 +230,8 @@ void TableTest::controlsAtCreation()
 {
     RecorderOutside outside;
     MainWindow f(outside);
+    // At 1, as the pixels below are written.
+    f.table()->setPlayersScale(CardsLib::Scale());
     const QList<QWidget *> order = [&] {
         QList<QWidget *> list;
         for (QObject *o : f.table()->children())

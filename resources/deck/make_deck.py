@@ -506,6 +506,9 @@ def court(rank, suit):
     out = court_frame(suit)
     half_id = f"half-{RANKS[rank]}-{suit}"
     x, y, w, h = PANEL
+    # The lower half is the upper turned about the card's middle, which is
+    # the panel's: a true half-turn, on whole units at 72 x 96.
+    assert (x + w / 2, y + h / 2) == (CX, CY), "the court's panel is not centred on the card"
     out.append(f'<use xlink:href="#{half_id}"/>')
     out.append(f'<use xlink:href="#{half_id}" transform="rotate(180 {fmt(CX)} {fmt(CY)})"/>')
     # The two heads meet on a gold line across the middle.

@@ -102,8 +102,11 @@ run_case() {
   # really cannot be read.
   if [ "$name" = unreadable ] && [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$dir" "$E2E_TMP"
+    # A runtime directory of its own, or Qt makes /tmp/runtime-nobody.
+    mkdir -p -m 700 "$E2E_TMP/run-nobody"
+    chown nobody:nogroup "$E2E_TMP/run-nobody"
     run=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env -- env DISPLAY="$DISPLAY"
-         QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}"
+         XDG_RUNTIME_DIR="$E2E_TMP/run-nobody" QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}"
          UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$dir/pavinto")
     "${run[@]:0:5}" test -r "$dir/back.bmp" && fail "unreadable: nobody can read the fixture"
   fi
@@ -113,22 +116,9 @@ run_case() {
 
   local win
   win=$(e2e_wait_window Pavinto 30) || fail "$name: no window within 30 s"
-  # Drawn once it is maximised and the felt shows below the menu bar; the
-  # deck card then lies 16 pixels further down.
-  local wx wy ww y client_y="" until=$((SECONDS + 30))
-  while [ "$SECONDS" -lt "$until" ]; do
-    read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
-        /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} END {print x, y, w}')
-    if [ "$ww" -ge $((screen_w - 2)) ]; then
-      snap
-      for ((y = wy; y < wy + 60; y++)); do
-        if is_felt "$(pixel $((wx + 5)) "$y")"; then client_y=$y; break; fi
-      done
-      if [ -n "$client_y" ] && ! is_felt "$(pixel $((wx + 68)) $((client_y + 64)))"; then break; fi
-      client_y=""
-    fi
-    sleep 0.1
-  done
+  # Drawn once it is maximised and the deck shows below the menu bar.
+  local wx client_y ww steps
+  read -r wx client_y ww steps < <(e2e_table "$win" "$dir/shot.png") || client_y=""
   [ -n "$client_y" ] || fail "$name: the table was not drawn"
 
   # A message box would be up by now, and it would be a second window.
@@ -143,12 +133,12 @@ run_case() {
 
   # The deck card's middle, and the strip that row 7's first face-down card
   # (at 7680, 1920 twips) shows above the next one.
-  deck=$(pixel $((wx + 32 + 36)) $((client_y + 16 + 48)))
-  strip=$(pixel $((wx + 7680 / 15 + 36)) $((client_y + 1920 / 15 + 2)))
+  deck=$(pixel $((wx + $(e2e_px "$steps" 480 36))) $((client_y + $(e2e_px "$steps" 240 48))))
+  strip=$(pixel $((wx + $(e2e_px "$steps" 7680 36))) $((client_y + $(e2e_px "$steps" 1920 2))))
   # Peak and present memory, in kB.
   peak=$(awk '$1 == "VmHWM:" {print $2}' "/proc/$pid/status")
   resident=$(awk '$1 == "VmRSS:" {print $2}' "/proc/$pid/status")
-  kill "$pid" 2>/dev/null || true
+  e2e_kill "$pid"
   wait "$pid" 2>/dev/null || true
 }
 

@@ -23,9 +23,9 @@ win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
 e2e_focus "$win" || fail "the window did not get the keyboard"
 
-# The table starts below the menu bar; the cards lie well inside their
-# places wherever the bar ends, so half a card in is safe.
-at() { xdotool mousemove --sync --window "$win" $(($1 / 15 + 36)) $(($2 / 15 + 48 + 25)); }
+# Half a card into a place given in twips, at the table's scale.
+read -r client_x client_y _ steps < <(e2e_table "$win" "$E2E_TMP/table.png") || fail "the table was not drawn"
+at() { xdotool mousemove --sync $((client_x + $(e2e_px "$steps" "$1" 36))) $((client_y + $(e2e_px "$steps" "$2" 48))); }
 
 # The deck's top card dragged into row 4, then row 1's card double-clicked
 # onto its slot, then a right-button drag of row 7.
@@ -34,7 +34,8 @@ for step in 1 2 3 4; do at $((480 + 900 * step)) $((240 + 750 * step)); done
 xdotool mouseup 1
 at 480 1920; xdotool click --repeat 2 --delay 60 1
 at 7680 2220; xdotool mousedown 3; at 6480 3000; xdotool mouseup 3
-sleep 0.2
+# The game takes its input in order: the menu below opens only once these
+# are done, and e2e_menu waits for it.
 
 # A message box, answered; Kick Table Over; Deal.
 boxes() { xdotool search --onlyvisible --name '^Pavinto$' 2>/dev/null | wc -l; }
@@ -47,8 +48,8 @@ xdotool key Return
 for _ in $(seq 150); do [ "$(boxes)" -le 1 ] && break; sleep 0.1; done
 [ "$(boxes)" -le 1 ] || fail "the message box did not close"
 e2e_focus "$win" || fail "the window did not get the keyboard back"
-xdotool key alt+k; sleep 0.2
-xdotool key alt+d; sleep 0.2
+xdotool key alt+k
+xdotool key alt+d
 
 # End.
 e2e_menu "$pid" alt+m e || fail "no Menu"

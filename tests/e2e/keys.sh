@@ -57,7 +57,6 @@ snap keys-2-carried.png
 e2e_menu "$pid" alt+m Escape || fail "the menu did not open"
 for _ in $(seq 150); do [ "$(e2e_shown "$pid")" -le 1 ] && break; sleep 0.1; done
 [ "$(e2e_shown "$pid")" -le 1 ] || fail "the menu did not close with Escape"
-sleep 0.3
 
 # The deck's place, well inside its card wherever the menu bar ends, once
 # the deck is sent off: felt, green well above red and blue.

@@ -23,9 +23,21 @@
 
 E2E_PIDS=()
 
+# e2e_kill PID...: ends those of them that still run as this shell's own
+# background jobs. One that has ended and been reaped may already be another
+# program's: on a busy machine the numbers come round within seconds, and a
+# stray kill once ended a program of a test running beside.
+e2e_kill() {
+  local running p
+  running=" $(jobs -rp | tr '\n' ' ') "
+  for p in "$@"; do
+    if [[ $running == *" $p "* ]]; then kill "$p" 2>/dev/null || true; fi
+  done
+}
+
 e2e_cleanup() {
   local p
-  for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  e2e_kill "${E2E_PIDS[@]}"
   for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
@@ -41,8 +53,8 @@ e2e_start() {
   mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME"
   local fifo="$E2E_TMP/displayfd"
   mkfifo "$fifo"
-  # At 1024x768 the table is shown at 1, a pixel for every 15 twips, as
-  # the scripts' places are written. No auto-repeat (-r): on a busy machine
+  # The table is shown at the scale its screen's room allows; the scripts
+  # ask e2e_table for it. No auto-repeat (-r): on a busy machine
   # xdotool can be held up between a key's press and its release for longer
   # than the repeat delay, and a repeated arrow would carry a card one place
   # too far.
@@ -75,7 +87,7 @@ e2e_start() {
     done
     echo "openbox did not start within 15 s (attempt $attempt; X server $(xdpyinfo >/dev/null 2>&1 && echo answers || echo does not answer)); it said:" >&2
     cat "$E2E_TMP/openbox.log" >&2
-    kill "$!" 2>/dev/null || true
+    e2e_kill "$E2E_WM_PID"
   done
   return 1
 }
@@ -196,11 +208,13 @@ e2e_is_felt() {
   [ "$1" -le 30 ] && [ "$2" -ge 90 ] && [ "$2" -le 135 ] && [ "$3" -ge 40 ] && [ "$3" -le 75 ]
 }
 
-# e2e_table WIN SHOT: prints "x y w" of the table in screen pixels, once the
-# window is maximised and the deck is drawn: the table starts where the felt
-# does, below the menu bar. Leaves the last screenshot in SHOT.
+# e2e_table WIN SHOT: prints "x y w steps" of the table once the window is
+# maximised and the deck is drawn: its place and width in screen pixels (it
+# starts where the felt does, below the menu bar) and the scale it is shown
+# at, in twentieths (20: 15 twips a pixel), from the width of the deck's top
+# card, 1080 twips. Leaves the last screenshot in SHOT.
 e2e_table() {
-  local win=$1 shot=$2 raw="$2.rgb" screen_w wx wy ww y i
+  local win=$1 shot=$2 raw="$2.rgb" screen_w wx wy ww y i t left right
   screen_w=$(xwininfo -root | awk '/^  Width:/ {print $2}')
   for i in $(seq 300); do
     read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
@@ -209,14 +223,40 @@ e2e_table() {
       e2e_shot "$shot"
       e2e_rgb "$shot" "$raw"
       for ((y = wy; y < wy + 60; y++)); do
-        if e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 5)) "$y")"; then
-          e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 68)) $((y + 64)))" && break
-          echo "$wx $y $ww"
-          return 0
-        fi
+        e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 5)) "$y")" || continue
+        # The deck's card lies at (480, 240) twips: a line three across for
+        # one down from the table's corner meets its top edge.
+        for ((t = 4; t < 200; t++)); do
+          e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 3 * t)) $((y + t)))" || break
+        done
+        [ "$t" -lt 200 ] || break
+        # Half as far again: below the rounding of its corners.
+        t=$((t + t / 2))
+        for ((left = 3 * t; left > 0; left--)); do
+          e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + left - 1)) $((y + t)))" && break
+        done
+        for ((right = 3 * t; right < ww; right++)); do
+          e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + right + 1)) $((y + t)))" && break
+        done
+        # A card is 1080 twips, 3.6 pixels a twentieth, rounded down.
+        local width=$((right - left + 1))
+        [ "$width" -ge 60 ] || break
+        echo "$wx $y $ww $(((width * 5 + 17) / 18))"
+        return 0
       done
     fi
     sleep 0.1
   done
   return 1
+}
+
+# e2e_px STEPS TWIPS [PIXELS]: a length in twips at the table's scale, plus
+# PIXELS as they were at 1 (a card is 72 x 96 of them), grown with the table.
+e2e_px() {
+  echo $(($2 * $1 / 300 + ${3:-0} * $1 / 20))
+}
+
+# e2e_twips STEPS PIXELS: a width in pixels as twips at the table's scale.
+e2e_twips() {
+  echo $(($2 * 300 / $1))
 }

@@ -30,13 +30,13 @@ is_felt() { e2e_is_felt "$1"; }
 white() { [ "$1" = "255 255 255" ]; }
 keep_shot() { if [ -n "$keep" ]; then cp "$shot" "$keep/$1"; fi; }
 
-read -r client_x client_y client_w < <(e2e_table "$win" "$shot") || fail "the table was not drawn"
+read -r client_x client_y client_w steps < <(e2e_table "$win" "$shot") || fail "the table was not drawn"
 keep_shot play-0-start.png
 
 # Pixel positions in the client area: a table point in twips plus an offset
 # in pixels. The points tested white on a face are its margins, away from the
 # corner indices, the pips and the courts' frames.
-px() { echo $((client_x + ($1 + 7) / 15 + $3)) $((client_y + ($2 + 7) / 15 + $4)); }
+px() { echo $((client_x + $(e2e_px "$steps" "$1" "$3"))) $((client_y + $(e2e_px "$steps" "$2" "$4"))); }
 at() { pixel $(px "$@"); }
 pointer() { xdotool mousemove --sync $(px "$@"); }
 # Polls the screen until the named check passes (the repaint follows the event).
@@ -47,24 +47,24 @@ await() {
 }
 
 # The four slots (the rightmost 1260 twips from the right edge) show no face yet.
-slot_left() { echo $((client_w * 15 - 1260 - 1080 * $1)); }
+slot_left() { echo $(($(e2e_twips "$steps" "$client_w") - 1260 - 1080 * $1)); }
 for j in 0 1 2 3; do
   white "$(at "$(slot_left $j)" 240 36 48)" && fail "slot $j shows a face before any play"
 done
 
-# Drag: grab the deck's top card in its middle (36, 48 pixels in) and move the
-# pointer in steps out over the bare felt right of the rows. There the card
-# lies with its grab point under the pointer: its white margin 5 pixels in
-# from its left edge, felt just beyond.
+# Drag: grab the deck's top card in its middle (36, 48 pixels in at 1) and
+# move the pointer in steps out over the bare felt below the rows. There the
+# card lies with its grab point under the pointer: its white margin 5 pixels
+# in from its left edge, felt just beyond.
 pointer 480 240 36 48
 xdotool mousedown 1
 for step in 1 2 3 4 5 6; do
-  pointer $((480 + 1420 * step)) $((240 + 630 * step)) 36 48
+  pointer $((480 + 420 * step)) $((240 + 800 * step)) 36 48
 done
 mid_drag() {
-  white "$(at 9000 4020 5 40)" && white "$(at 9000 4020 66 40)" \
-    && is_felt "$(at 9000 4020 -3 40)" && is_felt "$(at 9000 4020 75 40)" \
-    && is_felt "$(at 9000 4020 36 -3)" && is_felt "$(at 9000 4020 36 99)"
+  white "$(at 3000 5040 5 40)" && white "$(at 3000 5040 66 40)" \
+    && is_felt "$(at 3000 5040 -3 40)" && is_felt "$(at 3000 5040 75 40)" \
+    && is_felt "$(at 3000 5040 36 -3)" && is_felt "$(at 3000 5040 36 99)"
 }
 await mid_drag || fail "half way, the card is not under the pointer"
 keep_shot play-1-dragging.png

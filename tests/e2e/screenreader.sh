@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$program" >"$tmp/out.log" 2>&1 &
 pid=$!
-trap 'kill $pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
+trap 'e2e_kill $pid; rm -rf "$tmp"' EXIT
 win=$(e2e_wait_window Pavinto 30) || fail "no window"
 
 /usr/bin/python3 "$here/read_table.py" >"$tmp/dealt.txt" || fail "could not read the table"

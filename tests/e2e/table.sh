@@ -51,7 +51,7 @@ is_felt() { set -- $1; [ "$1" -le 10 ] && [ "$2" -ge 95 ] && [ "$2" -le 125 ] &&
 shot="$E2E_TMP/shot.png"
 raw="$shot.rgb"
 pixel() { e2e_rgb_at "$raw" "$screen_w" "$@"; }
-read -r _ client_y _ < <(e2e_table "$win" "$shot") \
+read -r _ client_y _ steps < <(e2e_table "$win" "$shot") \
   || fail "the table was not drawn (window $(geometry | awk '{print $1 "," $2 " " $3 "x" $4}'))"
 read -r win_x win_y win_w win_h < <(geometry)
 if [ -n "$keep" ]; then cp "$shot" "$keep"; fi
@@ -59,10 +59,10 @@ if [ -n "$keep" ]; then cp "$shot" "$keep"; fi
 [ $((win_y + win_h)) -ge $((screen_h - 2)) ] || fail "window ends at $((win_y + win_h)) on a ${screen_h} screen"
 client_x=$win_x
 client_h=$((win_y + win_h - client_y))
-echo "client area at ($client_x, $client_y), $win_w x $client_h pixels"
+echo "client area at ($client_x, $client_y), $win_w x $client_h pixels, at $steps twentieths"
 
-# A point of the table given in twips, 15 to a pixel.
-at() { pixel $((client_x + ($1 + 7) / 15 + $3)) $((client_y + ($2 + 7) / 15 + $4)); }
+# A point of the table given in twips, plus pixels as they were at 1.
+at() { pixel $((client_x + $(e2e_px "$steps" "$1" "$3"))) $((client_y + $(e2e_px "$steps" "$2" "$4"))); }
 white() { [ "$1" = "255 255 255" ]; }
 
 # The deck card is face down: its back is no white face, nor felt.

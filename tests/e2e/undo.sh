@@ -6,7 +6,8 @@
 #
 #   bash tests/e2e/undo.sh PATH/TO/pavinto [SCREENSHOT-DIR]
 #
-# On a 1024x768 screen, where the table is laid out at 15 twips a pixel.
+# On a 1024x768 screen unless E2E_SCREEN names another, at the scale the
+# table is shown there.
 set -euo pipefail
 
 program=$1
@@ -18,22 +19,23 @@ source "$here/lib.sh"
 shot=""
 fail() { echo "FAIL: $*" >&2; [ -n "$keep" ] && [ -f "$shot" ] && cp "$shot" "$keep/undo-failed.png"; exit 1; }
 
-E2E_SCREEN=1024x768 e2e_start
+E2E_SCREEN=${E2E_SCREEN:-1024x768} e2e_start
+screen_w=$(xwininfo -root | awk '/^  Width:/ {print $2}')
 "$program" &
 pid=$!
 E2E_PIDS+=("$pid")
 win=$(e2e_wait_window Pavinto 30) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
-read -r client_x client_y client_w < <(e2e_table "$win" "$E2E_TMP/table.png") || fail "the table was not drawn"
+read -r client_x client_y client_w steps < <(e2e_table "$win" "$E2E_TMP/table.png") || fail "the table was not drawn"
 e2e_focus "$win" || fail "the window never got the keys"
 
 # The pointer rests on the bare felt below the rows for every screenshot.
-rest() { xdotool mousemove --sync $(px 12000 9000 0 0); }
-px() { echo $((client_x + ($1 + 7) / 15 + $3)) $((client_y + ($2 + 7) / 15 + $4)); }
+rest() { xdotool mousemove --sync $(px 1500 5600 0 0); }
+px() { echo $((client_x + $(e2e_px "$steps" "$1" "$3"))) $((client_y + $(e2e_px "$steps" "$2" "$4"))); }
 pointer() { xdotool mousemove --sync $(px "$@"); }
 raw="$E2E_TMP/now.rgb"
 snap() { shot="$E2E_TMP/$1"; e2e_shot "$shot"; e2e_rgb "$shot" "$raw"; [ -z "$keep" ] || cp "$shot" "$keep/$1"; }
-at() { e2e_rgb_at "$raw" 1024 $(px "$@"); }
+at() { e2e_rgb_at "$raw" "$screen_w" $(px "$@"); }
 white() { [ "$(at "$@")" = "255 255 255" ]; }
 # Pixels in which two screenshots differ.
 differ() { compare -metric AE "$1" "$2" null: 2>&1 || true; }

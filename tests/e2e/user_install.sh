@@ -17,13 +17,13 @@ fail() { echo "FAIL: $*" >&2; [ -f "${log:-}" ] && tail -20 "$log" >&2; exit 1; 
 exec_line() { sed -n 's/^Exec=//p' "$1"; }
 
 rm -rf "$scratch"
-DESTDIR="$scratch/package" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$scratch/package" cmake --install "$build" --component pavinto --prefix /usr >/dev/null
 [ "$(exec_line "$scratch/package/usr/$entry")" = pavinto ] \
   || fail "under /usr the entry runs $(exec_line "$scratch/package/usr/$entry"), not pavinto"
 
 # A home with a space in its name, which the entry has to quote.
 prefix="$scratch/home of a player/.local"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --component pavinto --prefix "$prefix" >/dev/null
 desktop-file-validate "$prefix/$entry" || fail "the installed entry does not validate"
 line=$(exec_line "$prefix/$entry")
 echo "under $prefix the entry runs: $line"

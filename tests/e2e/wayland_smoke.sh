@@ -12,7 +12,11 @@ tmp=$(mktemp -d)
 pids=()
 cleanup() {
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Only what still runs: a number that has ended may be another program's by now.
+  local running=" $(jobs -rp | tr '\n' ' ') "
+  for p in "${pids[@]}"; do
+    if [[ $running == *" $p "* ]]; then kill "$p" 2>/dev/null || true; fi
+  done
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   rm -rf "$tmp"
 }
