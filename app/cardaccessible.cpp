@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdint>
@@ -104,6 +105,15 @@ public:
     {
         if (force && card >= 0 && card < 64)
             m_forced |= std::uint64_t(1) << card;
+        scheduleSweep();
+    }
+    void schedule(std::uint64_t forced)
+    {
+        m_forced |= forced;
+        scheduleSweep();
+    }
+    void scheduleSweep()
+    {
         if (m_pending)
             return;
         m_pending = true;
@@ -153,9 +163,6 @@ public:
         if (const QWidget *table = card->parentWidget())
             look(placesOnTable(table, m_placeOf));
         m_nameChanged = m_placeChanged = false;
-        connect(card, &CardsLib::Cards::faceChanged, this, [this] { changed(true); });
-        // A move can change the place too: off the deck, or off a slot.
-        card->installEventFilter(this);
     }
 
     ~CardAnnouncer() override { announcers().remove(m_card); }
@@ -235,18 +242,6 @@ public:
 
     bool focused() const { return m_card->hasKeyFocus(); }
     int index() const { return m_card->index(); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        // A card carried about loose on the table reads the same wherever
-        // it is, and no place counts it: only a move that may reach or
-        // leave a place is looked at.
-        if (event->type() == QEvent::Move
-            && !(m_place.kind == Places::Place::Loose && m_placeOf(*m_card).kind == Places::Place::Loose))
-            changed();
-        return false;
-    }
 
 private:
     void changed(bool force = false)
@@ -342,6 +337,24 @@ void CardSweep::sweep()
         announcer->tell(few || announcer->focused());
 }
 
+// Whether the cards in front of the card hide every pixel of it.
+bool coveredWholly(const CardsLib::Cards &card, const QWidget &table)
+{
+    if (card.isHidden())
+        return false;
+    QRegion shows(card.geometry());
+    const QObjectList &children = table.children();
+    for (auto it = children.rbegin(); it != children.rend() && *it != &card; ++it) {
+        const auto *front = qobject_cast<const CardsLib::Cards *>(*it);
+        if (front && !front->isHidden() && front->geometry().intersects(card.geometry())) {
+            shows -= front->geometry();
+            if (shows.isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
 class CardAccessible : public QAccessibleWidget
 {
 public:
@@ -368,6 +381,10 @@ public:
         s.focusable = true;
         const QWidget *table = card()->parentWidget();
         s.focused = card()->hasKeyFocus() && table && table->hasFocus();
+        // A card the cards in front of it cover wholly is not on the screen
+        // for a reader reviewing it: the deck reads as its top card.
+        if (table && coveredWholly(*card(), *table))
+            s.offscreen = true;
         return s;
     }
 
@@ -445,6 +462,11 @@ QString cardPlaceSaid(const CardsLib::Cards &card)
     if (const CardAnnouncer *announcer = announcerOf(card))
         return announcer->description();
     return placeWords(Places::Place());
+}
+
+void cardsChanged(QWidget *table, std::uint64_t turned)
+{
+    CardSweep::of(table)->schedule(turned);
 }
 
 void sweepCardAnnouncements(QWidget *table)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <functional>
 
 class QWidget;
@@ -19,13 +21,18 @@ QString cardAccessibleName(const CardsLib::Cards &card);
 QString placeWords(Places::Place place);
 
 // Makes the card an accessible object, described by the place that placeOf
-// tells, and announces its changes of face and place to assistive technology.
+// tells; its changes of face and place are announced to assistive
+// technology as cardsChanged() tells of them.
 void makeCardAccessible(CardsLib::Cards *card,
                         std::function<Places::Place(const CardsLib::Cards &)> placeOf);
 
 // The card's place as its accessible object tells it, with where in the
 // place it lies: "row 7, 3 of 7", "deck, 24 cards".
 QString cardPlaceSaid(const CardsLib::Cards &card);
+// The game changed the cards: what each card reads is looked at again once
+// the handler has finished, and those in `turned` (a bit a card) are told
+// of even where their place reads the same, as a face turned.
+void cardsChanged(QWidget *table, std::uint64_t turned);
 // Tells assistive technology now of the changes of face and place it would
 // otherwise hear of once the handler has finished.
 void sweepCardAnnouncements(QWidget *table);

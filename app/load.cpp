@@ -51,13 +51,9 @@ void MainWindow::Load()
     m_undo->start();
     Announcer::of(this)->summarise(dealSummary());
 
-    // While the window manager maps the window, the frames' looks are drawn,
-    // caption fonts and all, for the first paint to find them ready.
-    QMetaObject::invokeMethod(this, [this] {
-        m_rowArea->prepareLook();
-        for (Frame *slot : m_slotFrames)
-            slot->prepareLook();
-    }, Qt::QueuedConnection);
+    // While the window manager maps the window, the images the first paint
+    // shows are drawn, for it to find them ready.
+    QMetaObject::invokeMethod(m_table, &Table::prepareImages, Qt::QueuedConnection);
 }
 
 void MainWindow::placeRestored()

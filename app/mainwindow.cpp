@@ -63,6 +63,7 @@ void MainWindow::createControls()
                           createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
     m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
                              LabelWidth, LabelHeight, m_table);
+    m_table->setScene({&m_game, &m_cards, m_rowArea, m_slotFrames, m_label});
     using namespace std::placeholders;
     const auto card = [this](int i) { return m_cards[std::size_t(i)]; };
     m_keyPlay = new KeyPlay(this, {&m_game, [table = m_table] { return table->scale(); },
@@ -163,6 +164,29 @@ Changes MainWindow::play(const std::function<Changes(Game &)> &operation)
     return changes;
 }
 
+// A card carried about loose on the table reads the same wherever it is,
+// and no place counts it: only a move that may reach or leave a place, or
+// a card turned, relaid or restacked, is worth a screen reader's look.
+bool MainWindow::changesReading(const Changes &changes) const
+{
+    if (changes.turned || changes.relaid || !changes.restacks.empty())
+        return true;
+    const float width = tableWidth();
+    for (int i = 0; changes.moved >> i; ++i) {
+        if (!(changes.moved >> i & 1))
+            continue;
+        Card was = m_game.card(i);
+        if (const CardsLib::Cards *shown = m_cards[std::size_t(i)]) {
+            was.left = shown->left();
+            was.top = shown->top();
+        }
+        if (Places::placeOf(was, width).kind != Places::Place::Loose
+            || Places::placeOf(m_game.card(i), width).kind != Places::Place::Loose)
+            return true;
+    }
+    return false;
+}
+
 void MainWindow::showMessages()
 {
     if (m_waitingBoxes.empty())
@@ -199,6 +223,7 @@ void MainWindow::tellScale()
 
 void MainWindow::showChanges(const Changes &changes)
 {
+    const bool reading = changesReading(changes);
     // Each card is shown whole where the game first restacked it, as the
     // rules turned and moved it there; the rest after.
     Changes::CardSet pending = changes.moved | changes.turned | changes.relaid;
@@ -206,7 +231,7 @@ void MainWindow::showChanges(const Changes &changes)
         const Changes::CardSet bit = Changes::CardSet(1) << i;
         if (pending & bit) {
             pending &= ~bit;
-            showCard(i, changes.moved & bit, changes.turned & bit, changes.relaid & bit);
+            showCard(i, changes.moved & bit, changes.turned & bit);
         }
     };
     for (const Changes::Restack &r : changes.restacks) {
@@ -218,6 +243,8 @@ void MainWindow::showChanges(const Changes &changes)
         showPending(i);
     if (changes.labelLit)
         lightLabel();
+    if (reading)
+        cardsChanged(m_table, changes.turned | changes.relaid);
 }
 
 // Red tells the player that a release here puts the card on the bottom of the deck.
@@ -227,7 +254,7 @@ void MainWindow::lightLabel()
     m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
 }
 
-void MainWindow::showCard(int i, bool moved, bool turned, bool relaid)
+void MainWindow::showCard(int i, bool moved, bool turned)
 {
     CardsLib::Cards *widget = m_cards[std::size_t(i)];
     if (!widget)
@@ -239,20 +266,25 @@ void MainWindow::showCard(int i, bool moved, bool turned, bool relaid)
         widget->setFace(card.face);
         widget->setSuit(card.suit);
     }
-    if (relaid)
-        widget->placeChanged();
 }
 
 void MainWindow::showGame(const Game &game)
 {
     const Game was = m_game;
     m_game = game;
+    Changes::CardSet told = 0;
+    bool any = false;
     for (int i = 0; i < Game::CardCount; ++i) {
         const Card &before = was.card(i), &now = m_game.card(i);
-        showCard(i, before.left != now.left || before.top != now.top,
-                 before.face != now.face || before.suit != now.suit || before.rank != now.rank,
-                 before.lie != now.lie);
+        const bool moved = before.left != now.left || before.top != now.top;
+        const bool turned = before.face != now.face || before.suit != now.suit || before.rank != now.rank;
+        showCard(i, moved, turned);
+        if (turned || before.lie != now.lie)
+            told |= Changes::CardSet(1) << i;
+        any = any || moved;
     }
+    if (any || told || m_game.stacking() != was.stacking())
+        cardsChanged(m_table, told);
     if (m_game.stacking() != was.stacking() || m_game.cardsBehindOutlines() != was.cardsBehindOutlines())
         showStacking();
     if (m_game.labelLit() != was.labelLit())
@@ -339,6 +371,7 @@ void MainWindow::deal()
     play([](Game &g) { return g.deal(); });
     // What the player then sees, in one sentence.
     Announcer::of(this)->summarise(dealSummary());
+    m_keyPlay->tableChanged();
 }
 
 // Every card lands somewhere else: the table is repainted whole, once,
@@ -348,6 +381,7 @@ void MainWindow::kick()
     const UndoPlay::Step step(*m_undo, Operation::command(MoveInfo::Kick));
     withRepaintHeld([this] { play([](Game &g) { return g.kick(); }); });
     Announcer::of(this)->summarise(kickSummary());
+    m_keyPlay->tableChanged();
 }
 
 // What was wished is said, not whether it was granted: a player who sees

@@ -124,7 +124,8 @@ private:
     void showMessages();
     // Says the table's new size after a zoom key.
     void tellScale();
-    void showCard(int i, bool moved, bool turned, bool relaid);
+    void showCard(int i, bool moved, bool turned);
+    bool changesReading(const Changes &changes) const;
     void lightLabel();
     void showStacking();
     // What a player's eyes take in after Deal and after Kick Table Over.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// table.cpp: the window's client area, which paints the felt where it is uncovered
-// and shows everything on it at the scale of its screen.
+// table.cpp: the window's client area, which paints the whole table in one pass
+// at the scale of its screen and takes the pointer.
 #include "app/table.h"
 
 #include "app/tablecontrols.h"
@@ -8,15 +8,19 @@
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/cards.h"
 #include "cardwidget/focusring.h"
+#include "game/game.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QApplication>
-#include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -119,7 +123,7 @@ void Table::setScale(CardsLib::Scale scale)
     if (changed) {
         hold.emplace(this);
         // Only the images the table shows now are kept.
-        CardsLib::CardPainter::clearCache();
+        m_images.clear();
     }
     for (QObject *child : children()) {
         if (auto *card = qobject_cast<CardsLib::Cards *>(child))
@@ -161,32 +165,186 @@ void Table::showEvent(QShowEvent *)
     watchScreen();
 }
 
+namespace {
+// Device pixels to a pixel of the table, as the painter Qt hands the paint
+// event draws them: the backing store's, which need not be the widget's.
+qreal deviceRatio(const QPainter &p)
+{
+    const qreal r = p.deviceTransform().m11();
+    return r > 0 ? r : 1;
+}
+} // namespace
+
 void Table::paintEvent(QPaintEvent *event)
 {
-    const qreal dpr = devicePixelRatioF();
-    m_felt.setGeometry(size(), dpr, m_scale.factor());
-    // Kept from one paint to the next, as a drag step paints the table.
-    static std::vector<QRect> parts;
-    parts.assign(event->region().begin(), event->region().end());
-    // On the window the cards are painted next, over the felt; a grab of
-    // the table alone still gets the felt under them. There the felt is
-    // written without a painter, whose set-up costs more than a drag
-    // step's felt.
-    QPoint redirect;
-    QPaintDevice *const device = redirected(&redirect);
-    if (CardsLib::Cards::paintsOnWindow(device, this)) {
-        CardsLib::Cards::removeHidden(parts, this, dpr);
-        if (m_felt.paintInto(*device, -redirect * dpr, parts)) {
-            if (CardsLib::focusRingOver(this, event->rect())) {
-                QPainter p(this);
-                CardsLib::paintFocusRingOver(p, this, event->rect());
-            }
+    QPainter p(this);
+    const qreal ratio = deviceRatio(p);
+    m_felt.setGeometry(size(), ratio, m_scale.factor());
+    const QRegion &region = event->region();
+    if (!m_scene.game || !m_scene.cards) {
+        m_felt.paint(p, region);
+        return;
+    }
+    const QRect dirty = event->rect();
+    // The cards the repaint meets, back to front, with what of each shows:
+    // worked out from the front, each card's opaque body hiding what lies
+    // under it there, as the deck's two dozen cards stacked square do. At a
+    // fractional ratio a card's edge falls inside a device pixel, and every
+    // card met is drawn whole.
+    const bool whole = ratio >= 1 && ratio == std::floor(ratio);
+    const int n = int(ratio);
+    const auto &order = m_scene.game->stacking();
+    const int behind = m_scene.game->cardsBehindOutlines();
+    m_shown.clear();
+    for (int k = 0; k < int(order.size()); ++k)
+        if (std::optional<Shown> c = cardShown(order[std::size_t(k)], k, dirty, ratio))
+            m_shown.push_back(*c);
+    QRegion hidden;
+    for (auto c = m_shown.rbegin(); c != m_shown.rend(); ++c) {
+        c->parts = whole ? QRegion(c->area & dirty) - hidden : QRegion(c->area & dirty);
+        if (!whole)
+            continue;
+        // Device pixels to whole pixels of the table, inwards.
+        auto inside = [&](const QRect &d) {
+            const int left = (d.left() + n - 1) / n, top = (d.top() + n - 1) / n;
+            return QRect(QPoint(left, top), QPoint((d.right() + 1) / n - 1, (d.bottom() + 1) / n - 1))
+                    .translated(c->at.topLeft());
+        };
+        if (!c->kept.lines.isEmpty())
+            hidden += inside(c->kept.lines);
+        if (!c->kept.columns.isEmpty())
+            hidden += inside(c->kept.columns);
+    }
+    // Felt only where no card hides it, unless that cuts the repaint into
+    // many pieces, each of which costs more than the felt it spares.
+    const QRegion felt = whole ? region - hidden : region;
+    m_felt.paint(p, felt.rectCount() <= region.rectCount() + 8 ? felt : region);
+    auto paint = [&](const Shown &c) {
+        if (c.parts.isEmpty())
             return;
+        if (!whole) {
+            p.drawImage(c.at.topLeft(), c.kept.image);
+        } else {
+            for (const QRect &r : c.parts) {
+                const QRect piece = r & c.at;
+                if (!piece.isEmpty())
+                    p.drawImage(piece, c.kept.image,
+                                QRect((piece.topLeft() - c.at.topLeft()) * n, piece.size() * n));
+            }
+        }
+        if (c.ring)
+            CardsLib::paintFocusRing(p, c.at, ratio);
+    };
+    size_t next = 0;
+    for (; next < m_shown.size() && m_shown[next].stacked < behind; ++next)
+        paint(m_shown[next]);
+    if (m_scene.rowArea)
+        m_scene.rowArea->paintOn(p, dirty);
+    for (int j = 3; j >= 0; --j)
+        if (Frame *slot = m_scene.slotFrames[std::size_t(j)])
+            slot->paintOn(p, dirty);
+    if (m_scene.label && m_scene.label->geometry().intersects(dirty))
+        m_scene.label->paintOn(p);
+    for (; next < m_shown.size(); ++next)
+        paint(m_shown[next]);
+}
+
+// Where the game says the card lies, and the image kept for its face or
+// back, when the repaint meets it.
+std::optional<Table::Shown> Table::cardShown(int i, int stacked, const QRect &dirty, qreal ratio)
+{
+    const CardsLib::Cards *stand = (*m_scene.cards)[std::size_t(i)];
+    if (!stand || stand->isHidden())
+        return std::nullopt;
+    const Card &card = m_scene.game->card(i);
+    const QRect at = CardsLib::twipsToPixelRect(card.left, card.top, stand->widthTwips(), stand->heightTwips(), m_scale);
+    const bool ring = stand->showsFocusRing();
+    const QRect area = ring ? CardsLib::focusRingBounds(at, ratio) : at;
+    if (!area.intersects(dirty))
+        return std::nullopt;
+    const CardsLib::CardPainter::Images::Kept &kept = card.face == 0
+            ? m_images.keptBack(at.size(), ratio, stand->backPicture())
+            : m_images.keptFace(card.face, card.suit, at.size(), ratio);
+    return Shown{stacked, at, area, ring, kept, QRegion()};
+}
+
+void Table::prepareImages()
+{
+    if (!m_scene.game || !m_scene.cards)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QRect all = rect();
+    for (int i = 0; i < int(m_scene.cards->size()); ++i)
+        cardShown(i, 0, all, ratio);
+    QImage look(1, 1, QImage::Format_ARGB32_Premultiplied);
+    look.setDevicePixelRatio(ratio);
+    QPainter p(&look);
+    for (Frame *slot : m_scene.slotFrames)
+        if (slot)
+            slot->paintOn(p, slot->geometry());
+}
+
+// ---- the pointer ---------------------------------------------------------------
+
+CardsLib::Cards *Table::gestureCard(const QMouseEvent *event)
+{
+    const bool starts = event->buttons() == event->button()
+            && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
+    if (starts || !m_inGesture) {
+        m_inGesture = true;
+        m_gestureCard = -1;
+        if (m_scene.game) {
+            const QPointF at = event->position();
+            m_gestureCard = m_scene.game->cardAt(CardsLib::pressedTwips(at.x(), m_scale),
+                                                 CardsLib::pressedTwips(at.y(), m_scale));
         }
     }
-    QPainter p(this);
-    m_felt.paint(p, parts);
-    CardsLib::paintFocusRingOver(p, this, event->rect());
+    if (m_gestureCard < 0 || !m_scene.cards)
+        return nullptr;
+    CardsLib::Cards *card = (*m_scene.cards)[std::size_t(m_gestureCard)];
+    return card && !card->isHidden() ? card : nullptr;
+}
+
+// The event goes on to the card as Qt's implicit grab would send it to a
+// widget pressed: at the card's own pixels, wherever the pointer is now.
+void Table::handOn(QMouseEvent *event, bool ends)
+{
+    CardsLib::Cards *card = gestureCard(event);
+    if (card) {
+        const QPointF local = event->position() - QPointF(card->pos());
+        QMouseEvent handed(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                           event->buttons(), event->modifiers(), event->pointingDevice());
+        handed.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(card, &handed);
+    }
+    if (ends && event->buttons() == Qt::NoButton) {
+        m_inGesture = false;
+        m_gestureCard = -1;
+    }
+    event->accept();
+}
+
+void Table::mousePressEvent(QMouseEvent *event)
+{
+    handOn(event, false);
+}
+
+void Table::mouseMoveEvent(QMouseEvent *event)
+{
+    // A move with no button held belongs to no gesture.
+    if (event->buttons() == Qt::NoButton && !m_inGesture)
+        return;
+    handOn(event, false);
+}
+
+void Table::mouseReleaseEvent(QMouseEvent *event)
+{
+    handOn(event, true);
+}
+
+void Table::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    handOn(event, false);
 }
 
 // Maximised, the table is the room itself: the frame the window manager

@@ -3,18 +3,51 @@
 #pragma once
 
 #include "app/felt.h"
+#include "cardwidget/cardpainter.h"
 #include "cardwidget/twips.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 
-class QScreen;
+#include <array>
+#include <optional>
+#include <vector>
 
+class Frame;
+class Game;
+class QMouseEvent;
+class QScreen;
+class TableLabel;
+namespace CardsLib { class Cards; }
+
+// The window's client area. It paints the whole table in one pass, felt,
+// outlines, label and cards in the game's stacking, and takes the pointer:
+// the card a press is on is the game's to say, and that card then has the
+// gesture until the last button is let go.
 class Table : public QWidget
 {
     Q_OBJECT
 public:
     explicit Table(QWidget *parent = nullptr);
+
+    // What the table shows: the game, the cards' stand-ins (null until
+    // made), and the outlines and the label, back to front as created.
+    struct Scene
+    {
+        const Game *game = nullptr;
+        const std::array<CardsLib::Cards *, 52> *cards = nullptr;
+        Frame *rowArea = nullptr;
+        std::array<Frame *, 4> slotFrames{}; // by slot: 0 Spades ... 3 Diamonds
+        TableLabel *label = nullptr;
+    };
+    void setScene(const Scene &scene) { m_scene = scene; }
+
+    // The images of the cards drawn so far, at the ratio last painted at.
+    CardsLib::CardPainter::Images &cardImages() { return m_images; }
+    // Draws the images of the cards shown now, at the screen's ratio, and
+    // the slots' looks, ahead of a paint.
+    void prepareImages();
 
     // How large the table is shown. It follows the screen the window is on
     // until the player picks a step of their own, which lasts for this run.
@@ -29,21 +62,13 @@ public:
     // A scale of the player's own, as the steps above choose one.
     void setPlayersScale(CardsLib::Scale scale);
 
-    // Holds the table's repainting while a command moves many cards: Qt then
-    // skips working out, card by card, what each move uncovers, and the table
-    // is repainted once, whole, when the hold ends.
+    // Holds the table's repainting while a command moves many cards: the
+    // table is repainted once, whole, when the hold ends.
     class RepaintHold
     {
     public:
         explicit RepaintHold(QWidget *table) : m_table(table), m_was(table->updatesEnabled())
         {
-            // Letting go marks the table dirty and then each control on it. First
-            // in Qt's queue, the opaque table is painted alone with everything on
-            // it, and everything transparent on it is then composed a second
-            // time; queued behind its controls, it is painted with them, once.
-            for (QObject *child : m_table->children())
-                if (child->isWidgetType())
-                    static_cast<QWidget *>(child)->update();
             m_table->setUpdatesEnabled(false);
         }
         ~RepaintHold() { m_table->setUpdatesEnabled(m_was); }
@@ -65,13 +90,40 @@ protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void setScale(CardsLib::Scale scale);
     void watchScreen();
     void screenChanged();
+    // A card a repaint meets.
+    struct Shown
+    {
+        int stacked; // its place in the game's stacking
+        QRect at;
+        QRect area; // with its ring
+        bool ring;
+        CardsLib::CardPainter::Images::Kept kept; // shares the image kept
+        QRegion parts; // what of it shows
+    };
+    std::optional<Shown> cardShown(int i, int stacked, const QRect &dirty, qreal ratio);
+    // The card a button going down at the event's place starts a gesture
+    // on, or the one whose gesture it joins; null for bare table.
+    CardsLib::Cards *gestureCard(const QMouseEvent *event);
+    void handOn(QMouseEvent *event, bool ends);
 
+    Scene m_scene;
     Felt m_felt;
+    CardsLib::CardPainter::Images m_images;
+    // Kept from one paint to the next only to spare an allocation at each.
+    std::vector<Shown> m_shown;
+    // The card whose gesture the buttons held belong to, -1 for none or bare
+    // table; whether a gesture is under way at all.
+    int m_gestureCard = -1;
+    bool m_inGesture = false;
     CardsLib::Scale m_scale;
     bool m_playersScale = false;
     QPointer<QScreen> m_screen;

@@ -5,6 +5,8 @@
 #include "app/table.h"
 #include "cardwidget/twips.h"
 
+#include <QPainter>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -85,8 +87,12 @@ void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float h
     m_top = top;
     m_width = width;
     m_height = height;
+    const QRect old = w->geometry();
     w->setGeometry(m_byCorners ? CardsLib::twipsToPixelCorners(left, top, width, height, m_scale)
                                : CardsLib::twipsToPixelRect(left, top, width, height, m_scale));
+    // The table paints the control: it repaints where it was and where it is.
+    if (QWidget *table = w->parentWidget(); table && w->geometry() != old)
+        table->update(QRegion(old) | w->geometry());
 }
 
 void TwipPlace::setPlace(QWidget *w, CardsLib::Scale scale)
@@ -101,8 +107,10 @@ Frame::Frame(const QString &name, const QString &caption, float left, float top,
 {
     setObjectName(name);
     setAccessibleName(caption.isEmpty() ? QStringLiteral("Row area") : caption + QStringLiteral(" slot"));
-    // Mouse presses fall through to the table, as on an outline.
+    // Mouse presses fall through to the table, as on an outline, and the
+    // table paints it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setUpdatesEnabled(false);
     // The row area ends a gap above the bottom edge; a slot is as large as
     // the card that lies on it.
     if (caption.isEmpty())
@@ -151,126 +159,48 @@ void Frame::fitCaptions()
             slot->setFont(f);
 }
 
-void Frame::paintEvent(QPaintEvent *event)
+// What QGroupBox paints, with this widget's style, font and palette, at
+// `size` from the painter's origin.
+void Frame::drawStyled(QPainter &p, QSize size)
 {
-    if (title().isEmpty()) {
-        // The row area: an outline as tall as the table and empty inside.
-        // Drawn afresh where it is uncovered rather than kept as an image,
-        // and not at all where a card uncovered only its inside.
-        const int ink = rowAreaInk(scale().factor());
-        if (rect().adjusted(ink, ink, -ink, -ink).contains(event->rect()))
-            return;
-        paintRowArea(ink, event->rect());
-        return;
-    }
-    // A slot: drawn once per size and pixel ratio, caption and all, so that
-    // a card dragged across it costs a blit.
-    prepareLook();
-    QPainter p(this);
-    p.drawPixmap(0, 0, m_look);
-}
-
-void Frame::prepareLook()
-{
-    const qreal dpr = devicePixelRatioF();
-    // The row area's look is its outline at the smallest size that holds
-    // its corners, at a whole ratio; a slot's is the slot whole.
-    const bool rowArea = title().isEmpty();
-    const int side = 2 * rowAreaInk(scale().factor()) + 1;
-    if (rowArea && (int(dpr) != dpr || dpr < 1 || width() < side || height() < side))
-        return;
-    const QSize size = rowArea ? QSize(side, side) : this->size();
-    if (!m_look.isNull() && m_look.devicePixelRatio() == dpr && m_look.deviceIndependentSize() == QSizeF(size)
-        && m_lookTitle == title())
-        return;
-    m_look = QPixmap(size * dpr);
-    m_look.setDevicePixelRatio(dpr);
-    m_look.fill(Qt::transparent);
-    // What QGroupBox paints, with this widget's style, font and palette.
-    QPainter p(&m_look);
-    initPainter(&p);
+    p.setFont(font());
+    p.setPen(palette().color(foregroundRole()));
     QStyleOptionGroupBox option;
     initStyleOption(&option);
     option.rect = QRect(QPoint(0, 0), size);
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
-    m_lookTitle = title();
-    p.end();
-    if (rowArea)
-        findEdgeInk();
 }
 
-// An edge of the outline is a thin line in a band as deep as a corner:
-// only the lines across the band that hold ink are drawn along it.
-void Frame::findEdgeInk()
+void Frame::paintOn(QPainter &p, const QRect &dirty)
 {
-    const QImage look = m_look.toImage().convertToFormat(QImage::Format_ARGB32);
-    // The look is a corner, one line and a corner across, the line `ratio` deep.
-    const int n = look.width(), ratio = int(m_look.devicePixelRatio());
-    const int k = (n - ratio) / 2, mid = k;
-    auto span = [](auto inked, int from, int to) {
-        std::pair<int, int> s{to, from - 1};
-        for (int i = from; i < to; ++i) {
-            if (inked(i)) {
-                s.first = std::min(s.first, i);
-                s.second = i;
-            }
-        }
-        return s;
-    };
-    auto down = [&](int i) { return qAlpha(look.pixel(mid, i)) != 0; };
-    auto across = [&](int i) { return qAlpha(look.pixel(i, mid)) != 0; };
-    m_edgeInk = {span(down, 0, k), span(down, n - k, n), span(across, 0, k), span(across, n - k, n)};
-}
-
-// The outline is the same at any size: four corners and a line between
-// each two. Drawn once as small as holds them, at the table's scale and the
-// pixel ratio, it is put together from nine pieces, where the style would
-// work out the whole outline again at every repaint its edge is crossed.
-// At a fractional ratio an outline can start part way into a device pixel,
-// and there the style draws it.
-void Frame::paintRowArea(int ink, const QRect &dirty)
-{
-    const qreal dpr = devicePixelRatioF();
-    const int n = int(dpr);
-    const int side = 2 * ink + 1;
-    if (n < 1 || n != dpr || width() < side || height() < side) {
-        QPainter p(this);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+    const QRect at = geometry();
+    if (!dirty.intersects(at))
+        return;
+    if (isRowArea()) {
+        // An outline as tall as the table and empty inside: a card moved
+        // only within its inside uncovers nothing of it.
+        const int ink = rowAreaInk(scale().factor());
+        if (at.adjusted(ink, ink, -ink, -ink).contains(dirty))
+            return;
+        p.save();
+        p.translate(at.topLeft());
+        drawStyled(p, at.size());
+        p.restore();
         return;
     }
-    prepareLook();
-    QPainter p(this);
-    p.scale(1 / dpr, 1 / dpr);
-    // In device pixels: the corners are k square; the middle line and
-    // column of the small outline stretch along the edges.
-    const int k = ink * n, mid = ink * n, w = width() * n, h = height() * n;
-    // A card dragged across the outline uncovers one edge or one corner.
-    const QRect uncovered(dirty.topLeft() * n, dirty.size() * n);
-    // Each piece is cut to that before it is drawn: an edge is one line of
-    // the small outline stretched, the same wherever it is cut.
-    auto piece = [&](const QRect &to, const QRect &from) {
-        const QRect cut = to & uncovered;
-        if (cut.isEmpty())
-            return;
-        const bool wide = from.width() == 1 && to.width() > 1, tall = from.height() == 1 && to.height() > 1;
-        const QRect source(wide ? from.left() : from.left() + cut.left() - to.left(),
-                           tall ? from.top() : from.top() + cut.top() - to.top(), wide ? 1 : cut.width(),
-                           tall ? 1 : cut.height());
-        p.drawPixmap(cut, m_look, source);
-    };
-    piece(QRect(0, 0, k, k), QRect(0, 0, k, k));
-    piece(QRect(w - k, 0, k, k), QRect(side * n - k, 0, k, k));
-    piece(QRect(0, h - k, k, k), QRect(0, side * n - k, k, k));
-    piece(QRect(w - k, h - k, k, k), QRect(side * n - k, side * n - k, k, k));
-    const int lookSide = side * n;
-    const auto [top, bottom, left, right] = m_edgeInk;
-    auto depth = [](std::pair<int, int> ink) { return ink.second - ink.first + 1; };
-    piece(QRect(k, top.first, w - 2 * k, depth(top)), QRect(mid, top.first, 1, depth(top)));
-    piece(QRect(k, h - lookSide + bottom.first, w - 2 * k, depth(bottom)), QRect(mid, bottom.first, 1, depth(bottom)));
-    piece(QRect(left.first, k, depth(left), h - 2 * k), QRect(left.first, mid, depth(left), 1));
-    piece(QRect(w - lookSide + right.first, k, depth(right), h - 2 * k), QRect(right.first, mid, depth(right), 1));
+    // A slot: drawn once per size and ratio, caption and all, so that a
+    // card dragged across it costs one image drawn.
+    const qreal dpr = p.deviceTransform().m11() > 0 ? p.deviceTransform().m11() : 1;
+    if (m_look.isNull() || m_look.devicePixelRatio() != dpr || m_look.deviceIndependentSize() != QSizeF(at.size())
+        || m_lookTitle != title()) {
+        m_look = QImage(at.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        m_look.setDevicePixelRatio(dpr);
+        m_look.fill(Qt::transparent);
+        QPainter look(&m_look);
+        drawStyled(look, at.size());
+        m_lookTitle = title();
+    }
+    p.drawImage(at.topLeft(), m_look);
 }
 
 void Frame::changeEvent(QEvent *event)
@@ -280,7 +210,7 @@ void Frame::changeEvent(QEvent *event)
     case QEvent::PaletteChange:
     case QEvent::FontChange:
     case QEvent::EnabledChange:
-        m_look = QPixmap();
+        m_look = QImage();
         break;
     default:
         break;
@@ -295,7 +225,8 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setObjectName(name);
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setUpdatesEnabled(false);
     m_backColor = palette().color(QPalette::Window).rgba();
     placeByCorners();
     setPlace(this, left, top, width, height);
@@ -339,4 +270,15 @@ void TableLabel::setBackColor(QRgb color)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(color));
     setPalette(pal);
+    if (QWidget *table = parentWidget())
+        table->update(geometry());
+}
+
+void TableLabel::paintOn(QPainter &p)
+{
+    const QRect at = geometry();
+    p.fillRect(at, palette().color(QPalette::Window));
+    p.setFont(font());
+    style()->drawItemText(&p, contentsRect().translated(at.topLeft()), int(alignment()) | Qt::TextWordWrap,
+                          palette(), isEnabled(), text(), foregroundRole());
 }

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPixmap>
+#include <QImage>
 #include <QRgb>
 
 #include <array>
@@ -40,7 +40,9 @@ private:
     bool m_byCorners = false;
 };
 
-// An outline with an optional caption; the slots and the row area.
+// An outline with an optional caption; the slots and the row area. The
+// table paints it; the widget paints nothing and lets the mouse through, and
+// stands where the outline lies for assistive technology.
 class Frame : public QGroupBox, public TwipPlace
 {
     Q_OBJECT
@@ -50,30 +52,28 @@ public:
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
     void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
     void setScale(CardsLib::Scale scale);
-    // Draws now what the first paint would draw of the frame's look.
-    void prepareLook();
+    bool isRowArea() const { return title().isEmpty(); }
+
+    // Paints the outline onto the table's painter, where `dirty` (the
+    // table's pixels) needs it.
+    void paintOn(QPainter &p, const QRect &dirty);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintEvent(QPaintEvent *) override {}
     void changeEvent(QEvent *event) override;
 
 private:
     void restyle();
     void fitCaptions();
-    void paintRowArea(int ink, const QRect &dirty);
-    void findEdgeInk();
+    void drawStyled(QPainter &p, QSize size);
 
-    // A slot's styled outline and caption, drawn once per size and ratio;
-    // the row area's outline, drawn small.
-    QPixmap m_look;
+    // A slot's styled outline and caption, drawn once per size and ratio.
+    QImage m_look;
     QString m_lookTitle;
-    // The row area's edges, top, bottom, left and right: the first and last
-    // line across each that holds ink, in the look's device pixels.
-    std::array<std::pair<int, int>, 4> m_edgeInk{};
 };
 
 // "Put on bottom of deck": a centred, word-wrapped label whose back colour
-// the game reads and sets.
+// the game reads and sets. The table paints it, as it paints the frames.
 class TableLabel : public QLabel, public TwipPlace
 {
     Q_OBJECT
@@ -84,6 +84,11 @@ public:
     QRgb BackColor() const { return m_backColor; }
     void setBackColor(QRgb color);
     void setScale(CardsLib::Scale scale);
+
+    void paintOn(QPainter &p);
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
 
 private:
     void fitCaption();

@@ -261,8 +261,8 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
     for (auto _ : state) {
         counter.restore(start, game.form);
         game.outside.restart();
-        CardsLib::CardPainter::clearCache();
-        CardsLib::CardPainter::back(card->size(), card->devicePixelRatioF(), card->backPicture());
+        game.form.table()->cardImages().clear();
+        game.form.table()->cardImages().back(card->size(), card->devicePixelRatioF(), card->backPicture());
         timed(state, [&] {
             sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
             settle();

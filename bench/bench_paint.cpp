@@ -5,6 +5,7 @@
 // screen. PaintFull is the repaint part of Kick and Deal, PaintFullCold the
 // paint part of FirstPaint.
 #include "benchgame.h"
+#include "cardwidget/cardpainter.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -128,7 +129,6 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 {
     std::vector<long long> counts(3);
     for (auto _ : state) {
-        CardsLib::CardPainter::clearCache();
         CardsLib::CardPainter::forgetDeck();
         BenchOutside outside;
         const auto start = std::chrono::steady_clock::now();
@@ -153,13 +153,12 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 // it is already maximised, to its dealt table painted, with nothing drawn
 // before and the deck not parsed: the felt, the outlines, the seven faces and
 // the back of a new game, each card's part of the deck parsed for it. The
-// faces and the back are drawn ahead from Load on, so part of their drawing
-// may fall before the exposure.
+// images are drawn while the window is mapped, so part of their drawing may
+// fall before the exposure.
 void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
 {
     std::vector<long long> counts(3);
     for (auto _ : state) {
-        CardsLib::CardPainter::clearCache();
         CardsLib::CardPainter::forgetDeck();
         BenchOutside outside;
         auto form = std::make_unique<MainWindow>(outside);

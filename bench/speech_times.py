@@ -4,7 +4,7 @@
 #
 #   python3 bench/speech_times.py OUT-DIR
 #
-# OUT-DIR is what tests/e2e/orca_heard.sh (or orca.sh) wrote. Prints the
+# OUT-DIR is what tests/e2e/orca_heard.sh or orca.sh wrote. Prints the
 # seconds espeak-ng takes to say everything Orca spoke, at its default 175
 # words a minute, and, where the keys' times were kept (keys.times), the time
 # from each key to the first speech after it that is not Orca's echo of the

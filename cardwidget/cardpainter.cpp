@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
-// cardpainter.cpp: faces and backs drawn from the deck's SVG, cached per size and pixel ratio.
+// cardpainter.cpp: faces and backs drawn from the deck's SVG, and the images kept of them.
 #include "cardwidget/cardpainter.h"
 
 #include "game/cardidentity.h"
 
 #include <QFile>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
-#include <QThreadPool>
 
 #include <algorithm>
-#include <future>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace CardsLib::CardPainter {
 
@@ -37,6 +37,13 @@ const QColor Paper(255, 255, 255);
 class Deck
 {
 public:
+    // Reads and cuts the deck, as the first card drawn would.
+    void load()
+    {
+        const std::lock_guard<std::mutex> lock(m_cutMutex);
+        if (!m_isCut)
+            cut();
+    }
     void render(QPainter &p, const QString &element, QSize size)
     {
         {
@@ -56,6 +63,7 @@ public:
     // Not while another thread draws.
     void forget(bool wholeOnly)
     {
+        const std::lock_guard<std::mutex> lock(m_cutMutex);
         m_whole.renderer.reset();
         m_cards.clear();
         m_defs.clear();
@@ -210,10 +218,12 @@ private:
     bool m_wholeOnly = false;
 };
 
+// Never destroyed: a reader started ahead may still be at it when the
+// program ends.
 Deck &deck()
 {
-    static Deck d;
-    return d;
+    static Deck *d = new Deck;
+    return *d;
 }
 
 // The names the deck gives its cards, as KDE's decks name theirs.
@@ -234,124 +244,6 @@ void drawBlank(QPainter &p)
     p.drawRoundedRect(QRectF(0, 0, DesignW, DesignH), 4, 4);
     p.setBrush(Paper);
     p.drawRoundedRect(QRectF(1, 1, DesignW - 2, DesignH - 2), 3, 3);
-}
-
-/* ---- the cache --------------------------------------------------------- */
-
-struct Key
-{
-    int face; // 0 the back, 1..52 a face, -1 no face we know
-    QSize size;
-    qint64 picture;
-    qreal dpr;
-    bool operator==(const Key &o) const
-    {
-        return face == o.face && size == o.size && picture == o.picture && dpr == o.dpr;
-    }
-};
-
-size_t qHash(const Key &k, size_t seed = 0)
-{
-    return qHashMulti(seed, k.face, k.size.width(), k.size.height(), k.picture, k.dpr);
-}
-
-struct Drawn
-{
-    QImage image;
-    Opaque opaque;
-};
-
-struct Kept
-{
-    QPixmap pixmap;
-    Opaque opaque;
-};
-
-QHash<Key, Kept> &cache()
-{
-    static QHash<Key, Kept> c;
-    return c;
-}
-
-// Images being drawn on other threads, taken by the first paint that asks.
-QHash<Key, std::shared_future<Drawn>> &pending()
-{
-    static QHash<Key, std::shared_future<Drawn>> p;
-    return p;
-}
-
-template<typename Render>
-Drawn drawn(Render render)
-{
-    QImage img = render();
-    const Opaque opaque = opaqueOf(img);
-    return Drawn{std::move(img), opaque};
-}
-
-template<typename Render>
-void drawAhead(const Key &key, Render render)
-{
-    if (cache().contains(key) || pending().contains(key))
-        return;
-    auto task = std::make_shared<std::packaged_task<Drawn()>>([render] { return drawn(render); });
-    pending().insert(key, task->get_future().share());
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
-}
-
-// Only the ratio of the screen the table is on is kept: images for another
-// one go when the window moves.
-const Kept &keep(const Key &key, Drawn d)
-{
-    static qreal ratio = 0;
-    if (key.dpr != ratio) {
-        cache().clear();
-        ratio = key.dpr;
-    }
-    return *cache().insert(key, Kept{QPixmap::fromImage(std::move(d.image)), d.opaque});
-}
-
-// The image for a key: kept, else taken from its drawing ahead, else drawn now.
-template<typename Render>
-const Kept &image(const Key &key, Render render)
-{
-    auto it = cache().constFind(key);
-    if (it != cache().constEnd())
-        return *it;
-    auto p = pending().find(key);
-    if (p != pending().end()) {
-        Drawn d = p->get();
-        pending().erase(p);
-        return keep(key, std::move(d));
-    }
-    return keep(key, drawn(render));
-}
-
-Opaque kept(const Key &key)
-{
-    auto it = cache().constFind(key);
-    return it != cache().constEnd() ? it->opaque : Opaque();
-}
-
-// The longest run of indices for which `opaque` holds.
-template<typename Test>
-std::pair<int, int> longestRun(int count, Test opaque)
-{
-    int best = 0, bestLength = 0;
-    for (int i = 0; i < count;) {
-        if (!opaque(i)) {
-            ++i;
-            continue;
-        }
-        int j = i;
-        while (j < count && opaque(j))
-            ++j;
-        if (j - i > bestLength) {
-            best = i;
-            bestLength = j - i;
-        }
-        i = j;
-    }
-    return {best, bestLength};
 }
 
 bool knownFace(int rank, int suit)
@@ -375,6 +267,17 @@ void toDesignSpace(QPainter &p, QSize size)
 }
 
 } // namespace
+
+void readDeckAhead()
+{
+    // A thread that cannot start leaves the deck to the first card drawn,
+    // which waits only for a reader that holds the deck, never for one that
+    // may not have started.
+    try {
+        std::thread([] { deck().load(); }).detach();
+    } catch (const std::system_error &) {
+    }
+}
 
 QImage renderFace(int rank, int suit, QSize size, qreal dpr)
 {
@@ -421,41 +324,30 @@ QImage renderBack(QSize size, qreal dpr, const QImage &picture)
 
 namespace {
 
-Key faceKey(int rank, int suit, QSize size, qreal dpr)
+// The longest run of indices for which `opaque` holds.
+template<typename Test>
+std::pair<int, int> longestRun(int count, Test opaque)
 {
-    return Key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+    int best = 0, bestLength = 0;
+    for (int i = 0; i < count;) {
+        if (!opaque(i)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < count && opaque(j))
+            ++j;
+        if (j - i > bestLength) {
+            best = i;
+            bestLength = j - i;
+        }
+        i = j;
+    }
+    return {best, bestLength};
 }
 
-Key backKey(QSize size, qreal dpr, const QImage &picture)
+Images::Kept withOpaqueParts(QImage img)
 {
-    return Key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
-}
-
-} // namespace
-
-QPixmap face(int rank, int suit, QSize size, qreal dpr, Opaque *opaque)
-{
-    const Kept &k = image(faceKey(rank, suit, size, dpr), [=] { return renderFace(rank, suit, size, dpr); });
-    if (opaque)
-        *opaque = k.opaque;
-    return k.pixmap;
-}
-
-QPixmap back(QSize size, qreal dpr, const QImage &picture, Opaque *opaque)
-{
-    const Kept &k = image(backKey(size, dpr, picture), [=] { return renderBack(size, dpr, picture); });
-    if (opaque)
-        *opaque = k.opaque;
-    return k.pixmap;
-}
-
-Opaque opaqueOf(const QImage &image)
-{
-    if (image.isNull() || !image.hasAlphaChannel())
-        return Opaque{image.rect(), image.rect()};
-    const QImage img = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
-            ? image
-            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = img.width(), h = img.height();
     auto at = [&img](int x, int y) { return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]); };
     const auto [top, lines] = longestRun(h, [&](int y) {
@@ -470,39 +362,35 @@ Opaque opaqueOf(const QImage &image)
                 return false;
         return true;
     });
-    return Opaque{lines ? QRect(0, top, w, lines) : QRect(), columns ? QRect(left, 0, columns, h) : QRect()};
+    return Images::Kept{std::move(img), lines ? QRect(0, top, w, lines) : QRect(),
+                        columns ? QRect(left, 0, columns, h) : QRect()};
 }
 
-Opaque keptFaceOpaque(int rank, int suit, QSize size, qreal dpr)
+} // namespace
+
+template<typename Render>
+const Images::Kept &Images::image(const Key &key, Render render)
 {
-    return kept(faceKey(rank, suit, size, dpr));
+    if (key.dpr != m_ratio) {
+        m_kept.clear();
+        m_ratio = key.dpr;
+    }
+    auto it = m_kept.constFind(key);
+    if (it == m_kept.constEnd())
+        it = m_kept.insert(key, withOpaqueParts(render()));
+    return *it;
 }
 
-Opaque keptBackOpaque(QSize size, qreal dpr, const QImage &picture)
+const Images::Kept &Images::keptFace(int rank, int suit, QSize size, qreal dpr)
 {
-    return kept(backKey(size, dpr, picture));
+    const Key key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+    return image(key, [&] { return renderFace(rank, suit, size, dpr); });
 }
 
-void prepareFace(int rank, int suit, QSize size, qreal dpr)
+const Images::Kept &Images::keptBack(QSize size, qreal dpr, const QImage &picture)
 {
-    if (size.isEmpty())
-        return;
-    drawAhead(faceKey(rank, suit, size, dpr), [=] { return renderFace(rank, suit, size, dpr); });
-}
-
-void prepareBack(QSize size, qreal dpr, const QImage &picture)
-{
-    if (size.isEmpty())
-        return;
-    drawAhead(backKey(size, dpr, picture), [=] { return renderBack(size, dpr, picture); });
-}
-
-void clearCache()
-{
-    for (const auto &p : std::as_const(pending()))
-        p.wait();
-    pending().clear();
-    cache().clear();
+    const Key key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
+    return image(key, [&] { return renderBack(size, dpr, picture); });
 }
 
 void forgetDeck(bool whole)

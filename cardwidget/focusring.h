@@ -5,11 +5,8 @@
 #include <QRect>
 
 class QPainter;
-class QWidget;
 
 namespace CardsLib {
-
-class Cards;
 
 // The ring's bands, in device pixels, from the card's edge outward: a thin
 // yellow line, a black band and a yellow band. They grow with the card.
@@ -30,13 +27,5 @@ QRect focusRingBounds(const QRect &card, qreal dpr);
 // index least of all, is covered. Laid out in whole device pixels at every
 // ratio, on the device's pixel grid.
 void paintFocusRing(QPainter &p, const QRect &card, qreal dpr);
-
-// The ring lies over whatever is under the card, and under whatever lies on
-// it: the table and each control below the ringed card paint the part that
-// falls on them, last. `below` is the table or one of its cards; `dirty`
-// is in its own pixels.
-void paintFocusRingOver(QPainter &p, const QWidget *below, const QRect &dirty);
-// Whether `below` must paint part of a ring, for a paint of `dirty`.
-bool focusRingOver(const QWidget *below, const QRect &dirty);
 
 } // namespace CardsLib

@@ -58,6 +58,15 @@ inline float pixelsToTwips(double pixels, Scale scale)
     return double(twips) < exact ? std::nextafter(twips, HUGE_VALF) : twips;
 }
 
+// Where a press on the pixel that holds `pixels` is aimed, for a hit test in
+// twips: a thing is drawn on every pixel its edge lies in, so the press
+// looks at the pixel's last twip, and the pixel a card's edge is drawn on
+// takes the press at every scale.
+inline float pressedTwips(double pixels, Scale scale)
+{
+    return std::nextafter(pixelsToTwips(std::floor(pixels) + 1, scale), -HUGE_VALF);
+}
+
 // The corner is the pixel that holds it; the size is converted on its own,
 // so that a card is as large wherever it lies and one image serves it.
 inline QRect twipsToPixelRect(double left, double top, double width, double height, Scale scale)

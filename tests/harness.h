@@ -155,6 +155,20 @@ inline const Card &modelOf(const CardsLib::Cards *c)
 {
     return windowOf(c).game().card(c->index());
 }
+// The card as the table shows it, with whatever lies on it.
+inline QImage shownCard(const CardsLib::Cards *c)
+{
+    return c->parentWidget()->grab(c->geometry()).toImage();
+}
+// The card's own image, as the table draws it at its pixel ratio.
+inline QImage cardImage(const CardsLib::Cards *c)
+{
+    auto *table = qobject_cast<Table *>(c->parentWidget());
+    const qreal dpr = table->devicePixelRatioF();
+    const Card &m = windowOf(c).game().card(c->index());
+    return m.face == 0 ? table->cardImages().back(c->size(), dpr, c->backPicture())
+                       : table->cardImages().face(m.face, m.suit, c->size(), dpr);
+}
 // Where the card lies and its rank, in the words of the game's record.
 inline QString caption(const CardsLib::Cards *c)
 {

@@ -203,6 +203,25 @@ private slots:
         QCOMPARE(placeOf(card), QStringLiteral("loose on the table"));
     }
 
+    // For a reader reviewing the screen, a card the cards in front of it
+    // hide wholly is not on it: the deck reads as its one top card, and a
+    // dealt card that shows a strip above the next one is there.
+    void whollyCoveredCardsAreNotShowing()
+    {
+        TestGame g;
+        const int top = g.topOfDeck();
+        for (int i = 0; i < 24; ++i)
+            QVERIFY2(accessible(g.card(i))->state().offscreen == (i != top), qPrintable(QString::number(i)));
+        for (int i = 24; i < 52; ++i)
+            QVERIFY2(!accessible(g.card(i))->state().offscreen, qPrintable(QString::number(i)));
+        // Taken off the deck, the top card uncovers the one under it.
+        g.place(g.card(top), 6000, 4500);
+        const int next = g.topOfDeck();
+        QVERIFY(next >= 0 && next != top);
+        QVERIFY(!accessible(g.card(next))->state().offscreen);
+        QVERIFY(!accessible(g.card(top))->state().offscreen);
+    }
+
     void controlsOfTheTableHaveNames()
     {
         TestGame g;

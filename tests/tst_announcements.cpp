@@ -133,8 +133,9 @@ private slots:
         QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("Wished for the Queen of Hearts"));
     }
 
-    // A focus moved to a card that looks like the last, as the deck's top
-    // after Kick and Deal, is read by the screen reader: no notice repeats it.
+    // A focus moved to a card that looks like the last, as from a card the
+    // deal buries in the deck to the deck's top, is read by the screen
+    // reader: no notice repeats it, the deal's sentence is all that is told.
     void aFocusMovedIsNotRepeated()
     {
         TestGame g;
@@ -142,12 +143,15 @@ private slots:
         keys(g, "Home Space 3 Space Home");
         settle();
         g.trigger(QStringLiteral("MnuKick"));
-        g.trigger(QStringLiteral("MnuDeal"));
         settle();
         const int was = focusedCard(g);
-        const QStringList spoken = spokenAfter(g, "Home");
+        QSignalSpy spy(Announcer::of(g.form.table()), &Announcer::spokenAloud);
+        g.trigger(QStringLiteral("MnuDeal"));
+        settle();
+        QCOMPARE(focusedCard(g), g.topOfDeck());
         QVERIFY(focusedCard(g) != was);
-        QVERIFY2(spoken.isEmpty(), qPrintable(spoken.join(QLatin1Char('|'))));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY2(spy.at(0).at(0).toString().startsWith(QLatin1String("New deal")), qPrintable(spy.at(0).at(0).toString()));
     }
 
     // A command is summed up in one sentence, not told card by card.

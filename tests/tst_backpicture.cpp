@@ -245,7 +245,7 @@ void BackPictureTest::goodPicture()
     }
     // A face-down card shows it, scaled to the whole card.
     for (int i : {0, 5, 50}) {
-        const QImage shown = g.card(i)->grab().toImage();
+        const QImage shown = cardImage(g.card(i));
         QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), PictureColor);
     }
     QFile::remove(QCoreApplication::applicationDirPath() + QStringLiteral("/real.bmp"));
@@ -268,7 +268,7 @@ void BackPictureTest::everyKind()
     writeFile(backPath(), picture.bytes);
     TestGame g;
     for (int i : {0, 1, 30}) {
-        const QImage shown = g.card(i)->grab().toImage();
+        const QImage shown = cardImage(g.card(i));
         QVERIFY2(!g.card(i)->backPicture().isNull(), qPrintable(QStringLiteral("card %1").arg(i)));
         for (int q = 0; q < 4; ++q) {
             const QPoint at(shown.width() * (q % 2 ? 3 : 1) / 4, shown.height() * (q / 2 ? 3 : 1) / 4);

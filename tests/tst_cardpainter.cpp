@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// tst_cardpainter.cpp: the drawn faces and backs and their cache.
+// tst_cardpainter.cpp: the drawn faces and backs and the images kept of them.
 #include "cardwidget/cardpainter.h"
 
 #include <QtTest>
@@ -32,7 +32,7 @@ class CardPainterTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { CardPainter::clearCache(); }
+    void init() { images.clear(); }
     void sizeFollowsPixelRatio_data();
     void sizeFollowsPixelRatio();
     void suitColours();
@@ -41,9 +41,12 @@ private slots:
     void drawnOnWholePixels();
     void outOfRangeFacesAreBlank();
     void pictureCoversTheBack();
-    void cacheHandsBackTheSamePixmap();
-    void drawnAheadIsDrawnAlike();
+    void keptImagesAreTheDrawnOnes();
+    void keptImagesKeepTheirAlpha();
     void cutDeckDrawsAsTheWhole();
+
+private:
+    CardPainter::Images images;
 };
 
 void CardPainterTest::sizeFollowsPixelRatio_data()
@@ -59,15 +62,15 @@ void CardPainterTest::sizeFollowsPixelRatio()
 {
     QFETCH(qreal, dpr);
     QFETCH(QSize, pixels);
-    const QPixmap face = CardPainter::face(12, 1, CardSize, dpr);
-    const QPixmap back = CardPainter::back(CardSize, dpr, QImage());
-    for (const QPixmap &pm : {face, back}) {
+    const QImage face = images.face(12, 1, CardSize, dpr);
+    const QImage back = images.back(CardSize, dpr, QImage());
+    for (const QImage &pm : {face, back}) {
         QCOMPARE(pm.size(), pixels);
         QCOMPARE(pm.devicePixelRatio(), dpr);
         QCOMPARE(pm.deviceIndependentSize(), QSizeF(CardSize));
     }
     // The corners are rounded off the felt and the middle is drawn on.
-    const QImage img = face.toImage();
+    const QImage &img = face;
     QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(img.pixel(pixels.width() / 2, pixels.height() / 2)), 255);
 }
@@ -158,7 +161,7 @@ void CardPainterTest::outOfRangeFacesAreBlank()
     const QImage blank = CardPainter::renderFace(0, 0, CardSize, 1);
     for (auto [rank, suit] : {std::pair{14, 0}, {-1, 2}, {5, 4}, {5, -1}, {32767, -32768}}) {
         QCOMPARE(CardPainter::renderFace(rank, suit, CardSize, 1), blank);
-        QCOMPARE(CardPainter::face(rank, suit, CardSize, 1).size(), CardSize);
+        QCOMPARE(images.face(rank, suit, CardSize, 1).size(), CardSize);
     }
     QCOMPARE(blank.pixelColor(36, 48), QColor(Qt::white));
 }
@@ -169,52 +172,56 @@ void CardPainterTest::pictureCoversTheBack()
     const QColor colour(200, 120, 10);
     picture.fill(colour);
     for (qreal dpr : {1.0, 2.0}) {
-        const QImage img = CardPainter::back(CardSize, dpr, picture).toImage();
+        const QImage img = images.back(CardSize, dpr, picture);
         for (QPoint at : {QPoint(36, 48), QPoint(6, 6), QPoint(65, 89), QPoint(36, 3)})
             QCOMPARE(img.pixelColor(at * dpr), colour);
     }
     // Without a picture the back is our own, and not of one colour.
-    const QImage own = CardPainter::back(CardSize, 1, QImage()).toImage();
+    const QImage own = images.back(CardSize, 1, QImage());
     QVERIFY(own.pixelColor(36, 48) != colour);
     QVERIFY(own.pixelColor(20, 30) != own.pixelColor(22, 30) || own.pixelColor(20, 30) != own.pixelColor(20, 32));
 }
 
-void CardPainterTest::cacheHandsBackTheSamePixmap()
+// Kept once drawn, and drawn alike; another face, ratio or picture is
+// another image, and only the ratio last asked for is kept.
+void CardPainterTest::keptImagesAreTheDrawnOnes()
 {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::darkRed);
-    const qint64 face = CardPainter::face(7, 2, CardSize, 1.5).cacheKey();
-    const qint64 back = CardPainter::back(CardSize, 1.5, QImage()).cacheKey();
-    const qint64 pictured = CardPainter::back(CardSize, 1.5, picture).cacheKey();
-    QCOMPARE(CardPainter::face(7, 2, CardSize, 1.5).cacheKey(), face);
-    QCOMPARE(CardPainter::back(CardSize, 1.5, QImage()).cacheKey(), back);
-    QCOMPARE(CardPainter::back(CardSize, 1.5, picture).cacheKey(), pictured);
-    // Another face, ratio or picture is another image.
-    QVERIFY(CardPainter::face(8, 2, CardSize, 1.5).cacheKey() != face);
-    QVERIFY(CardPainter::face(7, 2, CardSize, 2).cacheKey() != face);
+    const qint64 face = images.face(7, 2, CardSize, 1.5).cacheKey();
+    const qint64 back = images.back(CardSize, 1.5, QImage()).cacheKey();
+    const qint64 pictured = images.back(CardSize, 1.5, picture).cacheKey();
+    QCOMPARE(images.face(7, 2, CardSize, 1.5).cacheKey(), face);
+    QCOMPARE(images.back(CardSize, 1.5, QImage()).cacheKey(), back);
+    QCOMPARE(images.back(CardSize, 1.5, picture).cacheKey(), pictured);
+    QCOMPARE(images.count(), 3);
+    QVERIFY(images.face(8, 2, CardSize, 1.5).cacheKey() != face);
     QVERIFY(pictured != back);
-    CardPainter::clearCache();
-    QVERIFY(CardPainter::face(7, 2, CardSize, 1.5).cacheKey() != face);
+    QCOMPARE(images.face(7, 2, CardSize, 1.5), CardPainter::renderFace(7, 2, CardSize, 1.5));
+    QCOMPARE(images.back(CardSize, 1.5, QImage()), CardPainter::renderBack(CardSize, 1.5, QImage()));
+    images.face(7, 2, CardSize, 2);
+    QCOMPARE(images.count(), 1);
+    QVERIFY(images.face(7, 2, CardSize, 1.5).cacheKey() != face);
+    images.clear();
+    QCOMPARE(images.count(), 0);
 }
 
-// Faces and the back drawn ahead on other threads are the images drawn
-// here, and only the ratio last asked for is kept.
-void CardPainterTest::drawnAheadIsDrawnAlike()
+// What a 16- or 30-bit screen needs: the kept images are premultiplied ARGB
+// with the faint alpha of their rounded corners, not a few levels of it.
+void CardPainterTest::keptImagesKeepTheirAlpha()
 {
-    const int faces[][2] = {{1, 3}, {10, 0}, {11, 1}, {12, 2}, {13, 3}};
     for (qreal dpr : {1.0, 2.0}) {
-        for (const auto &f : faces)
-            CardPainter::prepareFace(f[0], f[1], CardSize, dpr);
-        CardPainter::prepareBack(CardSize, dpr, QImage());
-        for (const auto &f : faces)
-            QCOMPARE(CardPainter::face(f[0], f[1], CardSize, dpr).toImage(),
-                     CardPainter::renderFace(f[0], f[1], CardSize, dpr));
-        QCOMPARE(CardPainter::back(CardSize, dpr, QImage()).toImage(),
-                 CardPainter::renderBack(CardSize, dpr, QImage()));
+        for (const QImage &img : {images.face(1, 3, CardSize, dpr), images.back(CardSize, dpr, QImage())}) {
+            QCOMPARE(img.format(), QImage::Format_ARGB32_Premultiplied);
+            QSet<int> alphas;
+            for (int y = 0; y < img.height() / 8; ++y)
+                for (int x = 0; x < img.width() / 8; ++x)
+                    alphas << qAlpha(img.pixel(x, y));
+            // A corner smoothed: clear, opaque and several levels between.
+            QVERIFY2(alphas.contains(0) && alphas.contains(255) && alphas.size() >= 5,
+                     qPrintable(QString::number(alphas.size())));
+        }
     }
-    const qint64 atTwo = CardPainter::face(1, 3, CardSize, 2).cacheKey();
-    CardPainter::face(1, 3, CardSize, 1);
-    QVERIFY(CardPainter::face(1, 3, CardSize, 2).cacheKey() != atTwo);
 }
 
 // Each card drawn from its own document, cut from the deck, is pixel for
@@ -225,12 +232,12 @@ void CardPainterTest::cutDeckDrawsAsTheWhole()
     QList<QImage> cut, whole;
     for (bool wholeDeck : {false, true}) {
         CardPainter::forgetDeck(wholeDeck);
-        QList<QImage> &images = wholeDeck ? whole : cut;
+        QList<QImage> &drawn = wholeDeck ? whole : cut;
         for (const auto &[size, dpr] : sizes) {
             for (int suit = 0; suit < 4; ++suit)
                 for (int rank = 1; rank <= 13; ++rank)
-                    images << CardPainter::renderFace(rank, suit, size, dpr);
-            images << CardPainter::renderBack(size, dpr, QImage());
+                    drawn << CardPainter::renderFace(rank, suit, size, dpr);
+            drawn << CardPainter::renderBack(size, dpr, QImage());
         }
     }
     CardPainter::forgetDeck();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// tst_cards.cpp: what the game relies on of the card widget: copies, mouse events, stacking.
+// tst_cards.cpp: what the game relies on of a card: copies, the mouse on it through the table, stacking.
 #include "harness.h"
 
 #include "cardwidget/twips.h"
@@ -306,21 +306,20 @@ void CardsTest::doubleClick()
 }
 
 // The right press reaches the card as a press; no menu opens, and the
-// request for one goes no further than the widget under the pointer.
+// request for one goes no further than the table, which takes the pointer.
 void CardsTest::rightPressOpensNoContextMenu()
 {
     TestGame g;
     Cards *card = quietCard(g, 24);
-    ContextMenuCounter atWindow, atTable;
+    ContextMenuCounter atWindow;
     g.form.installEventFilter(&atWindow);
-    g.form.table()->installEventFilter(&atTable);
     QSignalSpy down(card, &Cards::pressed), up(card, &Cards::released);
 
     QTest::mouseClick(window(g), Qt::RightButton, {}, atTablePixel(g, 522, 158));
     QCOMPARE(down.count(), 1);
     QCOMPARE(down[0][1].toInt(), 2);
     QCOMPARE(up.count(), 1);
-    QCOMPARE(atTable.count, 0);
+    QCOMPARE(atWindow.count, 0);
     QVERIFY(!menuShown());
 
     // On the bare felt.

@@ -5,10 +5,13 @@
 // further offscreen screens at 1.25 to 2 times the first one's ratio, all of
 // the same size in device-independent pixels, to move the window to.
 #include "harness.h"
+#include "repaintcheck.h"
 #include "screens.h"
 
+#include "app/felt.h"
 #include "cardwidget/cardpainter.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -39,13 +42,11 @@ void describeScreens(const QString &dir)
     useOffscreenScreens(dir, screens);
 }
 
-// What the card's own pixmap is, as the card painter caches it.
-QImage pixmapOf(const CardsLib::Cards *card, qreal dpr)
+// The card's image, drawn anew.
+QImage imageOf(const CardsLib::Cards *card, qreal dpr)
 {
-    const QPixmap pm = card->face() == 0
-            ? CardsLib::CardPainter::back(card->size(), dpr, card->backPicture())
-            : CardsLib::CardPainter::face(card->face(), card->suit(), card->size(), dpr);
-    return pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return card->face() == 0 ? CardsLib::CardPainter::renderBack(card->size(), dpr, card->backPicture())
+                             : CardsLib::CardPainter::renderFace(card->face(), card->suit(), card->size(), dpr);
 }
 
 // The places of every card, in twips.
@@ -60,28 +61,71 @@ QStringList cardPlaces(const TestGame &g)
     return places;
 }
 
-// A card's paint is its pixmap put down pixel for pixel: the pixmap has the
-// card's device size and nothing is stretched.
-void checkCrisp(CardsLib::Cards *card, qreal dpr)
+// What the window shows, as its backing store holds it.
+QImage shownWindow(MainWindow &form)
 {
-    QCOMPARE(card->devicePixelRatioF(), dpr);
-    QCOMPARE(card->size(), QSize(72, 96));
-    const QImage own = pixmapOf(card, dpr);
-    const QSize device(qRound(72 * dpr), qRound(96 * dpr));
-    QCOMPARE(own.size(), device);
-    QCOMPARE(own.devicePixelRatio(), dpr);
-    QImage painted(device, QImage::Format_ARGB32_Premultiplied);
-    painted.setDevicePixelRatio(dpr);
-    painted.fill(Qt::transparent);
-    card->render(&painted, QPoint(), QRegion(), QWidget::RenderFlags());
-    QVERIFY2(painted == own, qPrintable(card->objectName()));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QPaintDevice *store = form.backingStore()->paintDevice();
+    if (!store || store->devType() != QInternal::Image)
+        return QImage();
+    return static_cast<QImage *>(store)->convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// Notes the ratio at which each card is painted, as the window repaints it.
+// A card shown at a whole device pixel is its image put down pixel for
+// pixel where the image is opaque: the image has the card's device size and
+// nothing is stretched.
+void checkCrisp(TestGame &g, CardsLib::Cards *card, qreal dpr)
+{
+    QCOMPARE(card->size(), QSize(72, 96));
+    const QImage own = imageOf(card, dpr);
+    const QSize device(qRound(72 * dpr), qRound(96 * dpr));
+    QCOMPARE(own.size(), device);
+    const QImage shown = shownWindow(g.form);
+    QVERIFY(!shown.isNull());
+    const QPointF corner = QPointF(card->mapTo(&g.form, QPoint(0, 0))) * dpr;
+    if (corner != corner.toPoint())
+        return; // between device pixels the image is resampled
+    const QPoint at = corner.toPoint();
+    if (!shown.rect().contains(QRect(at, own.size())))
+        return; // beyond the window's edge on a small screen
+    int opaque = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QRgb want = own.pixel(x, y);
+            if (qAlpha(want) != 255)
+                continue;
+            ++opaque;
+            if (shown.pixel(at + QPoint(x, y)) != want)
+                QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3): %4 for %5").arg(card->objectName()).arg(x).arg(y).arg(shown.pixel(at + QPoint(x, y)), 0, 16).arg(want, 0, 16)));
+        }
+    QVERIFY(opaque > own.width() * own.height() / 2);
+}
+
+// The felt where no card, outline or label lies is the felt drawn anew at
+// the ratio the window is shown at.
+void checkFelt(TestGame &g, qreal dpr)
+{
+    const QImage shown = shownWindow(g.form);
+    QVERIFY(!shown.isNull());
+    Table *table = g.form.table();
+    Felt fresh;
+    fresh.setGeometry(table->size(), dpr, table->scale().factor());
+    const QPoint origin = table->mapTo(&g.form, QPoint(0, 0));
+    // Bare felt: below the deck, and left of the label at the bottom.
+    for (QPoint p : {QPoint(10, 140), QPoint(4, table->height() - 4), QPoint(table->width() / 2, table->height() - 3)}) {
+        // The table's device pixels start at the device pixel nearest its corner.
+        const QPoint inTable(qCeil(p.x() * dpr), qCeil(p.y() * dpr));
+        const QPoint device = inTable + QPoint(qRound(origin.x() * dpr), qRound(origin.y() * dpr));
+        QCOMPARE(shown.pixel(device) | 0xff000000u, fresh.pixel(inTable.x(), inTable.y()) | 0xff000000u);
+    }
+}
+
+// Notes the ratio the table's painter draws at, as the window repaints it.
 class PaintWatcher : public QObject
 {
 public:
-    explicit PaintWatcher(QWidget *card) { card->installEventFilter(this); }
+    explicit PaintWatcher(QWidget *table) { table->installEventFilter(this); }
     QList<qreal> ratios;
 
 protected:
@@ -100,16 +144,15 @@ class HiDpi : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { CardsLib::CardPainter::clearCache(); }
-
     void cardsArePaintedAtTheScreensRatio()
     {
         TestGame g;
         const qreal dpr = scaleFactor();
         QCOMPARE(g.form.devicePixelRatioF(), dpr);
-        checkCrisp(g.card(51), dpr); // face up, row 1
-        checkCrisp(g.card(50), dpr); // face down, row 2
-        checkCrisp(g.card(0), dpr);  // the deck
+        checkCrisp(g, g.card(51), dpr); // face up, row 1
+        checkCrisp(g, g.card(24), dpr); // face up, the front of row 7
+        checkCrisp(g, g.card(g.topOfDeck()), dpr); // face down, the deck
+        checkFelt(g, dpr);
     }
 
     // Twips are device-independent: the deal and a drag by the mouse come
@@ -136,40 +179,43 @@ private slots:
             QCOMPARE(c->geometry(), QRect(int(c->left()) / 15, int(c->top()) / 15, 72, 96));
         }
 
-        // Row 1's card, dragged by real mouse events 100 right and 60 down
-        // (device-independent pixels), moves 1500 and 900 twips at every ratio.
+        // Row 1's card, dragged by real mouse events on the table 100 right
+        // and 60 down (device-independent pixels), moves 1500 and 900 twips
+        // at every ratio.
         CardsLib::Cards *card = g.card(51);
-        const QPoint grab(30, 40);
-        QTest::mousePress(card, Qt::LeftButton, {}, grab);
-        QTest::mouseMove(card, grab + QPoint(100, 60));
+        Table *table = g.form.table();
+        const QPoint grab = card->pos() + QPoint(30, 40);
+        QTest::mousePress(table, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(table, grab + QPoint(100, 60));
         QCOMPARE(card->left(), 480.0f + 1500);
         QCOMPARE(card->top(), 1920.0f + 900);
-        QTest::mouseRelease(card, Qt::LeftButton, {}, grab + QPoint(100, 60));
+        QTest::mouseRelease(table, Qt::LeftButton, {}, grab + QPoint(100, 60));
     }
 
-    // Moved to a screen of another ratio, every card paints afresh at that
-    // ratio, and no card moves.
-    void cardsAreRepaintedOnAScreenOfAnotherRatio()
+    // Moved to a screen of another ratio and the same size, the whole
+    // window paints afresh at that ratio, felt and all, and no card moves.
+    void tableIsRepaintedOnAScreenOfAnotherRatio()
     {
         const QList<QScreen *> screens = QGuiApplication::screens();
         QCOMPARE(screens.size(), int(std::size(screenRatios)));
         TestGame g;
         const QStringList places = cardPlaces(g);
-        PaintWatcher faceUp(g.card(51)), faceDown(g.card(50));
+        PaintWatcher table(g.form.table());
         for (int s : {3, 1, 4, 2, 0}) {
-            faceUp.ratios.clear();
-            faceDown.ratios.clear();
+            table.ratios.clear();
             g.form.windowHandle()->setScreen(screens[s]);
             g.form.move(screens[s]->geometry().topLeft() + QPoint(10, 10));
             const qreal dpr = scaleFactor() * screenRatios[s];
             QTRY_COMPARE(g.form.devicePixelRatioF(), dpr);
             QCOMPARE(g.form.screen(), screens[s]);
             // The window repaints by itself, at the new ratio.
-            QTRY_VERIFY(faceUp.ratios.contains(dpr) && faceDown.ratios.contains(dpr));
-            QCOMPARE(faceUp.ratios.last(), dpr);
+            QTRY_VERIFY(table.ratios.contains(dpr));
             QCOMPARE(cardPlaces(g), places);
-            checkCrisp(g.card(51), dpr);
-            checkCrisp(g.card(50), dpr);
+            const QByteArray where = "on screen " + QByteArray::number(s);
+            compareWithWholeRepaint(g.form, where.constData());
+            checkFelt(g, dpr);
+            checkCrisp(g, g.card(51), dpr);
+            checkCrisp(g, g.card(g.topOfDeck()), dpr);
         }
     }
 };

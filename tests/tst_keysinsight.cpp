@@ -36,8 +36,9 @@ bool seen(const TestGame &g, int i)
         }
         if (!inFront || !o->isWidgetType())
             continue;
+        // The cards and the label hide what lies under them; the outlines do not.
         const auto *w = static_cast<const QWidget *>(o);
-        if (w->isVisible() && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+        if (w->isVisible() && (qobject_cast<const CardsLib::Cards *>(w) || w == g.form.label()))
             part -= QRegion(w->geometry());
     }
     return !part.isEmpty();
@@ -229,6 +230,68 @@ private slots:
         // Space there plays the card in sight.
         keys(g, "Space");
         QVERIFY(g.form.keyPlay()->carriedCard() >= 0 || g.model(f).face != 0);
+    }
+
+    // A kick or a deal lays cards over the focused one: the focus goes at
+    // once to a card in sight, and the command's sentence is all that is
+    // said (the focus moving is the screen reader's to read).
+    void kickAndDealTakeTheFocusToACardInSight_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("kick") << "MnuKick" << "Table kicked over";
+        QTest::newRow("deal") << "MnuDeal" << "New deal";
+    }
+    void kickAndDealTakeTheFocusToACardInSight()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, sentence);
+        int covered = 0;
+        for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+            // The same seed played twice: the first time shows which card in
+            // sight the command covers, the second has the focus on it.
+            int before = -1;
+            {
+                TestGame first(seed);
+                shrink(first, 700, 500);
+                if (command == QLatin1String("MnuDeal"))
+                    first.trigger(QStringLiteral("MnuKick"));
+                QSet<int> inSight;
+                for (int i = 0; i < 52; ++i)
+                    if (seen(first, i))
+                        inSight << i;
+                first.trigger(command);
+                for (int i : inSight)
+                    if (!seen(first, i) && (before < 0 || i < before))
+                        before = i;
+            }
+            if (before < 0)
+                continue;
+            TestGame g(seed);
+            shrink(g, 700, 500);
+            if (command == QLatin1String("MnuDeal"))
+                g.trigger(QStringLiteral("MnuKick"));
+            keys(g, "Home");
+            g.form.keyPlay()->focusCard(before);
+            QVERIFY(seen(g, before));
+            QVERIFY(g.card(before)->showsFocusRing());
+            QTest::qWait(20);
+            QSignalSpy spoken(Announcer::of(g.form.table()), &Announcer::spokenAloud);
+            g.trigger(command);
+            const int f = g.form.keyPlay()->focusedCard();
+            QVERIFY(f >= 0);
+            QVERIFY2(seen(g, f), qPrintable(QStringLiteral("seed %1: the focus rests on card %2, out of sight")
+                                                    .arg(seed)
+                                                    .arg(f)));
+            QVERIFY(g.card(f)->showsFocusRing());
+            ++covered;
+            QTRY_COMPARE(spoken.size(), 1);
+            QTest::qWait(20);
+            QCOMPARE(spoken.size(), 1);
+            const QString said = spoken.at(0).at(0).toString();
+            QVERIFY2(said.startsWith(sentence) && !said.contains(QLatin1String("out of sight")), qPrintable(said));
+        }
+        QVERIFY2(covered >= 3, qPrintable(QStringLiteral("only %1 of 30 left the focus out of sight").arg(covered)));
     }
 
     void afterKickTheFocusStaysInSight_data()

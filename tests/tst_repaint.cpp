@@ -7,43 +7,13 @@
 // rendering of the whole window.
 #include "harness.h"
 #include "mouse.h"
+#include "repaintcheck.h"
 
-#include <QBackingStore>
+#include "app/felt.h"
 
 class Repaint : public QObject
 {
     Q_OBJECT
-
-    // The window as its backing store holds it, against the window drawn anew.
-    static void compareWithWholeRepaint(MainWindow &form, const char *where)
-    {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        // The offscreen platform keeps a window's backing store as an image.
-        QPaintDevice *store = form.backingStore()->paintDevice();
-        QVERIFY2(store && store->devType() == QInternal::Image, where);
-        const QImage shown = static_cast<QImage *>(store)->convertToFormat(QImage::Format_RGB32);
-        // Drawn anew into premultiplied pixels, as X11 and Wayland hold a
-        // window's, where a card is copied where it is opaque and blended
-        // elsewhere; the offscreen store blends every card whole.
-        const qreal dpr = form.devicePixelRatioF();
-        QImage fresh(form.size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        fresh.setDevicePixelRatio(dpr);
-        form.render(&fresh);
-        const QImage whole = fresh.convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(!shown.isNull(), where);
-        QCOMPARE(shown.size(), whole.size());
-        if (shown != whole) {
-            int differing = 0;
-            QPoint first(-1, -1);
-            for (int y = 0; y < shown.height(); ++y)
-                for (int x = 0; x < shown.width(); ++x)
-                    if (shown.pixel(x, y) != whole.pixel(x, y) && differing++ == 0)
-                        first = QPoint(x, y);
-            QFAIL(qPrintable(QStringLiteral("%1: %2 stale pixels, the first at (%3, %4)")
-                                     .arg(QLatin1String(where)).arg(differing).arg(first.x()).arg(first.y())));
-        }
-    }
 
     // A diamond of (4, 2) pixel steps, 30 to a side, from the middle of the
     // card: across its neighbours and out over the table's edge.
@@ -103,6 +73,114 @@ private slots:
         g.form.resize(g.form.width() - 90, g.form.height() - 70);
         compareWithWholeRepaint(g.form, "restored");
         dragDiamond(g.form, g.card(51), Qt::LeftButton, "row 1 card, restored");
+    }
+
+    // What a card lies over changes without its moving: raised from under
+    // others by the game, or by a press that takes it up and lets go.
+    void raisedWithoutMoving()
+    {
+        TestGame g;
+        // The deck's bottom card comes to the front of the deck.
+        g.raise(g.card(0));
+        compareWithWholeRepaint(g.form, "deck's bottom card raised");
+        // Row 7's first face-down card, under six others, is raised.
+        g.raise(g.card(45));
+        compareWithWholeRepaint(g.form, "row 7's first card raised");
+        // A press and release on row 4's first card, which a right press
+        // brings forward with its row.
+        mouse::press(g.card(33), Qt::RightButton, g.card(33)->left() + 300, g.card(33)->top() + 20);
+        compareWithWholeRepaint(g.form, "row 4 pressed");
+        mouse::release(g.card(33), Qt::RightButton, g.card(33)->left() + 300, g.card(33)->top() + 20);
+        compareWithWholeRepaint(g.form, "row 4 let go");
+        // Sent to the back behind the outlines.
+        g.arrange([](Game &m) { GameSetup::lower(m, 24); });
+        compareWithWholeRepaint(g.form, "row 7's card lowered");
+    }
+
+    // A new size, or the same size at another ratio, leaves nothing of the
+    // felt or the outlines painted before: the next small repaint shows
+    // the table of the new size.
+    void resizedThenDragged()
+    {
+        TestGame g;
+        g.form.showNormal();
+        for (QSize by : {QSize(-90, -70), QSize(130, 40), QSize(-3, 0), QSize(0, -1)}) {
+            g.form.resize(g.form.size() + by);
+            QCoreApplication::processEvents();
+            const QByteArray where = QByteArray("resized by ") + QByteArray::number(by.width()) + " x "
+                    + QByteArray::number(by.height());
+            compareWithWholeRepaint(g.form, where.constData());
+            mouse::drag(g.card(51), Qt::LeftButton, g.card(51)->left() + 75, g.card(51)->top() + 30);
+            compareWithWholeRepaint(g.form, (where + ", dragged").constData());
+        }
+    }
+
+    // On a window so low that the row area is a few pixels tall, a card
+    // dragged across its top edge and away leaves the whole outline.
+    void shortRowAreaKeepsItsOutline()
+    {
+        TestGame g;
+        g.form.showNormal();
+        // As low as a 1200 x 210 window on a desktop: the table a few
+        // pixels taller than the row area's top and the gap below it.
+        const CardsLib::Scale scale = g.form.table()->scale();
+        const int rowAreaEnd = CardsLib::twipsToPixels(Places::RowAreaTop + Places::RowAreaBottomGap, scale);
+        g.form.resize(1200, g.form.height() - g.form.table()->height() + rowAreaEnd + 5);
+        QCoreApplication::processEvents();
+        QVERIFY2(g.form.rowArea()->height() < 10, qPrintable(QString::number(g.form.rowArea()->height())));
+        compareWithWholeRepaint(g.form, "short window");
+        mouse::Cards *card = g.card(51);
+        double x = card->left() + 300, y = card->top() + 200;
+        mouse::press(card, Qt::LeftButton, x, y);
+        for (int i = 0; i < 40; ++i) {
+            x += scale.toTwips(3);
+            y -= scale.toTwips(i < 20 ? 4 : -1);
+            mouse::move(card, Qt::LeftButton, x, y);
+            if (i % 4 == 0)
+                compareWithWholeRepaint(g.form, qPrintable(QStringLiteral("short window, step %1").arg(i)));
+        }
+        mouse::release(card, Qt::LeftButton, x, y);
+        compareWithWholeRepaint(g.form, "short window, let go");
+    }
+
+    // A 30-bit screen shows what a 24-bit one does: the row area's faint
+    // outline, the slots' shade and the smoothed corners of the cards keep
+    // their alpha when the table is painted into 10-bit channels, to within
+    // the rounding of a blend in 10 bits.
+    void thirtyBitLooksLikeTwentyFourBit()
+    {
+        TestGame g;
+        g.form.resize(900, 640);
+        QCoreApplication::processEvents();
+        Table *table = g.form.table();
+        auto paintInto = [&](QImage::Format format) {
+            QImage img(table->size(), format);
+            img.fill(Qt::black);
+            table->render(&img);
+            return img.convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage deep = paintInto(QImage::Format_RGB30), plain = paintInto(QImage::Format_RGB32);
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb a = deep.pixel(x, y), b = plain.pixel(x, y);
+                if (qAbs(qRed(a) - qRed(b)) > 3 || qAbs(qGreen(a) - qGreen(b)) > 3 || qAbs(qBlue(a) - qBlue(b)) > 3)
+                    if (differing++ == 0)
+                        first = QPoint(x, y);
+            }
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at (%2, %3): %4 for %5")
+                                                    .arg(differing).arg(first.x()).arg(first.y())
+                                                    .arg(differing ? deep.pixel(first) : 0, 0, 16)
+                                                    .arg(differing ? plain.pixel(first) : 0, 0, 16)));
+        // The outline and the shade are there to be kept: not bare felt.
+        Felt felt;
+        felt.setGeometry(table->size(), 1, table->scale().factor());
+        const QRect area = g.form.rowArea()->geometry(), slot = g.form.slotFrame(0)->geometry();
+        const QPoint onOutline(area.center().x(), area.top()), inShade(slot.center().x(), slot.bottom() - 8);
+        for (QPoint p : {onOutline, inShade})
+            QVERIFY2((deep.pixel(p) & 0xffffff) != (felt.pixel(p.x(), p.y()) & 0xffffff),
+                     qPrintable(QStringLiteral("bare felt at (%1, %2)").arg(p.x()).arg(p.y())));
     }
 };
 

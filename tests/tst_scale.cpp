@@ -141,7 +141,6 @@ class ScaleTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { CardsLib::CardPainter::clearCache(); }
     void scaleOfEachScreen_data();
     void scaleOfEachScreen();
     void playerStepsTheScale();
@@ -201,7 +200,7 @@ void ScaleTest::scaleOfEachScreen()
     // Every face is drawn at the size shown, pixel for pixel.
     const qreal dpr = s->devicePixelRatio();
     Cards *faceUp = g.card(51);
-    const QImage own = CardsLib::CardPainter::face(faceUp->face(), faceUp->suit(), card, dpr).toImage();
+    const QImage own = g.form.table()->cardImages().face(faceUp->face(), faceUp->suit(), card, dpr);
     QCOMPARE(own.size(), card * dpr);
 
     // The room is there, and one twentieth more would not be, unless the

@@ -315,6 +315,18 @@ void TableTest::controlsAfterStartUp()
     QCOMPARE(names(g.stacking().mid(0, 6)), QStringLiteral("Frame5 Frame4 Frame3 Frame2 Frame1 Label1"));
 }
 
+// The outline as the table paints it, alone on a clear image.
+static QImage outlineOf(Frame *frame, qreal dpr)
+{
+    QImage img(frame->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.translate(-frame->pos());
+    frame->paintOn(p, frame->geometry());
+    return img;
+}
+
 // Side by side, the four slots' outlines keep apart inside their places,
 // and their captions share one size, "Diamonds" too.
 void TableTest::slotsReadAsFourPlaces()
@@ -325,9 +337,7 @@ void TableTest::slotsReadAsFourPlaces()
         const QString name = slot->title();
         QCOMPARE(slot->font(), f.slotFrame(3)->font());
         QVERIFY2(QFontMetrics(slot->font()).horizontalAdvance(name) < slot->width() - 6, qPrintable(name));
-        QImage img(slot->size(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        slot->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QImage img = outlineOf(slot, 1);
         // Nothing on the place's outer pixels; the outline a little inside.
         for (int y = 0; y < img.height(); ++y)
             for (int x : {0, 1, img.width() - 2, img.width() - 1})
@@ -336,8 +346,8 @@ void TableTest::slotsReadAsFourPlaces()
     }
 }
 
-// The row area's outline, put together from pieces of a small one, is the
-// outline the style draws at the frame's own size, at every scale.
+// The row area's outline, painted by the table, is the outline the style
+// draws at the frame's own size, at every scale.
 void TableTest::rowAreaOutlineIsTheStyles()
 {
     TestGame g;
@@ -345,9 +355,10 @@ void TableTest::rowAreaOutlineIsTheStyles()
     auto *area = f.findChild<QGroupBox *>(QStringLiteral("Frame5"));
     QVERIFY(area);
     // At the frame's pixel ratio, as the window draws it.
-    auto render = [area](QWidget *w) {
-        QImage img(w->size() * area->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-        img.setDevicePixelRatio(area->devicePixelRatioF());
+    const qreal dpr = area->devicePixelRatioF();
+    auto render = [dpr](QWidget *w) {
+        QImage img(w->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(dpr);
         img.fill(Qt::transparent);
         w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
         return img;
@@ -357,7 +368,7 @@ void TableTest::rowAreaOutlineIsTheStyles()
         styled.setStyleSheet(area->styleSheet());
         styled.setFont(area->font());
         styled.resize(area->size());
-        QCOMPARE(render(area), render(&styled));
+        QCOMPARE(outlineOf(f.rowArea(), dpr), render(&styled));
         f.table()->zoomIn();
     }
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # orca.sh: a whole game played with the keys alone while the Orca screen
-# reader runs, each key held to what Orca then speaks.
+# reader runs, each key held to what Orca then speaks: on a 1920x1080 screen
+# (or $E2E_SCREEN) at the table's own scale, every slot reached by the arrows.
 #
 #   dbus-run-session -- bash tests/e2e/orca.sh PATH/TO/pavinto OUT-DIR
 #
 # OUT-DIR gets Orca's, speech-dispatcher's and the test's own files: the
 # settings and logs of both, what was spoken (orca/spoken.txt) and the
-# transcript, a line a key with what Orca said after it (transcript.txt).
+# transcript, a line a key with what Orca said after it (transcript.txt), and
+# the time each key was sent (keys.times) for bench/speech_times.py.
 # Speech is what Orca hands to speech-dispatcher, so a card turned up that
 # Orca does not speak fails here even when the game told AT-SPI of it.
 set -euo pipefail
@@ -15,6 +17,7 @@ set -euo pipefail
 program=$1
 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+export E2E_SCREEN=${E2E_SCREEN:-1920x1080}
 source "$here/lib.sh"
 source "$here/orca_lib.sh"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "orca.sh: run it under dbus-run-session" >&2; exit 2; }
@@ -22,6 +25,8 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 transcript="$out/transcript.txt"
 : >"$transcript"
+keytimes="$out/keys.times"
+: >"$keytimes"
 rm -f "$out/failed.txt" "$out/orca-failed.png"
 
 fail() {
@@ -34,6 +39,7 @@ fail() {
   exit 1
 }
 
+SUITS='Diamonds|Hearts|Clubs|Spades'
 FACE='(Ace|Deuce|Trey|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King) of (Diamonds|Hearts|Clubs|Spades)'
 
 # Orca echoes these keys as it hears them; arrows and Home it does not.
@@ -73,6 +79,7 @@ SAID=""
 press() {
   local key=$1 pattern=$2 mark echo
   mark=$(orca_mark)
+  echo "$key $(date +%s.%N) $mark" >>"$keytimes"
   xdotool key "$key"
   echo=$(echo_of "$key")
   if [ -n "$echo" ] && ! orca_wait_said "$mark" "^$echo( |\$)" 15; then
@@ -85,12 +92,18 @@ press() {
   SAID=$(orca_said_since "$mark")
 }
 
-# hold MODIFIER KEY PATTERN: a chord held as a person holds it, the menu it
-# opens confirmed by what Orca reads of it.
+# hold MODIFIER KEY PATTERN: a chord held as a person holds it (as
+# orca_hold, the key's time kept), the menu it opens confirmed by what Orca
+# reads of it.
 hold() {
   local mod=$1 key=$2 pattern=$3 mark
   mark=$(orca_mark)
-  orca_hold "$mod" "$key"
+  xdotool keydown "$mod"
+  sleep 0.3
+  echo "$mod+$key $(date +%s.%N) $mark" >>"$keytimes"
+  xdotool key "$key"
+  sleep 0.3
+  xdotool keyup "$mod"
   orca_wait_said "$mark" "$pattern" 30 \
     || fail "after $mod+$key Orca said \"$(orca_said_since "$mark" | paste -sd '|')\", nothing like /$pattern/"
   record "$mod+$key" "$mark"
@@ -154,6 +167,43 @@ press 6 "row 6, 6 of 6"
 
 # ---- the rest of the game ------------------------------------------------------
 
+# The line of the deck and the slots by arrows, once every slot holds a
+# card: along it from the deck (or, with the deck empty, from the slot the
+# focus is on, Left to the first), each slot in turn from the left and no
+# further; then Up from row 7's top card to that line.
+filled=""
+walked=false
+walk_top_line() {
+  local n k
+  if [ "$1" = deck ]; then
+    press Home "deck, [0-9]+ cards?"
+    press Right "on the Diamonds slot"
+  else
+    for _ in 1 2 3 4; do
+      press Left "No card to the left|on the ($SUITS) slot"
+      echo "$SAID" | grep -q "No card to the left" && break
+    done
+  fi
+  for suit in Clubs Hearts Spades; do
+    press Right "on the $suit slot"
+  done
+  press Right "No card to the right"
+  press 7 "row 7, [0-9]+ of [0-9]+|row 7 is empty"
+  if ! echo "$SAID" | grep -q "is empty"; then
+    n=$(echo "$SAID" | grep -oE "row 7, [0-9]+ of [0-9]+" | awk '{print $NF}')
+    for k in $(seq $((n - 1)) -1 1); do
+      press Up "row 7, $k of $n"
+    done
+    press Up "deck, [0-9]+ cards?|on the ($SUITS) slot"
+    if [ "$1" = deck ]; then
+      press Left "No card to the left|deck, [0-9]+ cards?"
+      press Right "on the Diamonds slot"
+    fi
+  fi
+  e2e_shot "$out/slots.png" || true
+  walked=true
+}
+
 # As a player who cannot see plays it: each place in turn, its front card
 # sent to its slot with Return until Orca says the place is empty. The 52nd
 # card brings "YouWon!".
@@ -162,8 +212,12 @@ for place in Home 1 2 3 4 5 6 7; do
   for _ in $(seq 60); do
     press "$place" "is empty|deck, [0-9]+ cards?|row [1-7], [0-9]+ of [0-9]+|, on the [A-Za-z]+ slot"
     if echo "$SAID" | grep -qE "is empty"; then
+      if ! $walked && [ "$(echo "$filled" | wc -w)" -eq 4 ]; then
+        walk_top_line slots
+      fi
       break
     fi
+    left=$(echo "$SAID" | grep -oE "deck, [0-9]+ cards?" | grep -oE "[0-9]+" || true)
     # The focus stays on a card the place no longer holds when the place is
     # empty but for cards out of sight; none are in a window this size.
     press Return "on the (Diamonds|Hearts|Clubs|Spades) slot, [0-9]+ cards?|YouWon"
@@ -171,9 +225,15 @@ for place in Home 1 2 3 4 5 6 7; do
       won=true
       break 2
     fi
+    suit=$(echo "$SAID" | grep -oE "on the ($SUITS) slot" | head -n 1 | awk '{print $3}')
+    case " $filled " in *" $suit "*) ;; *) filled="$filled $suit" ;; esac
+    if ! $walked && [ "$(echo "$filled" | wc -w)" -eq 4 ] && [ "$place" = Home ] && [ "${left:-0}" -gt 1 ]; then
+      walk_top_line deck
+    fi
   done
 done
 $won || fail "every place is empty and no \"YouWon!\" was heard"
+$walked || fail "the game was won before the arrows had gone along every slot"
 press Return "Pavinto frame|on the (Diamonds|Hearts|Clubs|Spades) slot, 13 cards"
 hold alt k "Table kicked over: all 52 cards lie scattered, 52 of them face up"
 # Manual Win's box is read by Orca itself.
