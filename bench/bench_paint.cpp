@@ -5,6 +5,7 @@
 // screen. PaintFull is the repaint part of Kick and Deal, PaintFullCold the
 // paint part of FirstPaint.
 #include "benchgame.h"
+#include "cardwidget/cardpainter.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -118,14 +119,17 @@ void closeWindow(std::unique_ptr<MainWindow> &form)
     settle();
 }
 
-// From creating the window to the dealt table painted, as a fresh program
-// starts: no face or back drawn yet, the felt and the outlines drawn for the
-// first time by the new window. Qt's own caches (fonts, style) stay warm
-// after the first iteration.
+// From creating the window to the dealt table painted, as a program that has
+// just started does it: the deck not parsed yet, no face or back drawn, the
+// felt and the outlines drawn for the first time by the new window. What a
+// process does before it (loading the libraries, Qt's platform, its font
+// database and style, all kept warm here after the first iteration) is
+// timed by scripts/peerbench.sh, from the exec on.
 void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 {
     std::vector<long long> counts(3);
     for (auto _ : state) {
+        CardsLib::CardPainter::forgetDeck();
         BenchOutside outside;
         const auto start = std::chrono::steady_clock::now();
         auto form = std::make_unique<MainWindow>(outside);
@@ -147,11 +151,15 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
 
 // The paint part of FirstPaint: from the new window's first exposure, when
 // it is already maximised, to its dealt table painted, with nothing drawn
-// before: the felt, the outlines, the seven faces and the back of a new game.
+// before and the deck not parsed: the felt, the outlines, the seven faces and
+// the back of a new game, each card's part of the deck parsed for it. The
+// images are drawn while the window is mapped, so part of their drawing may
+// fall before the exposure.
 void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
 {
     std::vector<long long> counts(3);
     for (auto _ : state) {
+        CardsLib::CardPainter::forgetDeck();
         BenchOutside outside;
         auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());

@@ -4,12 +4,14 @@
 
 #include "game/cardidentity.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -27,37 +29,193 @@ constexpr qreal DesignH = 96;
 const QColor Edge(90, 90, 100);
 const QColor Paper(255, 255, 255);
 
-// The deck is one SVG; a renderer is not to be shared between threads, so
-// the one renderer draws for one thread at a time. A card takes a fraction
-// of a millisecond, against a few for reading the deck again per thread.
+// The deck is one SVG of 53 cards, of which a new game shows eight: it is
+// cut into one small document per card, the card's group and the shared
+// pieces it uses, each parsed when its card is first drawn. A card draws
+// from its document exactly as from the whole deck. A renderer is not to be
+// shared between threads, so each draws for one thread at a time.
 class Deck
 {
 public:
+    // Reads and cuts the deck, as the first card drawn would.
     void load()
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        read();
+        const std::lock_guard<std::mutex> lock(m_cutMutex);
+        if (!m_isCut)
+            cut();
     }
     void render(QPainter &p, const QString &element, QSize size)
     {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        read();
-        m_renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+        {
+            const std::lock_guard<std::mutex> lock(m_cutMutex);
+            if (!m_isCut)
+                cut();
+        }
+        const auto card = m_wholeOnly ? m_cards.end() : m_cards.find(element);
+        const bool own = card != m_cards.end();
+        Piece &piece = own ? card->second : m_whole;
+        const std::lock_guard<std::mutex> lock(piece.mutex);
+        if (!piece.renderer)
+            piece.renderer = std::make_unique<QSvgRenderer>(own ? document(piece.range) : m_text);
+        piece.renderer->render(&p, element, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+
+    // Not while another thread draws.
+    void forget(bool wholeOnly)
+    {
+        const std::lock_guard<std::mutex> lock(m_cutMutex);
+        m_whole.renderer.reset();
+        m_cards.clear();
+        m_defs.clear();
+        m_text.clear();
+        m_isCut = false;
+        m_wholeOnly = wholeOnly;
     }
 
 private:
-    void read()
+    struct Range
     {
-        if (m_renderer)
-            return;
-        m_renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
-        // Read ahead on a thread of its own, it is drawn with on the window's.
-        if (QCoreApplication *app = QCoreApplication::instance())
-            m_renderer->moveToThread(app->thread());
+        qsizetype from = 0, to = 0;
+    };
+    struct Piece
+    {
+        Range range;
+        std::mutex mutex;
+        std::unique_ptr<QSvgRenderer> renderer;
+    };
+    struct Element
+    {
+        QByteArray id;
+        qsizetype from;
+        bool defs;
+    };
+
+    // Finds the root's children, the cards, and those of its <defs>, the
+    // pieces they use, by their ids. Beside the prologue and comments, the
+    // file holds nothing but tags.
+    void cut()
+    {
+        m_isCut = true;
+        m_headEnd = 0;
+        QFile file(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+        if (file.open(QIODevice::ReadOnly))
+            m_text = file.readAll();
+        const QByteArray &t = m_text;
+        std::vector<Element> open;
+        for (qsizetype at = t.indexOf('<'); at >= 0 && at + 1 < t.size(); at = t.indexOf('<', at)) {
+            const char second = t[at + 1];
+            if (second == '?' || second == '!') {
+                at = t.indexOf(second == '!' && QByteArrayView(t).sliced(at).startsWith("<!--") ? "-->" : ">", at);
+                if (at < 0)
+                    break;
+                continue;
+            }
+            const qsizetype end = tagEnd(t, at);
+            if (end < 0)
+                break;
+            if (second != '/') {
+                if (open.empty())
+                    m_headEnd = end + 1;
+                const QByteArrayView tag(t.constData() + at, end - at);
+                open.push_back({attribute(tag, " id=\""), at, tag.startsWith("<defs")});
+            }
+            if (second == '/' || t[end - 1] == '/') {
+                if (open.empty())
+                    break;
+                close(open, end + 1);
+                open.pop_back();
+            }
+            at = end + 1;
+        }
     }
 
-    std::mutex m_mutex;
-    std::unique_ptr<QSvgRenderer> m_renderer;
+    // Keeps the place of an element that ends at `to` when it is a card or
+    // a piece of the <defs>.
+    void close(const std::vector<Element> &open, qsizetype to)
+    {
+        const Element &e = open.back();
+        if (e.id.isEmpty())
+            return;
+        if (open.size() == 2)
+            m_cards[QString::fromLatin1(e.id)].range = Range{e.from, to};
+        else if (open.size() == 3 && open[1].defs)
+            m_defs.emplace(e.id, Range{e.from, to});
+    }
+
+    static qsizetype tagEnd(const QByteArray &t, qsizetype at)
+    {
+        char quote = 0;
+        for (qsizetype i = at + 1; i < t.size(); ++i) {
+            const char c = t[i];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '>')
+                return i;
+        }
+        return -1;
+    }
+
+    static QByteArray attribute(QByteArrayView tag, QByteArrayView name)
+    {
+        const qsizetype i = tag.indexOf(name);
+        if (i < 0)
+            return {};
+        const qsizetype from = i + name.size();
+        const qsizetype j = tag.indexOf('"', from);
+        return j < 0 ? QByteArray() : tag.sliced(from, j - from).toByteArray();
+    }
+
+    // The ids a part of the text refers to, as "#id" in a link or a url().
+    void referred(Range r, std::vector<QByteArray> &ids) const
+    {
+        const QByteArrayView part(m_text.constData() + r.from, r.to - r.from);
+        for (qsizetype i = part.indexOf('#'); i >= 0; i = part.indexOf('#', i + 1)) {
+            if (i == 0 || (part[i - 1] != '"' && part[i - 1] != '('))
+                continue;
+            qsizetype j = i + 1;
+            while (j < part.size() && part[j] != '"' && part[j] != ')')
+                ++j;
+            ids.push_back(part.sliced(i + 1, j - i - 1).toByteArray());
+        }
+    }
+
+    // The prologue and the root's tag, the pieces the card uses, in the
+    // deck's order, and the card.
+    QByteArray document(Range card) const
+    {
+        std::vector<Range> used;
+        std::vector<QByteArray> ids;
+        referred(card, ids);
+        while (!ids.empty()) {
+            const auto d = m_defs.find(ids.back());
+            ids.pop_back();
+            if (d == m_defs.end()
+                || std::any_of(used.begin(), used.end(), [&](Range r) { return r.from == d->second.from; }))
+                continue;
+            used.push_back(d->second);
+            referred(d->second, ids);
+        }
+        std::sort(used.begin(), used.end(), [](Range a, Range b) { return a.from < b.from; });
+        QByteArray doc = m_text.left(m_headEnd);
+        doc += "<defs>";
+        for (Range r : used)
+            doc += m_text.mid(r.from, r.to - r.from);
+        doc += "</defs>";
+        doc += m_text.mid(card.from, card.to - card.from);
+        doc += "</svg>";
+        return doc;
+    }
+
+    std::mutex m_cutMutex;
+    bool m_isCut = false;
+    QByteArray m_text;
+    qsizetype m_headEnd = 0;
+    std::map<QByteArray, Range> m_defs;
+    std::map<QString, Piece> m_cards;
+    Piece m_whole;
+    bool m_wholeOnly = false;
 };
 
 // Never destroyed: a reader started ahead may still be at it when the
@@ -233,6 +391,11 @@ const Images::Kept &Images::keptBack(QSize size, qreal dpr, const QImage &pictur
 {
     const Key key{0, size, picture.isNull() ? 0 : picture.cacheKey(), dpr};
     return image(key, [&] { return renderBack(size, dpr, picture); });
+}
+
+void forgetDeck(bool whole)
+{
+    deck().forget(whole);
 }
 
 } // namespace CardsLib::CardPainter

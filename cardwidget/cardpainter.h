@@ -22,6 +22,11 @@ QImage renderFace(int rank, int suit, QSize size, qreal dpr);
 // The back: the picture scaled to the card when there is one, else our own.
 QImage renderBack(QSize size, qreal dpr, const QImage &picture);
 
+// Forgets the parsed deck, as a program just started has none; not while a
+// card is being drawn. With `whole`, every card is drawn from the deck's one
+// whole document after it, as before the deck was cut into a document per card.
+void forgetDeck(bool whole = false);
+
 // The images one table shows, each drawn once for a (face, logical size,
 // device pixel ratio) when it is first painted, and then only drawn from.
 // Only the images of the ratio last asked for are kept: a window moved to

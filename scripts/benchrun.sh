@@ -9,10 +9,15 @@
 # The program is started by this script itself, so that its PID is known
 # (a wrapper such as dbus-run-session would hide it; a session bus of its
 # own is given unless --no-dbus). Each run takes:
-#   map_ms        wall time from exec to the first visible window whose name
-#                 (WM_NAME, an xdotool --name pattern) matches PATTERN
-#   start_cpu_ms  user and system CPU of the process at that moment
-#   settle_cpu_ms CPU in the SETTLE s (default 1) after the window maps
+#   found_ms      wall time from exec to this script finding a visible window
+#                 whose name (WM_NAME, an xdotool --name pattern) matches
+#                 PATTERN, by asking every 10 ms: some 10 to 40 ms after the
+#                 map, and mostly after the first paint; for the map and the
+#                 paint themselves, run the program under scripts/firstpaint.c
+#                 as scripts/peerbench.sh does
+#   found_cpu_ms  user and system CPU of the process at that moment, in
+#                 whole clock ticks
+#   settle_cpu_ms CPU in the SETTLE s (default 1) after the window is found
 #   rss_kb/pss_kb VmRSS (/proc/PID/status) and Pss (/proc/PID/smaps_rollup)
 #                 SETTLE s after the window maps
 #   idle_cpu_ms   CPU in the next IDLE s (default 3), with no input
@@ -266,7 +271,7 @@ run_setup
 search_args=(--onlyvisible --name "$pattern")
 [ "$match" = class ] && search_args=(--onlyvisible --class "$pattern")
 
-# sets RESULT to: map_ms start_cpu_ms settle_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_wall_ms rss_end_kb exit_ms exit_code
+# sets RESULT to: found_ms found_cpu_ms settle_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_wall_ms rss_end_kb exit_ms exit_code
 one_run() {
     local shoot=$1; shift
     local t0 t1 wid c0 c1 x0 x1 rss pss rss2 map_ms start_cpu settle_cpu idle_cpu drag_cpu xsrv drag_wall exit_ms rc
@@ -356,7 +361,7 @@ one_run() {
 }
 
 # ---- runs -----------------------------------------------------------------
-cols="map_ms start_cpu_ms settle_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_wall_ms rss_end_kb exit_ms exit_code"
+cols="found_ms found_cpu_ms settle_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_wall_ms rss_end_kb exit_ms exit_code"
 echo "benchrun: $label | display :$disp | wm $wm | dbus $([ "$use_dbus" = 1 ] && echo private-bus || echo none) | $warmup warm-up + $runs runs | drag from ${drag:-960,540}, $steps steps of $step px, ${step_ms} ms apart" >&2
 { echo -e "run\t${cols// /\\t}"; } >"$work/raw.tsv"
 total=$(( warmup + runs ))

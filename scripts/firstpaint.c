@@ -1,16 +1,25 @@
 /* SPDX-License-Identifier: MIT
- * firstpaint.c: runs a program and reports when its first paint ended.
+ * firstpaint.c: runs a program and reports, from the X server's own events,
+ * when its window was mapped and when its first paint ended, and the CPU
+ * the program had used by each.
  *
  *   firstpaint OUT_FILE PROGRAM [ARGS...]
  *
  * The program is exec'd in place (same PID, so a caller measuring that PID
  * measures the program); a watcher forked off beforehand follows the X
- * server's damage on the root window. The first paint is the start-up
- * burst: from the first window mapped on the root after the exec (drawing
- * before it is the last program's window going away) up to the last
- * rectangle that is followed by QUIET_MS of no drawing at all. The watcher appends one line to OUT_FILE:
- * milliseconds from the exec to the end of that burst, and the number of
- * damage rectangles in it ("-" when nothing was drawn within LIMIT_MS).
+ * server's map events and damage on the root window, and reads the
+ * program's CPU clock (user and system, all its threads, those ended too)
+ * at the moment each event arrives:
+ *   mapped  the first top-level window mapped on the root after the exec
+ *           (with a window manager, the frame about the program's window,
+ *           mapped once the window is in it)
+ *   painted the start-up burst: from that map up to the last damage
+ *           rectangle that QUIET_MS of no drawing at all follows (drawing
+ *           before the map is the last program's window going away)
+ * The watcher appends one line to OUT_FILE, tab-separated:
+ *   map_ms map_cpu_ms paint_ms paint_cpu_ms paint_rects
+ * in milliseconds from the exec ("-" for what did not happen within
+ * LIMIT_MS, and a word in the last column for why).
  *
  * libXdamage's few calls are declared here, so that only the library,
  * not its development package, is needed.
@@ -40,6 +49,15 @@ static double now_ms(void)
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+/* The program's CPU so far, in ms; -1 once it is gone. */
+static double cpu_ms(clockid_t clock)
+{
+    struct timespec t;
+    if (clock_gettime(clock, &t) != 0)
+        return -1;
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 static void report(const char *out, const char *line)
 {
     FILE *f = fopen(out, "a");
@@ -49,35 +67,43 @@ static void report(const char *out, const char *line)
     }
 }
 
-static void watch(const char *out, double exec_ms)
+static void fail(const char *out, const char *why)
 {
+    char line[96];
+    snprintf(line, sizeof line, "-\t-\t-\t-\t%s\n", why);
+    report(out, line);
+    _exit(1);
+}
+
+static void watch(const char *out, double exec_ms, pid_t program)
+{
+    clockid_t clock;
+    if (clock_getcpuclockid(program, &clock) != 0)
+        fail(out, "no-cpu-clock");
     Display *dpy = XOpenDisplay(NULL);
     int ev_base, err_base;
-    if (!dpy || !XDamageQueryExtension(dpy, &ev_base, &err_base)) {
-        report(out, "-\tno-damage-extension\n");
-        _exit(1);
-    }
+    if (!dpy || !XDamageQueryExtension(dpy, &ev_base, &err_base))
+        fail(out, "no-damage-extension");
     XDamageCreate(dpy, DefaultRootWindow(dpy), XDamageReportRawRectangles);
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
     XSync(dpy, False);
-    /* No program paints this early; if this watcher was, say so. */
-    if (now_ms() - exec_ms > 25) {
-        report(out, "-\twatcher-late\n");
-        _exit(1);
-    }
+    /* No program maps a window this early; if this watcher was, say so. */
+    if (now_ms() - exec_ms > 25)
+        fail(out, "watcher-late");
 
-    double last = -1;
+    double map = -1, map_cpu = -1, last = -1, last_cpu = -1;
     long rects = 0;
-    int mapped = 0;
     const int fd = ConnectionNumber(dpy);
     for (;;) {
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type == MapNotify)
-                mapped = 1;
-            else if (e.type == ev_base && mapped) { /* XDamageNotify */
+            if (e.type == MapNotify && map < 0 && !e.xmap.override_redirect) {
+                map = now_ms();
+                map_cpu = cpu_ms(clock);
+            } else if (e.type == ev_base && map >= 0) { /* XDamageNotify */
                 last = now_ms();
+                last_cpu = cpu_ms(clock);
                 ++rects;
             }
         }
@@ -90,11 +116,16 @@ static void watch(const char *out, double exec_ms)
         struct pollfd p = {fd, POLLIN, 0};
         poll(&p, 1, (int)(until - t) + 1);
     }
-    char line[64];
-    if (last < 0)
-        snprintf(line, sizeof line, "-\t0\n");
-    else
-        snprintf(line, sizeof line, "%.1f\t%ld\n", last - exec_ms, rects);
+    char line[160], a[32] = "-", b[32] = "-", c[32] = "-", d[32] = "-";
+    if (map >= 0)
+        snprintf(a, sizeof a, "%.1f", map - exec_ms);
+    if (map_cpu >= 0)
+        snprintf(b, sizeof b, "%.1f", map_cpu);
+    if (last >= 0)
+        snprintf(c, sizeof c, "%.1f", last - exec_ms);
+    if (last_cpu >= 0)
+        snprintf(d, sizeof d, "%.1f", last_cpu);
+    snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%ld\n", a, b, c, d, rects);
     report(out, line);
     XCloseDisplay(dpy);
     _exit(0);
@@ -110,11 +141,12 @@ int main(int argc, char **argv)
      * program is not kept waiting for the watcher to connect: that would
      * add to every figure taken from the exec on. */
     const double origin = now_ms();
+    const pid_t self = getpid();
     /* Twice forked, so that the watcher is no child of the program. */
     const pid_t child = fork();
     if (child == 0) {
         if (fork() == 0)
-            watch(argv[1], origin);
+            watch(argv[1], origin, self);
         _exit(0);
     }
     waitpid(child, NULL, 0);

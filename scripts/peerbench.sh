@@ -5,11 +5,17 @@
 #
 #   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-r ROUNDS] [-o OUT_DIR] [--no-peers]
 #                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y]
+#   bash scripts/peerbench.sh --start-check [-b BUILD_DIR] [-n RUNS] [-r ROUNDS] [--no-peers]
 #
+# --start-check runs the comparison at 1920x1080, 3840x2160 and 3840x2160 at
+# ratio 2, 7 runs in 7 rounds unless told otherwise, and ends with Pavinto's
+# start-up beside the floor's at each: first paint complete within 1.10x,
+# CPU until then within 1.3x.
 # The game must be built in BUILD_DIR (default build/). The floor is built
 # there from scripts/qt6floor.cpp when it is missing, and so is
-# scripts/firstpaint.c, which times each program's first paint; each
-# program is measured by scripts/benchrun.sh. The screen
+# scripts/firstpaint.c, which takes each program's map and first paint,
+# and its CPU at each, at the X server's events; the rest of each program's
+# figures come from scripts/benchrun.sh. The screen
 # is 1920x1080 unless --screen says otherwise; --scale sets QT_SCALE_FACTOR
 # (and GDK_SCALE, rounded, for a GTK peer) for every program; --drag moves
 # the drag point of one program (floor, aisleriot, kpat, pavinto). Peers are
@@ -22,8 +28,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=7 warmup=1 rounds=1 out="" peers=1 screen=1920x1080 scale=1 measure=1
+build=build runs=7 warmup=1 rounds="" out="" peers=1 screen=1920x1080 scale=1 measure=1 check=0
 declare -A dragAt
+args=("$@")
 while [ $# -gt 0 ]; do
     case $1 in
         -b|--build) build=$2; shift 2 ;;
@@ -36,12 +43,37 @@ while [ $# -gt 0 ]; do
         --scale) scale=$2; shift 2 ;;
         --drag) dragAt[${2%%=*}]=${2#*=}; shift 2 ;;
         --report) measure=0; shift ;;
-        -h|--help) sed -n '3,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        --start-check) check=1; shift ;;
+        -h|--help) sed -n '3,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
     esac
 done
 
 [ -x "$build/pavinto" ] || { echo "peerbench: build the game first ($build/pavinto)" >&2; exit 2; }
+
+if [ "$check" = 1 ]; then
+    [ -z "$out" ] || { echo "peerbench: --start-check keeps each screen's runs in its own directory; no -o" >&2; exit 2; }
+    rest=()
+    for a in "${args[@]}"; do [ "$a" = --start-check ] || rest+=("$a"); done
+    [ -n "$rounds" ] || rest+=(-r "$runs")
+    summary=()
+    for at in 1920x1080,1 3840x2160,1 3840x2160,2; do
+        table=$(bash "$0" "${rest[@]}" --screen "${at%,*}" --scale "${at#*,}") || exit 1
+        echo "$table"
+        ratio() { echo "$table" | awk -F'|' -v f="$1" '$2 == " " f " " { gsub(/[ x]/, "", $(NF - 1)); print $(NF - 1) }'; }
+        summary+=("${at%,*} at ${at#*,}|$(ratio 'exec to first paint complete (ms)')|$(ratio 'CPU until first paint complete (ms)')")
+    done
+    echo
+    echo "| screen | first paint, pavinto / floor (at most 1.10x) | CPU until painted, pavinto / floor (at most 1.3x) |"
+    echo "|---|---|---|"
+    for line in "${summary[@]}"; do
+        IFS='|' read -r at paint cpu <<<"$line"
+        awk -v at="$at" -v p="$paint" -v c="$cpu" 'BEGIN {
+            printf "| %s | %.2fx %s | %.2fx %s |\n", at, p, p <= 1.10 ? "met" : "not met", c, c <= 1.3 ? "met" : "not met" }'
+    done
+    exit 0
+fi
+[ -n "$rounds" ] || rounds=1
 [ -n "$out" ] || out="$build/peerbench/$screen-x$scale"
 mkdir -p "$out"
 
@@ -104,10 +136,11 @@ for ((r = 1; r <= rounds * measure; r++)); do
 done
 for l in "${labels[@]}"; do
     # one table of every measured run, rounds one after another
-    # and beside it the first paint of each run, which the watcher wrote in
-    # the order of the runs
+    # and beside it the map and first paint of each run, which the watcher
+    # wrote in the order of the runs
     for ((r = 1; r <= rounds; r++)); do
-        paste "$out/$l.r$r.tsv" <(printf 'paint_ms\tpaint_rects\n'; cat "$out/$l.fp.r$r" 2>/dev/null) |
+        paste "$out/$l.r$r.tsv" <(printf 'map_ms\tmap_cpu_ms\tpaint_ms\tpaint_cpu_ms\tpaint_rects\n'
+                                  cat "$out/$l.fp.r$r" 2>/dev/null) |
             if [ "$r" = 1 ]; then cat; else tail -n +2; fi
     done >"$out/$l.tsv"
 done
@@ -120,7 +153,7 @@ median() { # file column
 }
 col() { head -1 "$1" | tr '\t' '\n' | grep -nx "$2" | cut -d: -f1; }
 
-figures=(map_ms paint_ms start_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
+figures=(map_ms paint_ms map_cpu_ms paint_cpu_ms rss_kb pss_kb idle_cpu_ms drag_cpu_ms drag_xsrv_ms drag_total_ms exit_ms)
 declare -A value
 for l in "${labels[@]}"; do
     f="$out/$l.tsv"
@@ -141,7 +174,8 @@ name() {
     case $1 in
         map_ms) echo "exec to window mapped (ms)" ;;
         paint_ms) echo "exec to first paint complete (ms)" ;;
-        start_cpu_ms) echo "CPU until mapped (ms)" ;;
+        map_cpu_ms) echo "CPU until mapped (ms)" ;;
+        paint_cpu_ms) echo "CPU until first paint complete (ms)" ;;
         rss_kb) echo "resident memory 1 s after (MB)" ;;
         pss_kb) echo "proportional memory 1 s after (MB)" ;;
         idle_cpu_ms) echo "CPU when idle for 3 s (ms)" ;;
@@ -164,5 +198,7 @@ for fig in "${figures[@]}"; do
         'BEGIN { if (f + 0 > 0) printf " %.2fx |\n", p / f; else printf " - |\n" }'
 done
 echo
-echo "The first paint ends with the last drawing on the screen that 0.4 s of none follows."
+echo "Mapped: the window manager's frame about the window mapped on the screen. The first paint"
+echo "ends with the last drawing on the screen that 0.4 s of none follows. Both, and the CPU of the"
+echo "program (all its threads) at each, are read at the X server's events as they arrive."
 echo "Per-run figures and screenshots: $out/"

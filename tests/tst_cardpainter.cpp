@@ -43,6 +43,7 @@ private slots:
     void pictureCoversTheBack();
     void keptImagesAreTheDrawnOnes();
     void keptImagesKeepTheirAlpha();
+    void cutDeckDrawsAsTheWhole();
 
 private:
     CardPainter::Images images;
@@ -220,6 +221,30 @@ void CardPainterTest::keptImagesKeepTheirAlpha()
             QVERIFY2(alphas.contains(0) && alphas.contains(255) && alphas.size() >= 5,
                      qPrintable(QString::number(alphas.size())));
         }
+    }
+}
+
+// Each card drawn from its own document, cut from the deck, is pixel for
+// pixel the card drawn from the whole deck, at the sizes a table shows.
+void CardPainterTest::cutDeckDrawsAsTheWhole()
+{
+    const QList<QPair<QSize, qreal>> sizes = {{CardSize, 1}, {CardSize, 2}, {QSize(201, 269), 1}, {QSize(53, 71), 1.5}};
+    QList<QImage> cut, whole;
+    for (bool wholeDeck : {false, true}) {
+        CardPainter::forgetDeck(wholeDeck);
+        QList<QImage> &drawn = wholeDeck ? whole : cut;
+        for (const auto &[size, dpr] : sizes) {
+            for (int suit = 0; suit < 4; ++suit)
+                for (int rank = 1; rank <= 13; ++rank)
+                    drawn << CardPainter::renderFace(rank, suit, size, dpr);
+            drawn << CardPainter::renderBack(size, dpr, QImage());
+        }
+    }
+    CardPainter::forgetDeck();
+    QCOMPARE(cut.size(), whole.size());
+    for (qsizetype i = 0; i < cut.size(); ++i) {
+        QVERIFY2(cut[i] == whole[i], qPrintable(QStringLiteral("image %1").arg(i)));
+        QVERIFY(cut[i] != CardPainter::renderFace(0, 0, cut[i].deviceIndependentSize().toSize(), cut[i].devicePixelRatio()));
     }
 }
 
