@@ -90,6 +90,7 @@ press() {
     || fail "after $key Orca said \"$(orca_said_since "$mark" | paste -sd '|')\", nothing like /$pattern/"
   record "$key" "$mark"
   SAID=$(orca_said_since "$mark")
+  MARK=$mark
 }
 
 # hold MODIFIER KEY PATTERN: a chord held as a person holds it (as
@@ -208,6 +209,7 @@ walk_top_line() {
 # sent to its slot with Return until Orca says the place is empty. The 52nd
 # card brings "YouWon!".
 won=false
+full=0
 for place in Home 1 2 3 4 5 6 7; do
   for _ in $(seq 60); do
     press "$place" "is empty|deck, [0-9]+ cards?|row [1-7], [0-9]+ of [0-9]+|, on the [A-Za-z]+ slot"
@@ -221,6 +223,14 @@ for place in Home 1 2 3 4 5 6 7; do
     # The focus stays on a card the place no longer holds when the place is
     # empty but for cards out of sight; none are in a window this size.
     press Return "on the (Diamonds|Hearts|Clubs|Spades) slot, [0-9]+ cards?|YouWon"
+    # The winning landing is told before its box, which a busy machine may
+    # show a moment later: once the fourth slot is full, wait for it.
+    if echo "$SAID" | grep -q "slot, 13 cards"; then
+      full=$((full + 1))
+      if [ "$full" -ge 4 ] && ! echo "$SAID" | grep -q "YouWon"; then
+        orca_wait_said "$MARK" "YouWon" 10 && SAID=$(orca_said_since "$MARK")
+      fi
+    fi
     if echo "$SAID" | grep -q "YouWon"; then
       won=true
       break 2

@@ -222,11 +222,20 @@ POINT=""
 
 # Each place's front card to its slot, until the 52nd brings "YouWon!".
 won=false
+full=0
 for place in Home 1 2 3 4 5 6 7; do
   for _ in $(seq 60); do
     press "$place" "is empty|deck, [0-9]+ cards?|row [1-7], [0-9]+ of [0-9]+|, on the [A-Za-z]+ slot"
     echo "$SAID" | grep -qE "is empty" && break
     press Return "on the (Diamonds|Hearts|Clubs|Spades) slot, [0-9]+ cards?|YouWon"
+    # The winning landing is told before its box, which a busy machine may
+    # show a moment later: once the fourth slot is full, wait for it.
+    if echo "$SAID" | grep -q "slot, 13 cards"; then
+      full=$((full + 1))
+      if [ "$full" -ge 4 ] && ! echo "$SAID" | grep -q "YouWon"; then
+        orca_wait_said "$MARK" "YouWon" 10 && SAID=$(heard_since "$MARK")
+      fi
+    fi
     if echo "$SAID" | grep -q "YouWon"; then
       won=true
       break 2
