@@ -3,7 +3,7 @@
 #include "app/cardaccessible.h"
 
 #include "app/announcer.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using PlaceOf = std::function<Places::Place(const CardsLib::Cards &)>;
+using PlaceOf = std::function<Places::Place(const CardsLib::CardStandIn &)>;
 
 QString cardCount(int n)
 {
@@ -27,7 +27,7 @@ QString cardCount(int n)
 
 struct PlacedCard
 {
-    const CardsLib::Cards *card;
+    const CardsLib::CardStandIn *card;
     Places::Place place;
 };
 
@@ -37,7 +37,7 @@ std::vector<PlacedCard> placesOnTable(const QWidget *table, const PlaceOf &place
     std::vector<PlacedCard> all;
     all.reserve(52);
     for (const QObject *child : table->children())
-        if (const auto *c = qobject_cast<const CardsLib::Cards *>(child))
+        if (const auto *c = qobject_cast<const CardsLib::CardStandIn *>(child))
             all.push_back({c, placeOf(*c)});
     return all;
 }
@@ -52,7 +52,7 @@ struct Position
     bool operator==(const Position &o) const { return above == o.above && count == o.count; }
 };
 
-Position positionIn(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
+Position positionIn(const CardsLib::CardStandIn &card, Places::Place place, const std::vector<PlacedCard> &all)
 {
     Position at;
     if (place.kind == Places::Place::Loose)
@@ -73,7 +73,7 @@ Position positionIn(const CardsLib::Cards &card, Places::Place place, const std:
     return at;
 }
 
-QString placeSaid(const CardsLib::Cards &card, Places::Place place, const std::vector<PlacedCard> &all)
+QString placeSaid(const CardsLib::CardStandIn &card, Places::Place place, const std::vector<PlacedCard> &all)
 {
     const QString words = placeWords(place);
     if (place.kind == Places::Place::Loose)
@@ -156,7 +156,7 @@ private:
 class CardAnnouncer : public QObject
 {
 public:
-    CardAnnouncer(CardsLib::Cards *card, PlaceOf placeOf)
+    CardAnnouncer(CardsLib::CardStandIn *card, PlaceOf placeOf)
         : QObject(card), m_card(card), m_placeOf(std::move(placeOf))
     {
         announcers().insert(card, this);
@@ -169,9 +169,9 @@ public:
 
     // Each card's, looked up at every sweep and every question a screen
     // reader asks.
-    static QHash<const CardsLib::Cards *, CardAnnouncer *> &announcers()
+    static QHash<const CardsLib::CardStandIn *, CardAnnouncer *> &announcers()
     {
-        static QHash<const CardsLib::Cards *, CardAnnouncer *> all;
+        static QHash<const CardsLib::CardStandIn *, CardAnnouncer *> all;
         return all;
     }
 
@@ -260,7 +260,7 @@ private:
         QAccessible::updateAccessibility(&event);
     }
 
-    CardsLib::Cards *m_card;
+    CardsLib::CardStandIn *m_card;
     QPointer<CardSweep> m_sweep;
     PlaceOf m_placeOf;
     QString m_over;
@@ -274,7 +274,7 @@ private:
     bool m_placeChanged = false;
 };
 
-CardAnnouncer *announcerOf(const CardsLib::Cards &card)
+CardAnnouncer *announcerOf(const CardsLib::CardStandIn &card)
 {
     return CardAnnouncer::announcers().value(&card);
 }
@@ -290,7 +290,7 @@ void CardSweep::sweep()
     std::vector<CardAnnouncer *> announcers;
     announcers.reserve(64);
     for (QObject *child : m_table->children())
-        if (auto *card = qobject_cast<CardsLib::Cards *>(child))
+        if (auto *card = qobject_cast<CardsLib::CardStandIn *>(child))
             if (CardAnnouncer *announcer = announcerOf(*card))
                 announcers.push_back(announcer);
     if (announcers.empty())
@@ -338,14 +338,14 @@ void CardSweep::sweep()
 }
 
 // Whether the cards in front of the card hide every pixel of it.
-bool coveredWholly(const CardsLib::Cards &card, const QWidget &table)
+bool coveredWholly(const CardsLib::CardStandIn &card, const QWidget &table)
 {
     if (card.isHidden())
         return false;
     QRegion shows(card.geometry());
     const QObjectList &children = table.children();
     for (auto it = children.rbegin(); it != children.rend() && *it != &card; ++it) {
-        const auto *front = qobject_cast<const CardsLib::Cards *>(*it);
+        const auto *front = qobject_cast<const CardsLib::CardStandIn *>(*it);
         if (front && !front->isHidden() && front->geometry().intersects(card.geometry())) {
             shows -= front->geometry();
             if (shows.isEmpty())
@@ -358,9 +358,9 @@ bool coveredWholly(const CardsLib::Cards &card, const QWidget &table)
 class CardAccessible : public QAccessibleWidget
 {
 public:
-    explicit CardAccessible(CardsLib::Cards *card) : QAccessibleWidget(card, QAccessible::Graphic) {}
+    explicit CardAccessible(CardsLib::CardStandIn *card) : QAccessibleWidget(card, QAccessible::Graphic) {}
 
-    CardsLib::Cards *card() const { return static_cast<CardsLib::Cards *>(widget()); }
+    CardsLib::CardStandIn *card() const { return static_cast<CardsLib::CardStandIn *>(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -414,16 +414,18 @@ public:
     }
 };
 
-QAccessibleInterface *cardFactory(const QString &className, QObject *object)
+// By type, not by the class's name, so that a rename cannot silently leave
+// the cards without their accessible face.
+QAccessibleInterface *cardFactory(const QString &, QObject *object)
 {
-    if (className == QLatin1String("CardsLib::Cards") && object && object->isWidgetType())
-        return new CardAccessible(static_cast<CardsLib::Cards *>(object));
+    if (auto *card = qobject_cast<CardsLib::CardStandIn *>(object))
+        return new CardAccessible(card);
     return nullptr;
 }
 
 } // namespace
 
-QString cardAccessibleName(const CardsLib::Cards &card)
+QString cardAccessibleName(const CardsLib::CardStandIn &card)
 {
     // Value, not Tag: a card turned face down keeps its identity in Tag, and
     // telling it would give away the card put on the bottom of the deck.
@@ -446,7 +448,7 @@ QString placeWords(Places::Place place)
     return QStringLiteral("loose on the table");
 }
 
-void makeCardAccessible(CardsLib::Cards *card, PlaceOf placeOf)
+void makeCardAccessible(CardsLib::CardStandIn *card, PlaceOf placeOf)
 {
     static const bool installed = [] {
         QAccessible::installFactory(cardFactory);
@@ -457,7 +459,7 @@ void makeCardAccessible(CardsLib::Cards *card, PlaceOf placeOf)
     new CardAnnouncer(card, std::move(placeOf));
 }
 
-QString cardPlaceSaid(const CardsLib::Cards &card)
+QString cardPlaceSaid(const CardsLib::CardStandIn &card)
 {
     if (const CardAnnouncer *announcer = announcerOf(card))
         return announcer->description();
@@ -474,13 +476,13 @@ void sweepCardAnnouncements(QWidget *table)
     CardSweep::of(table)->sweepIfPending();
 }
 
-void announceCardFocus(CardsLib::Cards *card)
+void announceCardFocus(CardsLib::CardStandIn *card)
 {
     QAccessibleEvent event(card, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
 }
 
-void setCardCarriedOver(CardsLib::Cards *card, const QString &over)
+void setCardCarriedOver(CardsLib::CardStandIn *card, const QString &over)
 {
     if (CardAnnouncer *announcer = announcerOf(*card))
         announcer->setOver(over);

@@ -11,11 +11,11 @@
 #include <functional>
 
 class QWidget;
-namespace CardsLib { class Cards; }
+namespace CardsLib { class CardStandIn; }
 
 // What a sighted player sees of the card: "Queen of Hearts", or
 // "Face-down card", which never gives away an identity the card already holds.
-QString cardAccessibleName(const CardsLib::Cards &card);
+QString cardAccessibleName(const CardsLib::CardStandIn &card);
 // The place in the player's words: "row 4", "deck", "on the Spades slot" or
 // "loose on the table".
 QString placeWords(Places::Place place);
@@ -23,12 +23,12 @@ QString placeWords(Places::Place place);
 // Makes the card an accessible object, described by the place that placeOf
 // tells; its changes of face and place are announced to assistive
 // technology as cardsChanged() tells of them.
-void makeCardAccessible(CardsLib::Cards *card,
-                        std::function<Places::Place(const CardsLib::Cards &)> placeOf);
+void makeCardAccessible(CardsLib::CardStandIn *card,
+                        std::function<Places::Place(const CardsLib::CardStandIn &)> placeOf);
 
 // The card's place as its accessible object tells it, with where in the
 // place it lies: "row 7, 3 of 7", "deck, 24 cards".
-QString cardPlaceSaid(const CardsLib::Cards &card);
+QString cardPlaceSaid(const CardsLib::CardStandIn &card);
 // The game changed the cards: what each card reads is looked at again once
 // the handler has finished, and those in `turned` (a bit a card) are told
 // of even where their place reads the same, as a face turned.
@@ -38,10 +38,10 @@ void cardsChanged(QWidget *table, std::uint64_t turned);
 void sweepCardAnnouncements(QWidget *table);
 
 // Tells assistive technology that the keyboard is on this card.
-void announceCardFocus(CardsLib::Cards *card);
+void announceCardFocus(CardsLib::CardStandIn *card);
 // While a key carries the card, the place it is told to lie in is the drop
 // place it lies over, "over row 3"; empty once it is let go.
-void setCardCarriedOver(CardsLib::Cards *card, const QString &over);
+void setCardCarriedOver(CardsLib::CardStandIn *card, const QString &over);
 
 // The card's second action, beside QAccessibleActionInterface::pressAction().
 QString doubleClickAction();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // main.cpp: the program's entry, which starts the window and nothing else.
 #include "app/mainwindow.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "cardwidget/cardpainter.h"
 
 #include <QApplication>
@@ -98,6 +98,6 @@ int main(int argc, char *argv[])
     QtOutside outside;
     MainWindow form(outside);
     outside.setWindow(&form);
-    form.Load();
+    form.start();
     return app.exec();
 }

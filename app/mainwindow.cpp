@@ -9,7 +9,7 @@
 #include "app/tablekeys.h"
 #include "app/tablecontrols.h"
 #include "app/undoplay.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 #include "game/history.h"
 
@@ -53,16 +53,17 @@ void MainWindow::createControls()
     connect(m_table, &Table::resized, this, &MainWindow::tableResized);
 
     using namespace Places;
-    m_rowArea = new Frame(QStringLiteral("Frame5"), QString(), RowAreaLeft, RowAreaTop, RowAreaWidth, 6495, m_table);
+    const CardsLib::Scale scale = m_table->scale();
+    m_rowArea = new RowArea(QStringLiteral("Frame5"), RowAreaLeft, RowAreaTop, RowAreaWidth, CreatedRowAreaHeight,
+                            scale, m_table);
     // The slot outlines, Diamonds' first, each with its suit's word; the
     // first resize moves them to the slots.
-    const float createdLeft[4] = {7320, 6240, 5160, 4080};
     for (int j = 3; j >= 0; --j)
         m_slotFrames[std::size_t(j)] =
-                new Frame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
-                          createdLeft[j], SlotTop, CardWidth, CardHeight, m_table);
-    m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), 1920, 1080,
-                             LabelWidth, LabelHeight, m_table);
+                new SlotFrame(QStringLiteral("Frame%1").arg(j + 1), QLatin1String(suitWord(suitOfSlot(j))),
+                              CreatedSlotLeft(j), SlotTop, CardWidth, CardHeight, scale, m_table);
+    m_label = new TableLabel(QStringLiteral("Label1"), QStringLiteral("Put on bottom of deck"), CreatedLabelLeft, CreatedLabelTop,
+                             LabelWidth, LabelHeight, scale, m_table);
     m_table->setScene({&m_game, &m_cards, m_rowArea, m_slotFrames, m_label});
     using namespace std::placeholders;
     const auto card = [this](int i) { return m_cards[std::size_t(i)]; };
@@ -98,29 +99,29 @@ void MainWindow::createControls()
             sweepCardAnnouncements(table);
     });
     for (int i : {1, 0}) {
-        auto *card = new CardsLib::Cards(i, m_table);
-        card->place(DeckLeft, DeckTop);
-        m_cards[std::size_t(i)] = card;
-        connectCard(card);
+        auto *standIn = new CardsLib::CardStandIn(i, m_table);
+        standIn->place(DeckLeft, DeckTop);
+        m_cards[std::size_t(i)] = standIn;
+        connectCard(standIn);
     }
 }
 
-void MainWindow::connectCard(CardsLib::Cards *card)
+void MainWindow::connectCard(CardsLib::CardStandIn *card)
 {
-    using CardsLib::Cards;
-    connect(card, &Cards::pressed, this,
+    using CardsLib::CardStandIn;
+    connect(card, &CardStandIn::pressed, this,
             [this](int i, int button, float x, float y) { pressCard(i, Button(button), x, y); });
-    connect(card, &Cards::moved, this,
+    connect(card, &CardStandIn::moved, this,
             [this](int i, int held, float x, float y) { moveCard(i, held, x, y); });
-    connect(card, &Cards::released, this,
+    connect(card, &CardStandIn::released, this,
             [this](int i, int button, float x, float y) { releaseCard(i, Button(button), x, y); });
-    connect(card, &Cards::doubleClicked, this, &MainWindow::doubleClickCard);
-    connect(card, &Cards::pressRequested, m_keyPlay, &KeyPlay::pressAction);
-    connect(card, &Cards::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
+    connect(card, &CardStandIn::doubleClicked, this, &MainWindow::doubleClickCard);
+    connect(card, &CardStandIn::pressRequested, m_keyPlay, &KeyPlay::pressAction);
+    connect(card, &CardStandIn::doubleClickRequested, m_keyPlay, &KeyPlay::doubleClickAction);
     m_tableKeys->watchCard(card);
     // It asks the table, not the window, for its width, so that no question
     // of a screen reader reaches a window being taken down.
-    makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::Cards &c) {
+    makeCardAccessible(card, [game = &m_game, table = m_table](const CardsLib::CardStandIn &c) {
         return Places::placeOf(game->card(c.index()), CardsLib::pixelsToTwips(table->width(), table->scale()));
     });
 }
@@ -176,7 +177,7 @@ bool MainWindow::changesReading(const Changes &changes) const
         if (!(changes.moved >> i & 1))
             continue;
         Card was = m_game.card(i);
-        if (const CardsLib::Cards *shown = m_cards[std::size_t(i)]) {
+        if (const CardsLib::CardStandIn *shown = m_cards[std::size_t(i)]) {
             was.left = shown->left();
             was.top = shown->top();
         }
@@ -235,7 +236,7 @@ void MainWindow::showChanges(const Changes &changes)
         }
     };
     for (const Changes::Restack &r : changes.restacks) {
-        if (CardsLib::Cards *card = m_cards[std::size_t(r.card)])
+        if (CardsLib::CardStandIn *card = m_cards[std::size_t(r.card)])
             r.toBack ? card->lower() : card->raise();
         showPending(r.card);
     }
@@ -251,12 +252,12 @@ void MainWindow::showChanges(const Changes &changes)
 void MainWindow::lightLabel()
 {
     constexpr QRgb Lit = 0xffff0000;
-    m_label->setBackColor(m_game.labelLit() ? Lit : m_labelColour);
+    m_label->setBackColour(m_game.labelLit() ? Lit : m_labelColour);
 }
 
 void MainWindow::showCard(int i, bool moved, bool turned)
 {
-    CardsLib::Cards *widget = m_cards[std::size_t(i)];
+    CardsLib::CardStandIn *widget = m_cards[std::size_t(i)];
     if (!widget)
         return;
     const Card &card = m_game.card(i);
@@ -301,12 +302,12 @@ void MainWindow::showStacking()
     QList<QWidget *> wanted;
     QList<QWidget *> outlines;
     for (QWidget *w : controls())
-        if (!qobject_cast<CardsLib::Cards *>(w))
+        if (!qobject_cast<CardsLib::CardStandIn *>(w))
             outlines << w;
     for (int k = 0; k < Game::CardCount; ++k) {
         if (k == m_game.cardsBehindOutlines())
             wanted << outlines;
-        if (CardsLib::Cards *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
+        if (CardsLib::CardStandIn *card = m_cards[std::size_t(m_game.stacking()[std::size_t(k)])])
             wanted << card;
     }
     if (m_game.cardsBehindOutlines() == Game::CardCount)

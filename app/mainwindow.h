@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/cardplace.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "cardwidget/twips.h"
 #include "game/game.h"
 #include "game/outside.h"
@@ -18,13 +18,14 @@
 #include <functional>
 
 class QAction;
-class Frame;
+class RowArea;
+class SlotFrame;
 class KeyPlay;
 class TableKeys;
 class UndoPlay;
 class Table;
 class TableLabel;
-namespace CardsLib { class Cards; }
+namespace CardsLib { class CardStandIn; }
 
 class MainWindow : public QMainWindow
 {
@@ -40,7 +41,7 @@ public:
     ~MainWindow() override;
 
     // Start-up, run once by the program's entry.
-    void Load();
+    void start();
 
     const Game &game() const { return m_game; }
     // The client area in twips, read afresh at every use.
@@ -72,16 +73,16 @@ public:
 
     // The controls of the table, created in this order (back to front).
     Table *table() const { return m_table; }
-    Frame *rowArea() const { return m_rowArea; }
+    RowArea *rowArea() const { return m_rowArea; }
     // Slot j's outline: 0 Spades, 1 Hearts, 2 Clubs, 3 Diamonds.
-    Frame *slotFrame(int j) const { return m_slotFrames[std::size_t(j)]; }
+    SlotFrame *slotFrame(int j) const { return m_slotFrames[std::size_t(j)]; }
     // "Put on bottom of deck".
     TableLabel *label() const { return m_label; }
     // The label's colour when it is not lit.
     QRgb labelColour() const { return m_labelColour; }
     // Null until start-up has created that card.
-    CardsLib::Cards *cardWidget(int i) const { return m_cards[std::size_t(i)]; }
-    const std::array<CardsLib::Cards *, 52> &cardWidgets() const { return m_cards; }
+    CardsLib::CardStandIn *cardWidget(int i) const { return m_cards[std::size_t(i)]; }
+    const std::array<CardsLib::CardStandIn *, 52> &cardWidgets() const { return m_cards; }
     // The Wish% items 0%, 10%, ..., 100%.
     QAction *oddsItem(int tenths) const { return m_oddsItems[std::size_t(tenths)]; }
 
@@ -108,11 +109,11 @@ private:
     void createControls();
     void createMenuBar();
     void loadBackPictures();
-    void connectCard(CardsLib::Cards *card);
+    void connectCard(CardsLib::CardStandIn *card);
     void tableResized();
     void placeRowAreaAndLabel();
-    // The restored window: 8460 x 5805 twips below the menu bar at (1620,
-    // 1980) on its screen, at the table's scale.
+    // The restored window where Places puts it below the menu bar on its
+    // screen, at the table's scale.
     void placeRestored();
 
     // Runs one operation on the game, at the table's present size, shows
@@ -141,11 +142,11 @@ private:
     // The scale the restored window was last placed at.
     CardsLib::Scale m_restoredAt;
     Table *m_table = nullptr;
-    Frame *m_rowArea = nullptr;
-    std::array<Frame *, 4> m_slotFrames{};
+    RowArea *m_rowArea = nullptr;
+    std::array<SlotFrame *, 4> m_slotFrames{};
     TableLabel *m_label = nullptr;
     QRgb m_labelColour = 0;
-    std::array<CardsLib::Cards *, 52> m_cards{};
+    std::array<CardsLib::CardStandIn *, 52> m_cards{};
     std::array<QAction *, 11> m_oddsItems{};
     KeyPlay *m_keyPlay = nullptr;
     TableKeys *m_tableKeys = nullptr; // a child of m_keyPlay

@@ -6,7 +6,7 @@
 #include "app/tablecontrols.h"
 #include "app/tablescale.h"
 #include "cardwidget/cardpainter.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/focusring.h"
 #include "game/game.h"
 
@@ -126,10 +126,10 @@ void Table::setScale(CardsLib::Scale scale)
         m_images.clear();
     }
     for (QObject *child : children()) {
-        if (auto *card = qobject_cast<CardsLib::Cards *>(child))
+        if (auto *card = qobject_cast<CardsLib::CardStandIn *>(child))
             card->setScale(scale);
-        else if (auto *frame = qobject_cast<Frame *>(child))
-            frame->setScale(scale);
+        else if (auto *outline = qobject_cast<Outline *>(child))
+            outline->setScale(scale);
         else if (auto *label = qobject_cast<TableLabel *>(child))
             label->setScale(scale);
     }
@@ -241,7 +241,7 @@ void Table::paintEvent(QPaintEvent *event)
     if (m_scene.rowArea)
         m_scene.rowArea->paintOn(p, dirty);
     for (int j = 3; j >= 0; --j)
-        if (Frame *slot = m_scene.slotFrames[std::size_t(j)])
+        if (SlotFrame *slot = m_scene.slotFrames[std::size_t(j)])
             slot->paintOn(p, dirty);
     if (m_scene.label && m_scene.label->geometry().intersects(dirty))
         m_scene.label->paintOn(p);
@@ -253,7 +253,7 @@ void Table::paintEvent(QPaintEvent *event)
 // back, when the repaint meets it.
 std::optional<Table::Shown> Table::cardShown(int i, int stacked, const QRect &dirty, qreal ratio)
 {
-    const CardsLib::Cards *stand = (*m_scene.cards)[std::size_t(i)];
+    const CardsLib::CardStandIn *stand = (*m_scene.cards)[std::size_t(i)];
     if (!stand || stand->isHidden())
         return std::nullopt;
     const Card &card = m_scene.game->card(i);
@@ -279,14 +279,14 @@ void Table::prepareImages()
     QImage look(1, 1, QImage::Format_ARGB32_Premultiplied);
     look.setDevicePixelRatio(ratio);
     QPainter p(&look);
-    for (Frame *slot : m_scene.slotFrames)
+    for (SlotFrame *slot : m_scene.slotFrames)
         if (slot)
             slot->paintOn(p, slot->geometry());
 }
 
 // ---- the pointer ---------------------------------------------------------------
 
-CardsLib::Cards *Table::gestureCard(const QMouseEvent *event)
+CardsLib::CardStandIn *Table::gestureCard(const QMouseEvent *event)
 {
     const bool starts = event->buttons() == event->button()
             && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
@@ -301,7 +301,7 @@ CardsLib::Cards *Table::gestureCard(const QMouseEvent *event)
     }
     if (m_gestureCard < 0 || !m_scene.cards)
         return nullptr;
-    CardsLib::Cards *card = (*m_scene.cards)[std::size_t(m_gestureCard)];
+    CardsLib::CardStandIn *card = (*m_scene.cards)[std::size_t(m_gestureCard)];
     return card && !card->isHidden() ? card : nullptr;
 }
 
@@ -309,7 +309,7 @@ CardsLib::Cards *Table::gestureCard(const QMouseEvent *event)
 // widget pressed: at the card's own pixels, wherever the pointer is now.
 void Table::handOn(QMouseEvent *event, bool ends)
 {
-    CardsLib::Cards *card = gestureCard(event);
+    CardsLib::CardStandIn *card = gestureCard(event);
     if (card) {
         const QPointF local = event->position() - QPointF(card->pos());
         QMouseEvent handed(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),

@@ -14,12 +14,13 @@
 #include <optional>
 #include <vector>
 
-class Frame;
+class RowArea;
+class SlotFrame;
 class Game;
 class QMouseEvent;
 class QScreen;
 class TableLabel;
-namespace CardsLib { class Cards; }
+namespace CardsLib { class CardStandIn; }
 
 // The window's client area. It paints the whole table in one pass, felt,
 // outlines, label and cards in the game's stacking, and takes the pointer:
@@ -36,9 +37,9 @@ public:
     struct Scene
     {
         const Game *game = nullptr;
-        const std::array<CardsLib::Cards *, 52> *cards = nullptr;
-        Frame *rowArea = nullptr;
-        std::array<Frame *, 4> slotFrames{}; // by slot: 0 Spades ... 3 Diamonds
+        const std::array<CardsLib::CardStandIn *, 52> *cards = nullptr;
+        RowArea *rowArea = nullptr;
+        std::array<SlotFrame *, 4> slotFrames{}; // by slot: 0 Spades ... 3 Diamonds
         TableLabel *label = nullptr;
     };
     void setScene(const Scene &scene) { m_scene = scene; }
@@ -112,7 +113,7 @@ private:
     std::optional<Shown> cardShown(int i, int stacked, const QRect &dirty, qreal ratio);
     // The card a button going down at the event's place starts a gesture
     // on, or the one whose gesture it joins; null for bare table.
-    CardsLib::Cards *gestureCard(const QMouseEvent *event);
+    CardsLib::CardStandIn *gestureCard(const QMouseEvent *event);
     void handOn(QMouseEvent *event, bool ends);
 
     Scene m_scene;

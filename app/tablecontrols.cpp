@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// tablecontrols.cpp: the frames and the label of the table.
+// tablecontrols.cpp: the outlines and the label of the table.
 #include "app/tablecontrols.h"
 
-#include "app/table.h"
 #include "cardwidget/twips.h"
 
 #include <QPainter>
@@ -72,13 +71,6 @@ bool smaller(QFont &font, double least)
     return true;
 }
 
-// A control starts at the scale of the table it is made on.
-CardsLib::Scale tableScale(const QWidget *table)
-{
-    const auto *t = qobject_cast<const Table *>(table);
-    return t ? t->scale() : CardsLib::Scale();
-}
-
 } // namespace
 
 void TwipPlace::setPlace(QWidget *w, float left, float top, float width, float height)
@@ -101,26 +93,18 @@ void TwipPlace::setPlace(QWidget *w, CardsLib::Scale scale)
     setPlace(w, m_left, m_top, m_width, m_height);
 }
 
-Frame::Frame(const QString &name, const QString &caption, float left, float top, float width,
-             float height, QWidget *table)
+Outline::Outline(const QString &name, const QString &caption, const QString &accessibleName, QWidget *table)
     : QGroupBox(caption, table)
 {
     setObjectName(name);
-    setAccessibleName(caption.isEmpty() ? QStringLiteral("Row area") : caption + QStringLiteral(" slot"));
+    setAccessibleName(accessibleName);
     // Mouse presses fall through to the table, as on an outline, and the
     // table paints it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
-    // The row area ends a gap above the bottom edge; a slot is as large as
-    // the card that lies on it.
-    if (caption.isEmpty())
-        placeByCorners();
-    setPlace(this, left, top, width, height);
-    setPlace(this, tableScale(table));
-    restyle();
 }
 
-void Frame::setScale(CardsLib::Scale scale)
+void Outline::setScale(CardsLib::Scale scale)
 {
     if (scale == this->scale())
         return;
@@ -128,40 +112,7 @@ void Frame::setScale(CardsLib::Scale scale)
     restyle();
 }
 
-void Frame::restyle()
-{
-    const double grow = scale().factor();
-    setStyleSheet(title().isEmpty() ? rowAreaStyle(grow) : slotStyle(grow));
-    if (!title().isEmpty())
-        fitCaptions();
-}
-
-// "Diamonds" in a large default font would touch the outline; the slots of
-// the table share the size their longest caption fits, so that all four read
-// alike. The last slot restyled at a new scale fits them all.
-void Frame::fitCaptions()
-{
-    QWidget *table = parentWidget();
-    const QList<Frame *> frames = table ? table->findChildren<Frame *>(Qt::FindDirectChildrenOnly)
-                                       : QList<Frame *>{this};
-    // From the table's font at the table's scale, not from an earlier fitting.
-    const double grow = scale().factor();
-    QFont f = grownFont(table ? table->font() : QFont(), grow);
-    auto fits = [&f](const Frame *slot) {
-        const double g = slot->scale().factor();
-        return slot->title().isEmpty()
-                || QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * slotInset(g) - 12 * g;
-    };
-    while (!std::all_of(frames.begin(), frames.end(), fits) && smaller(f, 6 * grow))
-        ;
-    for (Frame *slot : frames)
-        if (!slot->title().isEmpty() && slot->font() != f)
-            slot->setFont(f);
-}
-
-// What QGroupBox paints, with this widget's style, font and palette, at
-// `size` from the painter's origin.
-void Frame::drawStyled(QPainter &p, QSize size)
+void Outline::drawStyled(QPainter &p, QSize size)
 {
     p.setFont(font());
     p.setPen(palette().color(foregroundRole()));
@@ -171,25 +122,81 @@ void Frame::drawStyled(QPainter &p, QSize size)
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
 }
 
-void Frame::paintOn(QPainter &p, const QRect &dirty)
+RowArea::RowArea(const QString &name, float left, float top, float width, float height, CardsLib::Scale scale,
+                 QWidget *table)
+    : Outline(name, QString(), QStringLiteral("Row area"), table)
+{
+    placeByCorners();
+    setPlace(this, left, top, width, height);
+    setPlace(this, scale);
+    restyle();
+}
+
+void RowArea::restyle()
+{
+    setStyleSheet(rowAreaStyle(scale().factor()));
+}
+
+// An outline as tall as the table and empty inside: a card moved only
+// within its inside uncovers nothing of it.
+void RowArea::paintOn(QPainter &p, const QRect &dirty)
 {
     const QRect at = geometry();
     if (!dirty.intersects(at))
         return;
-    if (isRowArea()) {
-        // An outline as tall as the table and empty inside: a card moved
-        // only within its inside uncovers nothing of it.
-        const int ink = rowAreaInk(scale().factor());
-        if (at.adjusted(ink, ink, -ink, -ink).contains(dirty))
-            return;
-        p.save();
-        p.translate(at.topLeft());
-        drawStyled(p, at.size());
-        p.restore();
+    const int ink = rowAreaInk(scale().factor());
+    if (at.adjusted(ink, ink, -ink, -ink).contains(dirty))
         return;
-    }
-    // A slot: drawn once per size and ratio, caption and all, so that a
-    // card dragged across it costs one image drawn.
+    p.save();
+    p.translate(at.topLeft());
+    drawStyled(p, at.size());
+    p.restore();
+}
+
+SlotFrame::SlotFrame(const QString &name, const QString &suit, float left, float top, float width, float height,
+                     CardsLib::Scale scale, QWidget *table)
+    : Outline(name, suit, suit + QStringLiteral(" slot"), table)
+{
+    setPlace(this, left, top, width, height);
+    setPlace(this, scale);
+    restyle();
+}
+
+void SlotFrame::restyle()
+{
+    setStyleSheet(slotStyle(scale().factor()));
+    fitCaptions();
+}
+
+// "Diamonds" in a large default font would touch the outline; the all of
+// the table share the size their longest caption fits, so that all four read
+// alike. The last slot restyled at a new scale fits them all.
+void SlotFrame::fitCaptions()
+{
+    QWidget *table = parentWidget();
+    const QList<SlotFrame *> all = table ? table->findChildren<SlotFrame *>(Qt::FindDirectChildrenOnly)
+                                         : QList<SlotFrame *>{this};
+    // From the table's font at the table's scale, not from an earlier fitting.
+    const double grow = scale().factor();
+    QFont f = grownFont(table ? table->font() : QFont(), grow);
+    auto fits = [&f](const SlotFrame *slot) {
+        const double g = slot->scale().factor();
+        return QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * slotInset(g) - 12 * g;
+    };
+    while (!std::all_of(all.begin(), all.end(), fits) && smaller(f, 6 * grow))
+        ;
+    for (SlotFrame *slot : all)
+        if (slot->font() != f)
+            slot->setFont(f);
+}
+
+// Drawn once per size and ratio, caption and all, so that a card dragged
+// across it costs one image drawn.
+void SlotFrame::paintOn(QPainter &p, const QRect &dirty)
+{
+    const QRect at = geometry();
+    if (!dirty.intersects(at))
+        return;
     const qreal dpr = p.deviceTransform().m11() > 0 ? p.deviceTransform().m11() : 1;
     if (m_look.isNull() || m_look.devicePixelRatio() != dpr || m_look.deviceIndependentSize() != QSizeF(at.size())
         || m_lookTitle != title()) {
@@ -203,7 +210,7 @@ void Frame::paintOn(QPainter &p, const QRect &dirty)
     p.drawImage(at.topLeft(), m_look);
 }
 
-void Frame::changeEvent(QEvent *event)
+void SlotFrame::changeEvent(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::StyleChange:
@@ -219,7 +226,7 @@ void Frame::changeEvent(QEvent *event)
 }
 
 TableLabel::TableLabel(const QString &name, const QString &caption, float left, float top,
-                       float width, float height, QWidget *table)
+                       float width, float height, CardsLib::Scale scale, QWidget *table)
     : QLabel(caption, table)
 {
     setObjectName(name);
@@ -227,10 +234,10 @@ TableLabel::TableLabel(const QString &name, const QString &caption, float left, 
     setWordWrap(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
-    m_backColor = palette().color(QPalette::Window).rgba();
+    m_backColour = palette().color(QPalette::Window).rgba();
     placeByCorners();
     setPlace(this, left, top, width, height);
-    setPlace(this, tableScale(table));
+    setPlace(this, scale);
     fitCaption();
 }
 
@@ -262,13 +269,13 @@ void TableLabel::fitCaption()
         setFont(f);
 }
 
-void TableLabel::setBackColor(QRgb color)
+void TableLabel::setBackColour(QRgb colour)
 {
-    if (color == m_backColor)
+    if (colour == m_backColour)
         return;
-    m_backColor = color;
+    m_backColour = colour;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(color));
+    pal.setColor(QPalette::Window, QColor::fromRgba(colour));
     setPalette(pal);
     if (QWidget *table = parentWidget())
         table->update(geometry());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// tablecontrols.h: the frames and the label of the table, placed in twips.
+// tablecontrols.h: the outlines and the label of the table, placed in twips.
 #pragma once
 
 #include "cardwidget/twips.h"
@@ -40,34 +40,64 @@ private:
     bool m_byCorners = false;
 };
 
-// An outline with an optional caption; the slots and the row area. The
-// table paints it; the widget paints nothing and lets the mouse through, and
-// stands where the outline lies for assistive technology.
-class Frame : public QGroupBox, public TwipPlace
+// An outline on the table: the row area or a slot. The table paints it; the
+// widget paints nothing and lets the mouse through, and stands where the
+// outline lies for assistive technology.
+class Outline : public QGroupBox, public TwipPlace
 {
     Q_OBJECT
 public:
-    Frame(const QString &name, const QString &caption, float left, float top, float width,
-          float height, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
-    void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
     void setScale(CardsLib::Scale scale);
-    bool isRowArea() const { return title().isEmpty(); }
 
     // Paints the outline onto the table's painter, where `dirty` (the
     // table's pixels) needs it.
-    void paintOn(QPainter &p, const QRect &dirty);
+    virtual void paintOn(QPainter &p, const QRect &dirty) = 0;
 
 protected:
+    Outline(const QString &name, const QString &caption, const QString &accessibleName, QWidget *table);
     void paintEvent(QPaintEvent *) override {}
+    // The style sheet for the table's scale.
+    virtual void restyle() = 0;
+    // What QGroupBox paints, with this widget's style, font and palette, at
+    // `size` from the painter's origin.
+    void drawStyled(QPainter &p, QSize size);
+};
+
+// The row area's outline, with no caption; it ends a gap above the bottom
+// edge, so its height follows the table's.
+class RowArea : public Outline
+{
+    Q_OBJECT
+public:
+    // Made at the scale `scale` of the table it is made on.
+    RowArea(const QString &name, float left, float top, float width, float height, CardsLib::Scale scale,
+            QWidget *table);
+    void setHeight(float height) { setPlace(this, left(), top(), widthTwips(), height); }
+    void paintOn(QPainter &p, const QRect &dirty) override;
+
+protected:
+    void restyle() override;
+};
+
+// A slot's outline, as large as the card that lies on it, with its suit's
+// word as the caption.
+class SlotFrame : public Outline
+{
+    Q_OBJECT
+public:
+    SlotFrame(const QString &name, const QString &suit, float left, float top, float width, float height,
+              CardsLib::Scale scale, QWidget *table);
+    void paintOn(QPainter &p, const QRect &dirty) override;
+
+protected:
     void changeEvent(QEvent *event) override;
+    void restyle() override;
 
 private:
-    void restyle();
     void fitCaptions();
-    void drawStyled(QPainter &p, QSize size);
 
-    // A slot's styled outline and caption, drawn once per size and ratio.
+    // The styled outline and caption, drawn once per size and ratio.
     QImage m_look;
     QString m_lookTitle;
 };
@@ -79,10 +109,10 @@ class TableLabel : public QLabel, public TwipPlace
     Q_OBJECT
 public:
     TableLabel(const QString &name, const QString &caption, float left, float top, float width,
-               float height, QWidget *table);
+               float height, CardsLib::Scale scale, QWidget *table);
     void place(float left, float top) { setPlace(this, left, top, widthTwips(), heightTwips()); }
-    QRgb BackColor() const { return m_backColor; }
-    void setBackColor(QRgb color);
+    QRgb backColour() const { return m_backColour; }
+    void setBackColour(QRgb colour);
     void setScale(CardsLib::Scale scale);
 
     void paintOn(QPainter &p);
@@ -93,5 +123,5 @@ protected:
 private:
     void fitCaption();
 
-    QRgb m_backColor;
+    QRgb m_backColour;
 };

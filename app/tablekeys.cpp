@@ -4,7 +4,7 @@
 
 #include "app/keyplay.h"
 #include "app/table.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,7 +16,7 @@ TableKeys::TableKeys(KeyPlay *keys, Table *table) : QObject(keys), m_keys(keys),
     connect(table, &Table::resized, keys, &KeyPlay::tableChanged);
 }
 
-void TableKeys::watchCard(CardsLib::Cards *card)
+void TableKeys::watchCard(CardsLib::CardStandIn *card)
 {
     card->installEventFilter(this);
 }
@@ -57,7 +57,7 @@ bool TableKeys::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    auto *card = qobject_cast<CardsLib::Cards *>(watched);
+    auto *card = qobject_cast<CardsLib::CardStandIn *>(watched);
     if (!card)
         return false;
     // While a key carries a card, the mouse must not start a second gesture,

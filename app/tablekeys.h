@@ -8,7 +8,7 @@
 
 class KeyPlay;
 class Table;
-namespace CardsLib { class Cards; }
+namespace CardsLib { class CardStandIn; }
 
 // Watches the table for keys and for its keyboard focus, and the cards for
 // the real mouse: a press moves the keyboard to the card it pressed, and
@@ -20,7 +20,7 @@ public:
     // A child of the keys, gone with them.
     TableKeys(KeyPlay *keys, Table *table);
 
-    void watchCard(CardsLib::Cards *card);
+    void watchCard(CardsLib::CardStandIn *card);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

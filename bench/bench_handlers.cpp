@@ -10,12 +10,12 @@
 
 #include <climits>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
 // The card a player sees on top of the deck.
-Cards *topDeckCard(const MainWindow &form)
+CardStandIn *topDeckCard(const MainWindow &form)
 {
     const int top = form.game().deckTop();
     return top >= 0 ? form.cardWidget(top) : nullptr;
@@ -38,7 +38,7 @@ void buildSevenCardRow(MainWindow &form)
 }
 
 // The middle of a card, in table pixels: where a player grabs it.
-QPointF middleOf(const Cards *card)
+QPointF middleOf(const CardStandIn *card)
 {
     return QRectF(card->geometry()).center();
 }
@@ -72,7 +72,7 @@ void BM_MouseMove_Single(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     spreadCards(game);
-    Cards *card = game.card(30);
+    CardStandIn *card = game.card(30);
     placeCard(game.form, 30, game.form.tableWidth() / 2, game.form.tableHeight() / 2);
     const QPointF grab = middleOf(card);
     sendMouse(card, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
@@ -116,7 +116,7 @@ void BM_MouseMove_Row7(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     buildSevenCardRow(game.form);
-    Cards *card = game.card(51);
+    CardStandIn *card = game.card(51);
     const QPointF grab = middleOf(card);
     sendMouse(card, QEvent::MouseButtonPress, grab, Qt::RightButton, Qt::RightButton);
     settle();
@@ -166,7 +166,7 @@ void releaseIntoRow2(benchmark::State &state, QScreen *screen, Qt::MouseButton b
     if (button == Qt::RightButton)
         buildSevenCardRow(game.form);
     const TableSnapshot start(game.form);
-    Cards *card = game.card(51);
+    CardStandIn *card = game.card(51);
     const Lie from = game.form.game().card(51).lie;
     const QPointF grab = middleOf(card);
     const QPointF drop = grab + QPointF(CardsLib::twipsToPixels(1200 + 300, card->scale()), 0);
@@ -231,7 +231,7 @@ void BM_MouseDown_RestackWorst(benchmark::State &state, QScreen *screen)
     });
     settle();
     const TableSnapshot start(form);
-    Cards *card = game.card(51);
+    CardStandIn *card = game.card(51);
     const QPointF grab = middleOf(card);
     PaintCounter counter(form.table());
     for (auto _ : state) {
@@ -255,7 +255,7 @@ void BM_MouseDown_Deck(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     const TableSnapshot start(game.form);
-    Cards *card = topDeckCard(game.form);
+    CardStandIn *card = topDeckCard(game.form);
     const QPointF grab = middleOf(card);
     PaintCounter counter(game.form.table());
     for (auto _ : state) {

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -135,7 +135,7 @@ void BM_FirstPaint(benchmark::State &state, QScreen *screen)
         auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
-        form->Load();
+        form->start();
         const auto end = waitForTable(*form, watch);
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         counts[0] += watch.paints();
@@ -164,11 +164,11 @@ void BM_PaintFullCold(benchmark::State &state, QScreen *screen)
         auto form = std::make_unique<MainWindow>(outside);
         const WholePaintWatch watch(form->table());
         form->setScreen(screen);
-        form->Load();
+        form->start();
         const ExposeWatch exposed(form->windowHandle());
         const auto end = waitForTable(*form, watch);
         if (!exposed.seen()) {
-            state.SkipWithError("the window was exposed inside Load");
+            state.SkipWithError("the window was exposed inside start()");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(end - exposed.at()).count());
@@ -206,7 +206,7 @@ void BM_PaintFull(benchmark::State &state, QScreen *screen)
 constexpr int quarter = 125;
 
 // Out of line, so that a profiler can be told to count this alone.
-[[gnu::noinline]] void dragAlongV(Cards *card)
+[[gnu::noinline]] void dragAlongV(CardStandIn *card)
 {
     QPointF at = QRectF(card->geometry()).center();
     sendMouse(card, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -231,7 +231,7 @@ void BM_Drag(benchmark::State &state, QScreen *screen)
 {
     BenchGame game(screen);
     MainWindow &form = game.form;
-    Cards *card = form.cardWidget(form.game().deckTop());
+    CardStandIn *card = form.cardWidget(form.game().deckTop());
     const TableSnapshot start(form);
     PaintCounter counter(form.table());
     for (auto _ : state) {

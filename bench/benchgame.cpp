@@ -3,7 +3,7 @@
 #include "benchgame.h"
 
 TableSnapshot::TableSnapshot(const MainWindow &form)
-    : m_game(form.game()), m_stacking(form.controls()), m_label(form.label()->BackColor())
+    : m_game(form.game()), m_stacking(form.controls()), m_label(form.label()->backColour())
 {
 }
 

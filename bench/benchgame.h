@@ -3,11 +3,11 @@
 #pragma once
 
 #include "app/mainwindow.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "cardwidget/cardpainter.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 #include "game/gamesetup.h"
 #include "tests/mouse.h"
@@ -125,7 +125,7 @@ struct BenchGame
     explicit BenchGame(QScreen *screen) : form(outside)
     {
         form.setScreen(screen);
-        form.Load();
+        form.start();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");
         settle();
@@ -147,7 +147,7 @@ struct BenchGame
         settle();
     }
 
-    CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
+    CardsLib::CardStandIn *card(int i) const { return form.cardWidget(i); }
 
     BenchOutside outside;
     MainWindow form;
@@ -243,13 +243,13 @@ private:
 // A mouse event as a real QMouseEvent sent to the card, at a place of the
 // table in pixels: Qt's event delivery, the card's conversion to twips and
 // the signal are counted too.
-inline void sendMouse(CardsLib::Cards *card, QEvent::Type type, QPointF inTable,
+inline void sendMouse(CardsLib::CardStandIn *card, QEvent::Type type, QPointF inTable,
                       Qt::MouseButton button, Qt::MouseButtons held)
 {
     mouse::sendEvent(card, type, inTable - card->pos(), button, held);
 }
 
-inline void sendMove(CardsLib::Cards *card, QPointF inTable, Qt::MouseButtons held)
+inline void sendMove(CardsLib::CardStandIn *card, QPointF inTable, Qt::MouseButtons held)
 {
     sendMouse(card, QEvent::MouseMove, inTable, Qt::NoButton, held);
 }

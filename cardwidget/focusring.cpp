@@ -2,7 +2,7 @@
 // focusring.cpp: the ring about the card the keys are on, drawn outside the card's edge.
 #include "cardwidget/focusring.h"
 
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -159,7 +159,7 @@ int Game::cardAt(float x, float y) const
 
 bool Game::inDraggedRow(int i) const
 {
-    return card(i).lie == m_drag.row && card(i).rank > 0;
+    return m_drag.row.holds(card(i).lie) && card(i).rank > 0;
 }
 
 Changes Game::finish()
@@ -448,7 +448,7 @@ void Game::takeRow(int i, float x, float y)
     if (c.rank == 0 || c.face == 0 || outsideRows(c.left, c.top))
         return;
     m_outside->setPointer(Outside::Pointer::Hourglass);
-    m_drag.row = c.lie;
+    m_drag.row = DraggedRow::lyingAs(c.lie);
     bringRowForward();
     m_outside->setPointer(Outside::Pointer::Arrow);
     startDrag(x, y);
@@ -465,7 +465,7 @@ void Game::bringRowForward()
     std::vector<Raise> raises;
     raises.reserve(CardCount);
     for (int i = 0; i < CardCount; ++i) {
-        if (card(i).lie != m_drag.row)
+        if (!m_drag.row.holds(card(i).lie))
             continue;
         const long long band = thresholdsBelow(card(i).top, m_lowestTop);
         if (band > 0)
@@ -494,7 +494,7 @@ Changes Game::move(int i, Buttons held, float x, float y)
     if (!m_drag.dragging)
         return finish();
     if (held == LeftButton) {
-        m_drag.row = Lie{Lie::Single};
+        m_drag.row = DraggedRow::singleCard();
         putAt(i, card(i).left + x - m_drag.grabX, card(i).top + y - m_drag.grabY);
         if (card(i).left < 0)
             putLeft(i, 0);
@@ -523,7 +523,8 @@ Changes Game::release(int i, Button button, float, float)
             putUnderDeck(i);
     }
     // A card that went onto a slot stays there as it is.
-    if (!m_drag.dragging || m_drag.row.kind == Lie::Stacked || card(i).lie.kind == Lie::Stacked)
+    if (!m_drag.dragging || (m_drag.row.kind == DraggedRow::LyingAs && m_drag.row.lie.kind == Lie::Stacked)
+        || card(i).lie.kind == Lie::Stacked)
         return finish();
     joinRow(i, button == RightButton);
     if (outsideRows(card(i).left, card(i).top))
@@ -566,7 +567,7 @@ void Game::joinRow(int i, bool withRow)
         putLeft(i, RowLeft(k));
         if (withRow) {
             for (int c = 0; c < CardCount; ++c) {
-                if (card(c).lie == m_drag.row) {
+                if (m_drag.row.holds(card(c).lie)) {
                     setLie(c, Lie::inRow(k));
                     putLeft(c, RowLeft(k));
                 }

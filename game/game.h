@@ -17,8 +17,6 @@
 struct Lie
 {
     enum Kind : std::uint8_t {
-        NoRow,    // what no card carries: the dragged row before any right press
-        Single,   // what no card carries: the dragged row of a single-card drag
         Deck,     // on the deck or loose on the table ("Golly")
         PutUnder, // just put on the bottom of the deck ("golly")
         Stacked,  // on a slot
@@ -56,11 +54,27 @@ enum Button { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton = 4 };
 // The buttons held during a move, a set of Button bits.
 using Buttons = int;
 
+// The row a drag carries: none before any right press, the one card of a
+// left drag, or every card that lies as the card taken up lay.
+struct DraggedRow
+{
+    enum Kind : std::uint8_t { None, SingleCard, LyingAs };
+    Kind kind = None;
+    Lie lie; // for LyingAs
+
+    static DraggedRow singleCard() { return {SingleCard, Lie()}; }
+    static DraggedRow lyingAs(const Lie &lie) { return {LyingAs, lie}; }
+    // Whether a card that lies so goes with the row.
+    bool holds(const Lie &cardLie) const { return kind == LyingAs && lie == cardLie; }
+    bool operator==(const DraggedRow &o) const { return kind == o.kind && lie == o.lie; }
+    bool operator!=(const DraggedRow &o) const { return !(*this == o); }
+};
+
 // A press takes up a card, or with the right button a row, until its release.
 struct Drag
 {
     bool dragging = false;
-    Lie row{Lie::NoRow}; // what the cards of a row drag carry; Single in a single-card drag
+    DraggedRow row;
     float grabX = 0;      // the pointer inside the card at the last press, twips
     float grabY = 0;
     bool rightPress = false; // the last press was not made with the left button

@@ -38,7 +38,7 @@ void MoveBoundary::before(const Operation &op, const Game &game)
 void MoveBoundary::after(const Operation &op, const Game &game)
 {
     if (open() && m_held == NoButton)
-        end(game, op.kind == Operation::Release ? op.card : -1);
+        closeMove(game, op.kind == Operation::Release ? op.card : -1);
 }
 
 // Only a press is waited for: a command or a move of the pointer ends with
@@ -46,7 +46,7 @@ void MoveBoundary::after(const Operation &op, const Game &game)
 void MoveBoundary::interrupted(const Game &game)
 {
     if (m_held != NoButton)
-        end(game, -1);
+        closeMove(game, -1);
 }
 
 void MoveBoundary::saidYouWon()
@@ -55,7 +55,7 @@ void MoveBoundary::saidYouWon()
         m_move.won = true;
 }
 
-void MoveBoundary::end(const Game &game, int releasedCard)
+void MoveBoundary::closeMove(const Game &game, int releasedCard)
 {
     const bool kept = !sameGame(*m_before, game);
     if (kept)

@@ -50,7 +50,8 @@ public:
     bool open() const { return m_before.has_value(); }
 
 private:
-    void end(const Game &game, int releasedCard);
+    // Keeps the move under way in the history, unless it changed nothing.
+    void closeMove(const Game &game, int releasedCard);
 
     History &m_history;
     std::optional<Game> m_before; // the game as the move under way found it

@@ -61,6 +61,22 @@ constexpr float RowAreaBottomGap = 150;
 // The deal lays its layer L (1..7) this low, each 50 twips below the last.
 inline float dealtTop(int layer) { return 1920 + 50 * (layer - 1); }
 
+// ---- As created -------------------------------------------------------------------
+
+// Where the window and the table's controls stand when they are made, before
+// the first resize moves the slots' outlines, the row area's bottom and the
+// label to where they belong.
+constexpr float CreatedRowAreaHeight = 6495;
+inline float CreatedSlotLeft(int j) { return 7320 - 1080 * j; }
+constexpr float CreatedLabelLeft = 1920;
+constexpr float CreatedLabelTop = 1080;
+// The window restored from maximised: its client area, below the menu bar,
+// on the window's screen.
+constexpr float RestoredLeft = 1620;
+constexpr float RestoredTop = 1980;
+constexpr float RestoredWidth = 8460;
+constexpr float RestoredHeight = 5805;
+
 // ---- Zones ------------------------------------------------------------------------
 
 // Slot j's zone starts 630 twips left of the slot and ends where the zone of

@@ -4,10 +4,10 @@
 
 #include "app/cardplace.h"
 #include "app/mainwindow.h"
-#include "app/outside.h"
+#include "app/qtoutside.h"
 #include "app/table.h"
 #include "app/tablecontrols.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "game/gamesetup.h"
 #include "game/outside.h"
 #include "labels.h"
@@ -64,7 +64,7 @@ private:
     UniformSource m_random;
 };
 
-// A started game: the window created, Load run, the window exposed; on the
+// A started game: the window created, started, the window exposed; on the
 // given screen at the scale the game chooses there, or else on the primary
 // one at 1, a pixel for every 15 twips, as the tests' places are written.
 struct TestGame
@@ -75,15 +75,15 @@ struct TestGame
             form.setScreen(screen);
         else
             form.table()->setPlayersScale(CardsLib::Scale());
-        form.Load();
+        form.start();
         if (!QTest::qWaitForWindowExposed(&form))
             qWarning("the window was not exposed");
     }
 
-    CardsLib::Cards *card(int i) const { return form.cardWidget(i); }
+    CardsLib::CardStandIn *card(int i) const { return form.cardWidget(i); }
     const ::Game &game() const { return form.game(); }
     const Card &model(int i) const { return form.game().card(i); }
-    const Card &model(const CardsLib::Cards *c) const { return model(c->index()); }
+    const Card &model(const CardsLib::CardStandIn *c) const { return model(c->index()); }
     // Triggers a menu item the way a click on it does.
     void trigger(const QString &name)
     {
@@ -102,19 +102,19 @@ struct TestGame
         change(g);
         form.showGame(g);
     }
-    void place(const CardsLib::Cards *c, float left, float top)
+    void place(const CardsLib::CardStandIn *c, float left, float top)
     {
         arrange([&](::Game &g) {
             GameSetup::card(g, c->index()).left = left;
             GameSetup::card(g, c->index()).top = top;
         });
     }
-    void setLie(const CardsLib::Cards *c, Lie lie)
+    void setLie(const CardsLib::CardStandIn *c, Lie lie)
     {
         arrange([&](::Game &g) { GameSetup::card(g, c->index()).lie = lie; });
     }
     // Identity and face at once: a rank of 0 leaves the card without one.
-    void setCard(const CardsLib::Cards *c, int rank, int suit, int face)
+    void setCard(const CardsLib::CardStandIn *c, int rank, int suit, int face)
     {
         arrange([&](::Game &g) {
             Card &m = GameSetup::card(g, c->index());
@@ -123,19 +123,19 @@ struct TestGame
             m.face = std::int16_t(face);
         });
     }
-    void setRank(const CardsLib::Cards *c, int rank)
+    void setRank(const CardsLib::CardStandIn *c, int rank)
     {
         arrange([&](::Game &g) { GameSetup::card(g, c->index()).rank = std::int16_t(rank); });
     }
-    void setSuit(const CardsLib::Cards *c, int suit)
+    void setSuit(const CardsLib::CardStandIn *c, int suit)
     {
         arrange([&](::Game &g) { GameSetup::card(g, c->index()).suit = std::int16_t(suit); });
     }
-    void setFace(const CardsLib::Cards *c, int face)
+    void setFace(const CardsLib::CardStandIn *c, int face)
     {
         arrange([&](::Game &g) { GameSetup::card(g, c->index()).face = std::int16_t(face); });
     }
-    void raise(const CardsLib::Cards *c)
+    void raise(const CardsLib::CardStandIn *c)
     {
         arrange([&](::Game &g) { GameSetup::raise(g, c->index()); });
     }
@@ -147,21 +147,21 @@ struct TestGame
 };
 
 // The window that shows the card.
-inline const MainWindow &windowOf(const CardsLib::Cards *c)
+inline const MainWindow &windowOf(const CardsLib::CardStandIn *c)
 {
     return *qobject_cast<const MainWindow *>(c->window());
 }
-inline const Card &modelOf(const CardsLib::Cards *c)
+inline const Card &modelOf(const CardsLib::CardStandIn *c)
 {
     return windowOf(c).game().card(c->index());
 }
 // The card as the table shows it, with whatever lies on it.
-inline QImage shownCard(const CardsLib::Cards *c)
+inline QImage shownCard(const CardsLib::CardStandIn *c)
 {
     return c->parentWidget()->grab(c->geometry()).toImage();
 }
 // The card's own image, as the table draws it at its pixel ratio.
-inline QImage cardImage(const CardsLib::Cards *c)
+inline QImage cardImage(const CardsLib::CardStandIn *c)
 {
     auto *table = qobject_cast<Table *>(c->parentWidget());
     const qreal dpr = table->devicePixelRatioF();
@@ -170,11 +170,11 @@ inline QImage cardImage(const CardsLib::Cards *c)
                        : table->cardImages().face(m.face, m.suit, c->size(), dpr);
 }
 // Where the card lies and its rank, in the words of the game's record.
-inline QString caption(const CardsLib::Cards *c)
+inline QString caption(const CardsLib::CardStandIn *c)
 {
     return Labels::of(modelOf(c).lie);
 }
-inline QString tag(const CardsLib::Cards *c)
+inline QString tag(const CardsLib::CardStandIn *c)
 {
     return QString::number(modelOf(c).rank);
 }

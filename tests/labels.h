@@ -20,8 +20,6 @@ inline QString dealtRow(int k) { return QStringLiteral("row %1").arg(k); }
 inline QString of(const Lie &lie)
 {
     switch (lie.kind) {
-    case Lie::NoRow: return QString();
-    case Lie::Single: return Nothing;
     case Lie::Deck: return Golly;
     case Lie::PutUnder: return PutUnder;
     case Lie::Stacked: return Stacked;
@@ -44,11 +42,19 @@ inline Lie lie(const QString &label)
         return Lie{Lie::PutUnder};
     if (label == Stacked)
         return Lie{Lie::Stacked};
-    if (label == Nothing)
-        return Lie{Lie::Single};
-    if (label.isEmpty())
-        return Lie{Lie::NoRow};
     return Lie{Lie::Deck};
+}
+
+// The dragged row as the record names it: "" before any right press,
+// "nothing" in a single-card drag, else the lie its cards carry.
+inline QString of(const DraggedRow &row)
+{
+    switch (row.kind) {
+    case DraggedRow::None: return QString();
+    case DraggedRow::SingleCard: return Nothing;
+    case DraggedRow::LyingAs: return of(row.lie);
+    }
+    return QString();
 }
 
 } // namespace Labels

@@ -583,7 +583,7 @@ public:
         case Kind::Press:
         case Kind::Release:
         case Kind::DoubleClick: {
-            CardsLib::Cards *c = m_game.card(e.card);
+            CardsLib::CardStandIn *c = m_game.card(e.card);
             const QPointF p = mouse::inCard(c, c->left() + e.x.offset, c->top() + e.y.offset);
             const QEvent::Type type = e.kind == Kind::Press ? QEvent::MouseButtonPress
                     : e.kind == Kind::Release ? QEvent::MouseButtonRelease
@@ -598,7 +598,7 @@ public:
         case Kind::Move: {
             // The pointer goes where the game, keeping the grab point under
             // it, puts the card's corner on the target.
-            CardsLib::Cards *c = m_game.card(e.card);
+            CardsLib::CardStandIn *c = m_game.card(e.card);
             const QPointF p = mouse::inCard(c, resolve(m_form, e.x) + m_form.game().drag().grabX,
                                             resolve(m_form, e.y) + m_form.game().drag().grabY);
             mouse::sendEvent(c, QEvent::MouseMove, p, Qt::NoButton, qtButtons(e.button));
@@ -663,7 +663,7 @@ private:
     bool sendToWindow(const Event &e)
     {
         QWindow *window = m_form.windowHandle();
-        CardsLib::Cards *c = m_game.card(e.card);
+        CardsLib::CardStandIn *c = m_game.card(e.card);
         QEvent::Type type;
         QPointF tablePoint;
         switch (e.kind) {
@@ -739,7 +739,7 @@ QString violation(const MainWindow &f)
 {
     int count = 0;
     bool held[14][4] = {};
-    for (const CardsLib::Cards *c : f.cardWidgets()) {
+    for (const CardsLib::CardStandIn *c : f.cardWidgets()) {
         if (!c)
             return QStringLiteral("a card is missing");
         ++count;
@@ -770,7 +770,7 @@ QString violation(const MainWindow &f)
     // The widgets stand in the game's order, those behind the outlines before them.
     int k = 0, behind = -1;
     for (const QObject *o : f.table()->children()) {
-        const auto *c = qobject_cast<const CardsLib::Cards *>(o);
+        const auto *c = qobject_cast<const CardsLib::CardStandIn *>(o);
         if (!c) {
             if (o->isWidgetType() && behind < 0)
                 behind = k;
@@ -794,8 +794,8 @@ QString violation(const MainWindow &f)
         if (f.oddsItem(i)->isChecked() != (i * 10 == f.game().wishPercent()))
             return QStringLiteral("MnuFact(%1) ticked %2 with WishPercent %3")
                     .arg(i).arg(f.oddsItem(i)->isChecked()).arg(f.game().wishPercent());
-    if (f.label()->BackColor() != f.labelColour() && f.label()->BackColor() != qRgb(255, 0, 0))
-        return QStringLiteral("Label1 is coloured %1").arg(f.label()->BackColor(), 8, 16);
+    if (f.label()->backColour() != f.labelColour() && f.label()->backColour() != qRgb(255, 0, 0))
+        return QStringLiteral("Label1 is coloured %1").arg(f.label()->backColour(), 8, 16);
     if (f.game().lowestTop() < 0)
         return QStringLiteral("LowestTop %1").arg(f.game().lowestTop());
     return QString();
@@ -1163,7 +1163,7 @@ private slots:
             const auto *button = game.form.menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
             QVERIFY(button && button->isVisible());
             const QPoint centre = game.form.table()->mapFrom(&game.form, button->mapTo(&game.form, button->rect().center()));
-            const CardsLib::Cards *c = game.card(0);
+            const CardsLib::CardStandIn *c = game.card(0);
             const float x = CardsLib::pixelsToTwips(centre.x(), c->scale()) - c->left();
             const float y = CardsLib::pixelsToTwips(centre.y(), c->scale()) - c->top();
             events.push_back(viaWindow(press(0, 1, x, y)));

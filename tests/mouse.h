@@ -4,7 +4,7 @@
 // The tests, the monkey and the benchmarks all build their events here.
 #pragma once
 
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@
 // the table's scale, so that at 1 halves and whole twips arrive exactly.
 namespace mouse {
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 // A mouse event at local, in the widget's own pixels, delivered to the widget;
 // its places in the window and on the screen follow from that.
@@ -29,36 +29,36 @@ inline void sendEvent(QWidget *widget, QEvent::Type type, QPointF local, Qt::Mou
     QApplication::sendEvent(widget, &event);
 }
 
-inline QPointF inCard(const Cards *card, double x, double y)
+inline QPointF inCard(const CardStandIn *card, double x, double y)
 {
     const CardsLib::Scale scale = card->scale();
     return QPointF(scale.toPixels(x), scale.toPixels(y)) - QPointF(card->pos());
 }
 
-inline void send(Cards *card, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+inline void send(CardStandIn *card, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
                  double x, double y)
 {
     sendEvent(card, type, inCard(card, x, y), button, held);
 }
 
-inline void press(Cards *card, Qt::MouseButton button, double x, double y)
+inline void press(CardStandIn *card, Qt::MouseButton button, double x, double y)
 {
     send(card, QEvent::MouseButtonPress, button, button, x, y);
 }
 
 // held is the set of buttons down during the move.
-inline void move(Cards *card, Qt::MouseButtons held, double x, double y)
+inline void move(CardStandIn *card, Qt::MouseButtons held, double x, double y)
 {
     send(card, QEvent::MouseMove, Qt::NoButton, held, x, y);
 }
 
-inline void release(Cards *card, Qt::MouseButton button, double x, double y)
+inline void release(CardStandIn *card, Qt::MouseButton button, double x, double y)
 {
     send(card, QEvent::MouseButtonRelease, button, Qt::NoButton, x, y);
 }
 
 // What a player's double-click delivers: press, release, double-click, release.
-inline void doubleClick(Cards *card, double x, double y)
+inline void doubleClick(CardStandIn *card, double x, double y)
 {
     press(card, Qt::LeftButton, x, y);
     release(card, Qt::LeftButton, x, y);
@@ -69,14 +69,14 @@ inline void doubleClick(Cards *card, double x, double y)
 // A point well inside the card, as a player would aim at it.
 constexpr double GrabX = 300, GrabY = 400;
 
-inline void doubleClick(Cards *card)
+inline void doubleClick(CardStandIn *card)
 {
     doubleClick(card, card->left() + GrabX, card->top() + GrabY);
 }
 
 // Grabs the card at (GrabX, GrabY), moves it in one step so that it would lie
 // at (left, top), and lets go there.
-inline void drag(Cards *card, Qt::MouseButton button, double left, double top)
+inline void drag(CardStandIn *card, Qt::MouseButton button, double left, double top)
 {
     press(card, button, card->left() + GrabX, card->top() + GrabY);
     move(card, button, left + GrabX, top + GrabY);

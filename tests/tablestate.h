@@ -38,7 +38,7 @@ struct TableState
         l << QStringLiteral("Wish% ticks ") + ticks;
         for (int i = 0; i < 52; ++i) {
             const Card &m = f.card(i);
-            const CardsLib::Cards *c = g.card(i);
+            const CardsLib::CardStandIn *c = g.card(i);
             QString line = QStringLiteral("card %1 Tag '%2' Value %3 Suit %4 Caption '%5' Visible %6")
                                    .arg(i).arg(m.rank).arg(m.face).arg(m.suit)
                                    .arg(Labels::of(m.lie)).arg(c->shown());

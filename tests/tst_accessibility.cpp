@@ -93,7 +93,7 @@ private slots:
         QFETCH(int, suit);
         QFETCH(QString, name);
         TestGame g;
-        CardsLib::Cards *card = g.card(51);
+        CardsLib::CardStandIn *card = g.card(51);
         g.setSuit(card, suit);
         g.setFace(card, rank);
         QCOMPARE(nameOf(card), name);
@@ -107,7 +107,7 @@ private slots:
         TestGame g;
         const int i = g.topOfDeck();
         QVERIFY(i >= 0);
-        CardsLib::Cards *card = g.card(i);
+        CardsLib::CardStandIn *card = g.card(i);
         g.form.pressCard(i, LeftButton, 300, 400);
         QVERIFY(card->face() != 0);
         const QString faceName = nameOf(card);
@@ -157,7 +157,7 @@ private slots:
     void stackedCardNamesTheSlotItLiesOn()
     {
         TestGame g;
-        CardsLib::Cards *card = g.card(51);
+        CardsLib::CardStandIn *card = g.card(51);
         g.setSuit(card, 1);
         g.setRank(card, 5);
         g.setFace(card, 5);
@@ -191,7 +191,7 @@ private slots:
     void looseCardsAreLooseOnTheTable()
     {
         TestGame g;
-        CardsLib::Cards *card = g.card(51);
+        CardsLib::CardStandIn *card = g.card(51);
         g.form.pressCard(51, LeftButton, 300, 400);
         g.place(card, 3000, 800);
         g.form.releaseCard(51, LeftButton, 300, 400);
@@ -272,7 +272,7 @@ private slots:
         QCoreApplication::processEvents();
         announced.clear();
         const int i = g.topOfDeck();
-        CardsLib::Cards *card = g.card(i);
+        CardsLib::CardStandIn *card = g.card(i);
 
         g.form.pressCard(i, LeftButton, 300, 400);
         QVERIFY(announced.isEmpty());

@@ -179,7 +179,7 @@ private slots:
 private:
     static QString cardFace(const TestGame &g, int i)
     {
-        const CardsLib::Cards *c = g.card(i);
+        const CardsLib::CardStandIn *c = g.card(i);
         return QLatin1String(Places::rankWord(c->face())) + QLatin1String(" of ")
                 + QLatin1String(Places::suitWord(c->suit()));
     }

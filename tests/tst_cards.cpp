@@ -13,31 +13,31 @@
 
 namespace {
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 // Every event of one card, in the order they came, as "down 1 150 295".
 struct EventLog
 {
-    explicit EventLog(Cards *card)
+    explicit EventLog(CardStandIn *card)
     {
         auto mouse = [this](const char *what) {
             return [this, what](int index, int button, float x, float y) {
                 lines << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(what)).arg(index).arg(button).arg(x).arg(y);
             };
         };
-        QObject::connect(card, &Cards::pressed, card, mouse("down"));
-        QObject::connect(card, &Cards::moved, card, mouse("move"));
-        QObject::connect(card, &Cards::released, card, mouse("up"));
-        QObject::connect(card, &Cards::doubleClicked, card,
+        QObject::connect(card, &CardStandIn::pressed, card, mouse("down"));
+        QObject::connect(card, &CardStandIn::moved, card, mouse("move"));
+        QObject::connect(card, &CardStandIn::released, card, mouse("up"));
+        QObject::connect(card, &CardStandIn::doubleClicked, card,
                          [this](int index) { lines << QStringLiteral("dbl %1").arg(index); });
     }
     QStringList lines;
 };
 
 // The card's events alone, without the game acting on them.
-Cards *quietCard(TestGame &g, int index)
+CardStandIn *quietCard(TestGame &g, int index)
 {
-    Cards *card = g.card(index);
+    CardStandIn *card = g.card(index);
     QObject::disconnect(card, nullptr, &g.form, nullptr);
     return card;
 }
@@ -169,7 +169,7 @@ void CardsTest::copyTakesTheModelsProperties()
 {
     QWidget table;
     table.resize(800, 600);
-    Cards model(0, &table);
+    CardStandIn model(0, &table);
     QImage picture(3, 3, QImage::Format_RGB32);
     picture.fill(QColor(10, 200, 30));
     model.place(1972.5f, -7.5f); // off the pixel grid and above the top
@@ -180,7 +180,7 @@ void CardsTest::copyTakesTheModelsProperties()
     model.setBackPicture(picture);
     table.show();
 
-    Cards copy(7, model, &table);
+    CardStandIn copy(7, model, &table);
     QCOMPARE(copy.index(), 7);
     QCOMPARE(copy.left(), 1972.5f);
     QCOMPARE(copy.top(), -7.5f);
@@ -204,9 +204,9 @@ void CardsTest::startUpCopiesCardZeroAsItIs()
     f.cardWidget(0)->place(600, 300);
     f.cardWidget(0)->setWidth(1000);
     f.cardWidget(0)->setFace(9);
-    f.Load();
+    f.start();
     for (int i = 2; i <= 23; ++i) {
-        const Cards *c = f.cardWidget(i);
+        const CardStandIn *c = f.cardWidget(i);
         QCOMPARE(c->left(), 480.0f);
         QCOMPARE(c->top(), 240.0f);
         QCOMPARE(c->widthTwips(), 1000.0f);
@@ -235,8 +235,8 @@ void CardsTest::mouseEvents()
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, code);
     TestGame g;
-    Cards *card = quietCard(g, 44);
-    QSignalSpy down(card, &Cards::pressed), move(card, &Cards::moved), up(card, &Cards::released);
+    CardStandIn *card = quietCard(g, 44);
+    QSignalSpy down(card, &CardStandIn::pressed), move(card, &CardStandIn::moved), up(card, &CardStandIn::released);
 
     QTest::mousePress(window(g), button, {}, atTablePixel(g, 122, 151));
     QTest::mouseMove(window(g), atTablePixel(g, 142, 171));
@@ -256,8 +256,8 @@ void CardsTest::mouseEvents()
 void CardsTest::gestureStaysWithThePressedCard()
 {
     TestGame g;
-    Cards *card = quietCard(g, 44);
-    Cards *other = quietCard(g, 24);
+    CardStandIn *card = quietCard(g, 44);
+    CardStandIn *other = quietCard(g, 24);
     EventLog log(card), otherLog(other);
 
     QTest::mousePress(window(g), Qt::LeftButton, {}, atTablePixel(g, 122, 151));
@@ -297,7 +297,7 @@ void CardsTest::doubleClick()
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, code);
     TestGame g;
-    Cards *card = quietCard(g, 24); // at (7680, 2220), pixel (512, 148)
+    CardStandIn *card = quietCard(g, 24); // at (7680, 2220), pixel (512, 148)
     EventLog log(card);
     QTest::mouseDClick(window(g), button, {}, atTablePixel(g, 522, 158));
     const QString where = QStringLiteral("%1 150 150").arg(code);
@@ -310,10 +310,10 @@ void CardsTest::doubleClick()
 void CardsTest::rightPressOpensNoContextMenu()
 {
     TestGame g;
-    Cards *card = quietCard(g, 24);
+    CardStandIn *card = quietCard(g, 24);
     ContextMenuCounter atWindow;
     g.form.installEventFilter(&atWindow);
-    QSignalSpy down(card, &Cards::pressed), up(card, &Cards::released);
+    QSignalSpy down(card, &CardStandIn::pressed), up(card, &CardStandIn::released);
 
     QTest::mouseClick(window(g), Qt::RightButton, {}, atTablePixel(g, 522, 158));
     QCOMPARE(down.count(), 1);
@@ -334,7 +334,7 @@ void CardsTest::rightPressOpensNoContextMenu()
 void CardsTest::restackAmongAllControls()
 {
     TestGame g;
-    Cards *card = g.card(10);
+    CardStandIn *card = g.card(10);
     QList<QWidget *> others = g.stacking();
     others.removeOne(card);
 

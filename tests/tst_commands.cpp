@@ -101,7 +101,7 @@ private slots:
         g.arrange([](Game &m) {
             Drag &d = GameSetup::drag(m);
             d.dragging = true;
-            d.row = Lie::inRow(3);
+            d.row = DraggedRow::lyingAs(Lie::inRow(3));
             d.grabX = 12.5f;
             d.grabY = 700.25f;
             d.rightPress = true;
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(f.game().slotCount(3), 0);
         bool drawn[14][4] = {};
         for (int k = 0; k < 7; ++k) {
-            CardsLib::Cards *c = g.card(FaceUp[k]);
+            CardsLib::CardStandIn *c = g.card(FaceUp[k]);
             QCOMPARE(tag(c), QString::number(dealt[k].rank));
             QCOMPARE(c->face(), dealt[k].rank);
             QCOMPARE(c->suit(), dealt[k].suit);
@@ -212,7 +212,7 @@ private slots:
 
         const float w = g.form.tableWidth(), h = g.form.tableHeight();
         for (int i = 0; i < 52; ++i) {
-            CardsLib::Cards *c = g.card(i);
+            CardsLib::CardStandIn *c = g.card(i);
             QCOMPARE(c->left(), float(std::floor(double(w) * r)));
             QCOMPARE(c->top(), float(std::floor(double(h) * r)));
             QVERIFY(c->left() >= 0 && c->left() < w && c->top() >= 0 && c->top() < h);

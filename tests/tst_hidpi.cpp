@@ -43,7 +43,7 @@ void describeScreens(const QString &dir)
 }
 
 // The card's image, drawn anew.
-QImage imageOf(const CardsLib::Cards *card, qreal dpr)
+QImage imageOf(const CardsLib::CardStandIn *card, qreal dpr)
 {
     return card->face() == 0 ? CardsLib::CardPainter::renderBack(card->size(), dpr, card->backPicture())
                              : CardsLib::CardPainter::renderFace(card->face(), card->suit(), card->size(), dpr);
@@ -54,7 +54,7 @@ QStringList cardPlaces(const TestGame &g)
 {
     QStringList places;
     for (int i = 0; i < 52; ++i) {
-        const CardsLib::Cards *c = g.card(i);
+        const CardsLib::CardStandIn *c = g.card(i);
         places << QStringLiteral("%1: %2,%3 %4x%5").arg(i).arg(c->left()).arg(c->top())
                           .arg(c->widthTwips()).arg(c->heightTwips());
     }
@@ -75,7 +75,7 @@ QImage shownWindow(MainWindow &form)
 // A card shown at a whole device pixel is its image put down pixel for
 // pixel where the image is opaque: the image has the card's device size and
 // nothing is stretched.
-void checkCrisp(TestGame &g, CardsLib::Cards *card, qreal dpr)
+void checkCrisp(TestGame &g, CardsLib::CardStandIn *card, qreal dpr)
 {
     QCOMPARE(card->size(), QSize(72, 96));
     const QImage own = imageOf(card, dpr);
@@ -174,7 +174,7 @@ private slots:
         // table is shown at 1: a pixel holds 15 twips.
         QCOMPARE(g.form.table()->scale().steps(), 20);
         for (int i = 0; i < 52; ++i) {
-            const CardsLib::Cards *c = g.card(i);
+            const CardsLib::CardStandIn *c = g.card(i);
             // Every place of the deal is on the pixel grid across; 1970 twips lies in pixel 131.
             QCOMPARE(c->geometry(), QRect(int(c->left()) / 15, int(c->top()) / 15, 72, 96));
         }
@@ -182,7 +182,7 @@ private slots:
         // Row 1's card, dragged by real mouse events on the table 100 right
         // and 60 down (device-independent pixels), moves 1500 and 900 twips
         // at every ratio.
-        CardsLib::Cards *card = g.card(51);
+        CardsLib::CardStandIn *card = g.card(51);
         Table *table = g.form.table();
         const QPoint grab = card->pos() + QPoint(30, 40);
         QTest::mousePress(table, Qt::LeftButton, {}, grab);

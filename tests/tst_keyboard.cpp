@@ -13,7 +13,7 @@
 #include <QFocusEvent>
 #include <QMenuBar>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -24,7 +24,7 @@ int focused(const TestGame &g)
     return g.form.keyPlay()->focusedCard();
 }
 
-QString spoken(Cards *card)
+QString spoken(CardStandIn *card)
 {
     return QAccessible::queryAccessibleInterface(card)->text(QAccessible::Description);
 }
@@ -48,7 +48,7 @@ struct Step
 
 void play(TestGame &g, const Gesture &m)
 {
-    Cards *card = g.card(m.card(g));
+    CardStandIn *card = g.card(m.card(g));
     const QPointF first = m.points.first();
     if (m.kind == Gesture::DoubleClick) {
         mouse::doubleClick(card, first.x(), first.y());
@@ -163,7 +163,7 @@ void Keyboard::keysMakeTheMouseGestures()
     for (const Step &step : steps) {
         keys(byKeys, step.keys);
         Gesture m = step.mouse;
-        const Cards *card = byMouse.card(m.card(byMouse));
+        const CardStandIn *card = byMouse.card(m.card(byMouse));
         const QPointF grab = m.points.first() - QPointF(card->left(), card->top());
         for (QPointF &p : m.points)
             p = resolve(byMouse, p, grab);
@@ -242,7 +242,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     MainWindow &f = g.form;
     keys(g, "Home Space");
     const int i = focused(g);
-    Cards *card = g.card(i);
+    CardStandIn *card = g.card(i);
     QCOMPARE(f.keyPlay()->carriedCard(), i);
     QVERIFY(card->face() != 0);
     const QString name = cardAccessibleName(*card);
@@ -278,7 +278,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
         QCOMPARE(card->left(), e.left);
         QCOMPARE(card->top(), e.top);
         QCOMPARE(spoken(card), e.said);
-        QCOMPARE(f.label()->BackColor() == Red, e.red);
+        QCOMPARE(f.label()->backColour() == Red, e.red);
         QCOMPARE(f.game().drag().dragging, true);
         QCOMPARE(caption(card), QStringLiteral("Golly"));
         QCOMPARE(focused(g), i);
@@ -301,7 +301,7 @@ void Keyboard::carriedAcrossEveryKindOfDropPlace()
     keys(g, "Space Right Right Right Right Down Space");
     QCOMPARE(card->face(), short(0));
     QCOMPARE(caption(card), QStringLiteral("Golly"));
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     QVERIFY(focused(g) != i);
     QCOMPARE(focused(g), g.topOfDeck());
 }
@@ -425,7 +425,7 @@ void Keyboard::ringIsSharp()
 {
     TestGame g;
     const QRgb yellow = qRgb(255, 214, 10), black = qRgb(0, 0, 0);
-    Cards *card = g.card(44);
+    CardStandIn *card = g.card(44);
     const qreal dpr = card->devicePixelRatioF();
     // The card is 72 pixels wide at ratio 1: its bands are 2, 2 and 1 pixel
     // wide, and grow with the device pixels of the card.
@@ -548,7 +548,7 @@ void Keyboard::theMouseMovesNothingWhileKeysCarry()
     const int i = g.form.keyPlay()->carriedCard();
     QVERIFY(i >= 0);
     const TableState before = TableState::of(g);
-    Cards *other = g.card(38);
+    CardStandIn *other = g.card(38);
     const float x = g.model(38).left + 500, y = g.model(38).top + 500;
     mouse::press(other, Qt::LeftButton, x, y);
     for (int step = 1; step <= 5; ++step)

@@ -23,7 +23,7 @@ void shrink(TestGame &g, int width, int height)
 // Some of its pixels show on the table, as the widgets lie.
 bool seen(const TestGame &g, int i)
 {
-    const CardsLib::Cards *card = g.card(i);
+    const CardsLib::CardStandIn *card = g.card(i);
     if (!card->isVisible())
         return false;
     const QWidget *table = g.form.table();
@@ -38,7 +38,7 @@ bool seen(const TestGame &g, int i)
             continue;
         // The cards and the label hide what lies under them; the outlines do not.
         const auto *w = static_cast<const QWidget *>(o);
-        if (w->isVisible() && (qobject_cast<const CardsLib::Cards *>(w) || w == g.form.label()))
+        if (w->isVisible() && (qobject_cast<const CardsLib::CardStandIn *>(w) || w == g.form.label()))
             part -= QRegion(w->geometry());
     }
     return !part.isEmpty();

@@ -11,7 +11,7 @@ namespace {
 using mouse::send;
 
 // Press, one move that puts the card's corner at (left, top), release.
-void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, double top)
+void drag(TestGame &g, CardsLib::CardStandIn *c, Qt::MouseButton button, double left, double top)
 {
     const double gx = 500, gy = 700;
     send(c, QEvent::MouseButtonPress, button, button, c->left() + gx, c->top() + gy);
@@ -20,13 +20,13 @@ void drag(TestGame &g, CardsLib::Cards *c, Qt::MouseButton button, double left, 
 }
 
 // Press and release where the card lies.
-void click(CardsLib::Cards *c)
+void click(CardsLib::CardStandIn *c)
 {
     send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, c->left() + 500, c->top() + 700);
     send(c, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, c->left() + 500, c->top() + 700);
 }
 
-void doubleClick(CardsLib::Cards *c)
+void doubleClick(CardsLib::CardStandIn *c)
 {
     const double x = c->left() + 500, y = c->top() + 700;
     send(c, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, x, y);
@@ -51,7 +51,7 @@ private slots:
     void rowDraggedToTop40000()
     {
         TestGame g;
-        CardsLib::Cards *seven = g.card(24), *six = g.card(26);
+        CardsLib::CardStandIn *seven = g.card(24), *six = g.card(26);
         drag(g, seven, Qt::RightButton, seven->left(), 40000);
         QCOMPARE(seven->top(), 40000.f);
         QCOMPARE(caption(seven), QStringLiteral("row7"));
@@ -80,7 +80,7 @@ private slots:
     void cardDraggedBeyondThirtyTwoBits()
     {
         TestGame g;
-        CardsLib::Cards *seven = g.card(24);
+        CardsLib::CardStandIn *seven = g.card(24);
         drag(g, seven, Qt::RightButton, seven->left(), 3e9);
         QCOMPARE(seven->top(), 3e9f);
         QCOMPARE(g.form.game().lowestTop(), INT32_MAX);
@@ -120,7 +120,7 @@ private slots:
 
         float widest = 0;
         for (int i = 0; i < 52; ++i) {
-            CardsLib::Cards *c = g.card(i);
+            CardsLib::CardStandIn *c = g.card(i);
             const double x = std::floor(double(width) * ((i + 0.5f) / 52));
             const double y = std::floor(double(height) * ((51.5f - i) / 52));
             QCOMPARE(double(c->left()), x);
@@ -141,7 +141,7 @@ private slots:
     {
         TestGame g;
         g.trigger(QStringLiteral("MnuHeAce"));
-        CardsLib::Cards *heart = g.card(0);
+        CardsLib::CardStandIn *heart = g.card(0);
         drag(g, heart, Qt::LeftButton, g.form.slotLeft(0), 240);
         QCOMPARE(heart->suit(), short(1));
         QCOMPARE(caption(heart), QStringLiteral("stacked"));
@@ -161,7 +161,7 @@ private slots:
     void fortyThousandDoubleClicksOnASlot()
     {
         TestGame g;
-        CardsLib::Cards *c = g.card(24);
+        CardsLib::CardStandIn *c = g.card(24);
         for (int i = 0; i < 40000; ++i)
             doubleClick(c);
         QCOMPARE(caption(c), QStringLiteral("stacked"));

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <vector>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -203,7 +203,7 @@ void Play::releaseZones()
 
     TestGame g;
     const double sw = fromRight ? g.form.tableWidth() : 0;
-    Cards *card = g.card(button == 1 ? 0 : 51);
+    CardStandIn *card = g.card(button == 1 ? 0 : 51);
     mouse::drag(card, button == 1 ? Qt::LeftButton : Qt::RightButton, sw + left, top);
 
     QCOMPARE(::caption(card), caption);
@@ -242,13 +242,13 @@ void Play::rightPressStops()
     QFETCH(bool, grabs);
 
     TestGame g;
-    Cards *card = g.card(24);
+    CardStandIn *card = g.card(24);
     g.place(card, float(left), float(top));
     if (faceDown)
         g.setFace(card, 0);
     g.arrange([](Game &m) {
         GameSetup::lowestTop(m) = 3000;
-        GameSetup::drag(m).row = Lie::dealt(3);
+        GameSetup::drag(m).row = DraggedRow::lyingAs(Lie::dealt(3));
         GameSetup::drag(m).grabX = 7;
     });
     const QList<QWidget *> stack = g.stacking();
@@ -272,7 +272,7 @@ void Play::rightPressStops()
 void Play::releaseWithoutDrag()
 {
     TestGame g;
-    Cards *faceDown = g.card(50);
+    CardStandIn *faceDown = g.card(50);
     QCOMPARE(::caption(faceDown), QStringLiteral("row 2"));
     const float top = faceDown->top();
     auto middleClick = [&] {
@@ -310,7 +310,7 @@ void Play::restackExample()
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 23, 24}));
 
     g.outside.pointers.clear();
-    Cards *pressed = g.card(24);
+    CardStandIn *pressed = g.card(24);
     mouse::press(pressed, Qt::RightButton, pressed->left() + 500, pressed->top() + 100);
     QCOMPARE(frontToBack(g, {22, 23, 24}), QList<int>({22, 24, 23}));
     // The three are in front of everything else.
@@ -375,7 +375,7 @@ void Play::restackMatchesThresholdLoop()
     g.arrange([&](Game &m) { GameSetup::lowestTop(m) = lowestTop; });
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row7", lowestTop);
 
-    Cards *pressed = g.card(24);
+    CardStandIn *pressed = g.card(24);
     mouse::press(pressed, Qt::RightButton, pressed->left() + 200, pressed->top() + 200);
     QCOMPARE(g.form.game().drag().dragging, true);
     QCOMPARE(g.stacking(), expected);
@@ -430,7 +430,7 @@ void Play::lowestTop()
     QCOMPARE(g.form.game().lowestTop(), lowestTop);
 
     const QList<QWidget *> expected = thresholdLoop(g.stacking(), g, "row4", g.form.game().lowestTop());
-    Cards *far = g.card(0);
+    CardStandIn *far = g.card(0);
     mouse::press(far, Qt::RightButton, far->left() + 100, far->top() + 100);
     QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("row4"));
     QCOMPARE(g.stacking(), expected);
@@ -453,7 +453,7 @@ void Play::doubleClickCounts()
 {
     QFETCH(int, index);
     TestGame g;
-    Cards *card = g.card(index);
+    CardStandIn *card = g.card(index);
     const int reseeds = g.outside.reseeds;
     mouse::doubleClick(card);
 
@@ -488,7 +488,7 @@ void Play::doubleClickAfterAnotherButton()
     QFETCH(int, button);
     const auto b = Qt::MouseButton(button);
     TestGame g;
-    Cards *card = g.card(51);
+    CardStandIn *card = g.card(51);
     const double x = card->left() + 300, y = card->top() + 300;
     mouse::press(card, b, x, y);
     mouse::release(card, b, x, y);
@@ -538,14 +538,14 @@ void Play::leftDragLightsLabelAndClamps()
     TestGame g;
     const double sw = fromRight ? g.form.tableWidth() : 0;
     const double sh = fromRight ? g.form.tableHeight() : 0;
-    Cards *card = g.card(0);
+    CardStandIn *card = g.card(0);
     const QString dragRowBefore = Labels::of(g.form.game().drag().row);
     mouse::press(card, Qt::LeftButton, card->left() + mouse::GrabX, card->top() + mouse::GrabY);
     QCOMPARE(Labels::of(g.form.game().drag().row), dragRowBefore);
     mouse::move(card, Qt::LeftButton, sw + left + mouse::GrabX, sh + top + mouse::GrabY);
     QCOMPARE(card->left(), float(sw + endLeft));
     QCOMPARE(card->top(), float(sh + endTop));
-    QCOMPARE(g.form.label()->BackColor(), lit ? Red : g.form.labelColour());
+    QCOMPARE(g.form.label()->backColour(), lit ? Red : g.form.labelColour());
     QCOMPARE(Labels::of(g.form.game().drag().row), QStringLiteral("nothing"));
     QCOMPARE(::caption(card), QStringLiteral("Golly"));
 }
@@ -557,23 +557,23 @@ void Play::labelFollowsTheCard()
 {
     TestGame g;
     MainWindow &f = g.form;
-    Cards *card = g.card(0);
+    CardStandIn *card = g.card(0);
     const double sw = f.tableWidth(), sh = f.tableHeight();
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     mouse::move(card, Qt::LeftButton, sw - 3000, sh - 100);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     mouse::move(card, Qt::LeftButton, sw - 200, sh - 200);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     // Moves with no button, or two, change nothing.
     mouse::move(card, Qt::NoButton, 5000, 5000);
     mouse::move(card, Qt::LeftButton | Qt::RightButton, 5000, 5000);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     QCOMPARE(card->left(), float(sw - 200 - 300));
 
     mouse::move(card, Qt::LeftButton, -2000, -2000);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     QCOMPARE(card->left(), 0.0f);
     QCOMPARE(card->top(), 0.0f);
     mouse::move(card, Qt::LeftButton, 200, 300);
@@ -591,14 +591,14 @@ void Play::labelFollowsTheCard()
     // With no drag under way, a move does nothing.
     mouse::move(card, Qt::LeftButton, sw - 100, sh - 100);
     QCOMPARE(card->left(), 1680.0f);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
 }
 
 void Play::dropOnLabel()
 {
     TestGame g;
     MainWindow &f = g.form;
-    Cards *card = g.card(0);
+    CardStandIn *card = g.card(0);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     const QString rankText = tag(card);
     const short suit = card->suit();
@@ -607,7 +607,7 @@ void Play::dropOnLabel()
     const int reseeds = g.outside.reseeds;
     const int draws = g.outside.draws;
     mouse::move(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
-    QCOMPARE(f.label()->BackColor(), Red);
+    QCOMPARE(f.label()->backColour(), Red);
     mouse::release(card, Qt::LeftButton, f.tableWidth() - 100, f.tableHeight() - 100);
 
     QCOMPARE(card->left(), 480.0f);
@@ -618,7 +618,7 @@ void Play::dropOnLabel()
     QCOMPARE(f.game().drawn(rank, suit), true);
     QCOMPARE(::caption(card), QStringLiteral("Golly"));
     QCOMPARE(g.stacking().first(), card);
-    QCOMPARE(f.label()->BackColor(), f.labelColour());
+    QCOMPARE(f.label()->backColour(), f.labelColour());
     QCOMPARE(f.game().drag().dragging, false);
 
     // Turned up again, it shows the same face and nothing is drawn.
@@ -633,7 +633,7 @@ void Play::dropOnLabel()
 
     // Only a release that skips the rows leaves the lower-case label.
     g.place(card, f.tableWidth() - 1000, f.tableHeight() - 1000);
-    g.arrange([](Game &m) { GameSetup::drag(m).row = Lie{Lie::Stacked}; });
+    g.arrange([](Game &m) { GameSetup::drag(m).row = DraggedRow::lyingAs(Lie{Lie::Stacked}); });
     mouse::press(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
     mouse::release(card, Qt::LeftButton, f.tableWidth() - 700, f.tableHeight() - 700);
     QCOMPARE(card->left(), 480.0f);
@@ -654,7 +654,7 @@ void Play::rowDragIntoAnotherRow()
     for (int i : faceDown)
         faceDownPlaces << QPointF(g.card(i)->left(), g.card(i)->top());
 
-    Cards *pressed = g.card(24);
+    CardStandIn *pressed = g.card(24);
     const double x = 7680 + 500, y = 2220 + 300;
     mouse::press(pressed, Qt::RightButton, x, y);
     // In steps, checking that the grab point stays under the pointer.
@@ -666,7 +666,7 @@ void Play::rowDragIntoAnotherRow()
         QCOMPARE(g.card(23)->left(), float(7680 + dx[s]));
         QCOMPARE(g.card(23)->top(), float(2500 + dy[s]));
     }
-    QCOMPARE(g.form.label()->BackColor(), g.form.labelColour());
+    QCOMPARE(g.form.label()->backColour(), g.form.labelColour());
     mouse::release(pressed, Qt::RightButton, x - 3600, y + 100);
 
     QCOMPARE(captioned(g, "row4"), QList<int>({23, 24, 33}));
@@ -691,7 +691,7 @@ void Play::rowDragIntoAnotherRow()
 void Play::rowDragOfLooseCardsTakesTheDeck()
 {
     TestGame g;
-    Cards *loose = g.card(23);
+    CardStandIn *loose = g.card(23);
     mouse::drag(loose, Qt::LeftButton, 1080, 2500);
     QCOMPARE(::caption(loose), QStringLiteral("Golly"));
     const QList<int> deck = captioned(g, "Golly");
@@ -736,7 +736,7 @@ void Play::pressTakesGrantedWish()
     QCOMPARE(f.game().wishGranted(), true);
 
     const int reseeds = g.outside.reseeds;
-    Cards *card = g.card(5);
+    CardStandIn *card = g.card(5);
     mouse::press(card, Qt::LeftButton, 480 + 300, 240 + 400);
     QCOMPARE(tag(card), QString::number(rank));
     QCOMPARE(card->face(), short(rank));
@@ -756,7 +756,7 @@ void Play::pressTakesGrantedWish()
 void Play::moveRepaintsOnlyTheCard()
 {
     TestGame g;
-    Cards *card = g.card(0);
+    CardStandIn *card = g.card(0);
     // Bare felt right of the row area, below the slots and above the label.
     mouse::drag(card, Qt::LeftButton, 9015, 3000);
     QCOMPARE(card->left(), 9015.0f);
@@ -802,9 +802,9 @@ void Play::wholeGame()
     MainWindow &f = g.form;
     for (int k = 1; k <= 7; ++k) {
         const QList<QWidget *> stack = g.stacking();
-        Cards *top = nullptr;
+        CardStandIn *top = nullptr;
         for (QWidget *w : stack)
-            if (auto *c = qobject_cast<Cards *>(w); c && c->left() == 480 && c->top() == 240)
+            if (auto *c = qobject_cast<CardStandIn *>(w); c && c->left() == 480 && c->top() == 240)
                 top = c;
         QVERIFY(top);
         mouse::drag(top, Qt::LeftButton, Places::RowLeft(k) + 40, 3000 + 100 * k);
@@ -813,10 +813,10 @@ void Play::wholeGame()
 
     int counted = 0;
     for (;;) {
-        Cards *front = nullptr;
+        CardStandIn *front = nullptr;
         const QList<QWidget *> stack = g.stacking();
         for (auto it = stack.crbegin(); it != stack.crend() && !front; ++it)
-            if (auto *c = qobject_cast<Cards *>(*it); c && ::caption(c) != QLatin1String("stacked"))
+            if (auto *c = qobject_cast<CardStandIn *>(*it); c && ::caption(c) != QLatin1String("stacked"))
                 front = c;
         if (!front)
             break;

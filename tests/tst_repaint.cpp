@@ -17,7 +17,7 @@ class Repaint : public QObject
 
     // A diamond of (4, 2) pixel steps, 30 to a side, from the middle of the
     // card: across its neighbours and out over the table's edge.
-    static void dragDiamond(MainWindow &form, mouse::Cards *card, Qt::MouseButton button, const char *what)
+    static void dragDiamond(MainWindow &form, mouse::CardStandIn *card, Qt::MouseButton button, const char *what)
     {
         const QRectF r = card->geometry();
         const CardsLib::Scale scale = card->scale();
@@ -46,9 +46,9 @@ private slots:
 
         // The deck's top card across the deck, the rows and the row area.
         const QList<QWidget *> order = g.stacking();
-        mouse::Cards *top = nullptr;
+        mouse::CardStandIn *top = nullptr;
         for (QWidget *w : order)
-            if (auto *c = qobject_cast<mouse::Cards *>(w); c && caption(c) == QLatin1String("Golly"))
+            if (auto *c = qobject_cast<mouse::CardStandIn *>(w); c && caption(c) == QLatin1String("Golly"))
                 top = c;
         QVERIFY(top);
         dragDiamond(g.form, top, Qt::LeftButton, "deck card");
@@ -61,7 +61,7 @@ private slots:
         g.trigger(QStringLiteral("MnuKick"));
         compareWithWholeRepaint(g.form, "kick");
         // Scattered cards overlap anywhere; drag one of the lowest over them.
-        auto *lowest = qobject_cast<mouse::Cards *>(g.stacking().at(6));
+        auto *lowest = qobject_cast<mouse::CardStandIn *>(g.stacking().at(6));
         QVERIFY(lowest);
         dragDiamond(g.form, lowest, Qt::LeftButton, "kicked card");
 
@@ -129,7 +129,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(g.form.rowArea()->height() < 10, qPrintable(QString::number(g.form.rowArea()->height())));
         compareWithWholeRepaint(g.form, "short window");
-        mouse::Cards *card = g.card(51);
+        mouse::CardStandIn *card = g.card(51);
         double x = card->left() + 300, y = card->top() + 200;
         mouse::press(card, Qt::LeftButton, x, y);
         for (int i = 0; i < 40; ++i) {

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 using CardsLib::Scale;
 
 namespace {
@@ -70,7 +70,7 @@ QSet<QString> overlaps(const TestGame &g)
 {
     QList<QWidget *> controls;
     for (QWidget *w : g.stacking()) {
-        const auto *card = qobject_cast<const Cards *>(w);
+        const auto *card = qobject_cast<const CardStandIn *>(w);
         if (w->isVisible() && !(card && card != g.card(0) && card->left() == Places::DeckLeft
                                 && card->top() == Places::DeckTop))
             controls << w;
@@ -199,7 +199,7 @@ void ScaleTest::scaleOfEachScreen()
 
     // Every face is drawn at the size shown, pixel for pixel.
     const qreal dpr = s->devicePixelRatio();
-    Cards *faceUp = g.card(51);
+    CardStandIn *faceUp = g.card(51);
     const QImage own = g.form.table()->cardImages().face(faceUp->face(), faceUp->suit(), card, dpr);
     QCOMPARE(own.size(), card * dpr);
 
@@ -525,7 +525,7 @@ void ScaleTest::sameGameAtEveryScale()
         // row 1's card double-clicked onto its slot; row 3's face-up card
         // dragged with the right button onto row 5; a Deal, and once more.
         for (int round = 0; round < 2; ++round) {
-            Cards *deck = g.card(g.topOfDeck());
+            CardStandIn *deck = g.card(g.topOfDeck());
             mouse::drag(deck, Qt::LeftButton, 4140, 3240);
             mouse::drag(g.card(g.topOfDeck()), Qt::LeftButton, 8000, 5000);
             mouse::drag(g.card(g.topOfDeck()), Qt::LeftButton, 6000, 300);
@@ -585,7 +585,7 @@ void ScaleTest::cardFollowsThePointerPixelForPixel()
     settle();
     g.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&g.form));
-    Cards *card = g.card(g.topOfDeck());
+    CardStandIn *card = g.card(g.topOfDeck());
     QCOMPARE(card->geometry(), deck);
 
     if (byKeys) {

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <functional>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -186,7 +186,7 @@ const Sequence sequences[] = {
 QStringList linesOf(const TestGame &g)
 {
     QStringList lines = TableState::of(g).lines;
-    lines << QStringLiteral("label shows %1").arg(g.form.label()->BackColor());
+    lines << QStringLiteral("label shows %1").arg(g.form.label()->backColour());
     lines << QStringLiteral("messages ") + g.outside.messages.join(QLatin1Char('|'));
     lines << QStringLiteral("addresses ") + g.outside.addresses.join(QLatin1Char('|'));
     QStringList pointers;
@@ -251,7 +251,7 @@ private slots:
         }
         // The widgets show the game.
         for (int i = 0; i < 52; ++i) {
-            const Cards *c = g.card(i);
+            const CardStandIn *c = g.card(i);
             const Card &m = g.model(i);
             QVERIFY2(c->left() == m.left && c->top() == m.top && c->face() == m.face
                              && (m.face == 0 || c->suit() == m.suit),

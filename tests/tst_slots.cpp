@@ -44,7 +44,7 @@ private slots:
         QFETCH(int, slot);
         TestGame g;
         // A face-up card at the back of row 7, so that bringing it forward shows.
-        CardsLib::Cards *card = g.card(45);
+        CardsLib::CardStandIn *card = g.card(45);
         g.setCard(card, 6, suit, 6);
         setRightPress(g, false);
         setCounts(g, 4, 3, 2, 1);
@@ -125,7 +125,7 @@ private slots:
         TestGame g;
         setCounts(g, spades, hearts, clubs, diamonds);
         // A double-click on a card already on its slot changes nothing but checks.
-        CardsLib::Cards *card = g.card(51);
+        CardsLib::CardStandIn *card = g.card(51);
         g.place(card, g.form.slotLeft(Places::slotOfSuit(card->suit())), 240);
         g.setLie(card, Lie{Lie::Stacked});
         g.raise(card);
@@ -148,7 +148,7 @@ private slots:
     {
         QFETCH(int, sum);
         TestGame g;
-        CardsLib::Cards *card = g.card(51);
+        CardsLib::CardStandIn *card = g.card(51);
         setCounts(g, 0, 0, sum - 1, 0);
         g.form.pressCard(51, LeftButton, 300, 400);
         g.form.moveCard(51, LeftButton, g.form.slotLeft(2) - 480 + 300, 240 - 1920 + 400);

@@ -122,7 +122,7 @@ void drawOnDeck(TestGame &g)
 std::vector<std::pair<float, float>> places(const MainWindow &f)
 {
     std::vector<std::pair<float, float>> out;
-    for (const CardsLib::Cards *c : f.cardWidgets())
+    for (const CardsLib::CardStandIn *c : f.cardWidgets())
         out.emplace_back(c->left(), c->top());
     return out;
 }
@@ -183,13 +183,13 @@ void TableTest::gameRecordAfterStartUp()
     QCOMPARE(Labels::of(f.game().drag().row), QString());
     QCOMPARE(f.game().lowestTop(), 0);
     QCOMPARE(f.game().drag().rightPress, false);
-    QCOMPARE(f.labelColour(), f.label()->BackColor());
+    QCOMPARE(f.labelColour(), f.label()->backColour());
     QCOMPARE(QColor::fromRgba(f.labelColour()), f.label()->palette().color(QPalette::Window));
 
     // Drawn holds exactly the seven face-up identities, all different.
     std::set<std::pair<int, int>> faceUp;
     for (const auto &row : DealtRows) {
-        const CardsLib::Cards *c = g.card(row.back());
+        const CardsLib::CardStandIn *c = g.card(row.back());
         faceUp.emplace(tag(c).toInt(), c->suit());
     }
     QCOMPARE(int(faceUp.size()), 7);
@@ -268,7 +268,7 @@ void TableTest::controlsAtCreation()
     QVERIFY(f.label()->wordWrap());
 
     for (int i : {0, 1}) {
-        const CardsLib::Cards *c = f.cardWidget(i);
+        const CardsLib::CardStandIn *c = f.cardWidget(i);
         QCOMPARE(c->left(), 480.0f);
         QCOMPARE(c->top(), 240.0f);
         QCOMPARE(c->widthTwips(), 1080.0f);
@@ -316,14 +316,14 @@ void TableTest::controlsAfterStartUp()
 }
 
 // The outline as the table paints it, alone on a clear image.
-static QImage outlineOf(Frame *frame, qreal dpr)
+static QImage outlineOf(Outline *outline, qreal dpr)
 {
-    QImage img(frame->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    QImage img(outline->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(dpr);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    p.translate(-frame->pos());
-    frame->paintOn(p, frame->geometry());
+    p.translate(-outline->pos());
+    outline->paintOn(p, outline->geometry());
     return img;
 }
 
@@ -333,7 +333,7 @@ void TableTest::slotsReadAsFourPlaces()
 {
     TestGame g;
     MainWindow &f = g.form;
-    for (Frame *slot : {f.slotFrame(0), f.slotFrame(1), f.slotFrame(2), f.slotFrame(3)}) {
+    for (SlotFrame *slot : {f.slotFrame(0), f.slotFrame(1), f.slotFrame(2), f.slotFrame(3)}) {
         const QString name = slot->title();
         QCOMPARE(slot->font(), f.slotFrame(3)->font());
         QVERIFY2(QFontMetrics(slot->font()).horizontalAdvance(name) < slot->width() - 6, qPrintable(name));
@@ -389,12 +389,12 @@ void TableTest::firstResizeInsideShowing()
     // Connected after MainWindow's own handler, so it sees what Resize left.
     QObject::connect(f.table(), &Table::resized, &f, [&] {
         int cards = 0;
-        for (const CardsLib::Cards *c : f.cardWidgets())
+        for (const CardsLib::CardStandIn *c : f.cardWidgets())
             cards += c != nullptr;
         seen.push_back({cards, f.tableWidth(), f.tableHeight(), f.slotFrame(0)->left(), f.slotFrame(3)->left(),
                         f.label()->left(), f.label()->top(), f.cardWidget(1)->left(), f.cardWidget(1)->top()});
     });
-    f.Load();
+    f.start();
 
     QVERIFY(!seen.empty());
     const Seen &first = seen.front();
@@ -450,7 +450,7 @@ void TableTest::deal()
     if (redealt) {
         g.form.deal();
     }
-    const CardsLib::Cards *c = g.card(index);
+    const CardsLib::CardStandIn *c = g.card(index);
     QCOMPARE(c->left(), left);
     QCOMPARE(c->top(), top);
     QCOMPARE(c->widthTwips(), 1080.0f);
@@ -484,7 +484,7 @@ void TableTest::dealStacking()
     auto dealtOrder = [&g] {
         QStringList out;
         for (QWidget *w : g.stacking().mid(6 + 24))
-            out << QString::number(static_cast<CardsLib::Cards *>(w)->index());
+            out << QString::number(static_cast<CardsLib::CardStandIn *>(w)->index());
         return out.join(QLatin1Char(' '));
     };
     QStringList expected;
@@ -495,7 +495,7 @@ void TableTest::dealStacking()
     auto deckIndices = [&g] {
         QList<int> out;
         for (QWidget *w : g.stacking().mid(6, 24)) {
-            auto *c = qobject_cast<CardsLib::Cards *>(w);
+            auto *c = qobject_cast<CardsLib::CardStandIn *>(w);
             out << (c ? c->index() : -1);
         }
         return out;

@@ -10,7 +10,7 @@
 #include <QAccessible>
 #include <QScopeGuard>
 
-using CardsLib::Cards;
+using CardsLib::CardStandIn;
 
 namespace {
 
@@ -91,10 +91,10 @@ private slots:
             mouse::doubleClick(g.card(24));
         }) << int(Qt::Key_Y);
         QTest::newRow("put under the deck") << std::function<void(TestGame &)>([](TestGame &g) {
-            Cards *c = g.card(33);
+            CardStandIn *c = g.card(33);
             mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
             mouse::move(c, Qt::LeftButton, g.form.tableWidth() - 200, g.form.tableHeight() - 200);
-            QCOMPARE(g.form.label()->BackColor(), 0xffff0000);
+            QCOMPARE(g.form.label()->backColour(), 0xffff0000);
             mouse::release(c, Qt::LeftButton, g.form.tableWidth() - 200, g.form.tableHeight() - 200);
             QCOMPARE(g.model(c).lie, Lie{Lie::Deck});
         }) << int(Qt::Key_Z);
@@ -159,17 +159,17 @@ private slots:
     {
         QTest::addColumn<std::function<void(TestGame &)>>("click");
         QTest::newRow("the front card pressed and let go") << std::function<void(TestGame &)>([](TestGame &g) {
-            Cards *c = g.card(51);
+            CardStandIn *c = g.card(51);
             mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
             mouse::release(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
         });
         QTest::newRow("middle click") << std::function<void(TestGame &)>([](TestGame &g) {
-            Cards *c = g.card(40);
+            CardStandIn *c = g.card(40);
             mouse::press(c, Qt::MiddleButton, c->left() + 300, c->top() + 10);
             mouse::release(c, Qt::MiddleButton, c->left() + 300, c->top() + 10);
         });
         QTest::newRow("right click on a face-down card") << std::function<void(TestGame &)>([](TestGame &g) {
-            Cards *c = g.card(46);
+            CardStandIn *c = g.card(46);
             mouse::press(c, Qt::RightButton, c->left() + 300, c->top() + 10);
             mouse::release(c, Qt::RightButton, c->left() + 300, c->top() + 10);
         });
@@ -227,7 +227,7 @@ private slots:
             QCOMPARE(g.game().wishGranted(), true);
         }
         const int top = g.topOfDeck();
-        Cards *c = g.card(how == QLatin1String("row") ? 45 : top);
+        CardStandIn *c = g.card(how == QLatin1String("row") ? 45 : top);
         const float left = g.model(c).left, atTop = g.model(c).top;
         const Lie lie = g.model(c).lie;
         if (how == QLatin1String("row"))
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(g.game().wishGranted(), false);
 
         // Another card first: it cannot come up with the kept face.
-        Cards *other = g.card(39);
+        CardStandIn *other = g.card(39);
         mouse::drag(other, Qt::LeftButton, Places::RowLeft(5), 4000);
         QVERIFY(identity(g.model(other)) != face);
         mouse::drag(c, Qt::LeftButton, Places::RowLeft(3), 4000);
@@ -318,7 +318,7 @@ private slots:
         TestGame g(11);
         rowOneToRowThree(g);
         undoKey(g);
-        Cards *c = g.card(33);
+        CardStandIn *c = g.card(33);
         if (byKeys) {
             for (Qt::Key k : {Qt::Key_4, Qt::Key_Space, Qt::Key_5})
                 QTest::keyClick(g.form.table(), k);
@@ -362,7 +362,7 @@ private slots:
         const TableState start = TableState::of(g);
         rowOneToRowThree(g);
         const TableState moved = TableState::of(g);
-        Cards *c = g.card(33);
+        CardStandIn *c = g.card(33);
         const QPoint pressedAt = c->pos();
         mouse::press(c, Qt::LeftButton, c->left() + 300, c->top() + 300);
         mouse::move(c, Qt::LeftButton, c->left() + 300 + CardsLib::pixelsToTwips(100, c->scale()), c->top() + 300);
@@ -416,7 +416,7 @@ private slots:
             QAccessible::installUpdateHandler(nullptr);
         });
         TestGame g(13);
-        Cards *c = g.card(33);
+        CardStandIn *c = g.card(33);
         const QString face = identity(g.model(c));
         mouse::drag(c, Qt::LeftButton, Places::RowLeft(5), 3800);
         g.trigger(QStringLiteral("MnuKick"));

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// menubar.cpp: the menu bar of the window, built from one table.
+// mainwindow_menus.cpp: the menu bar of the window, built from one table.
 #include "app/mainwindow.h"
 
 #include "app/table.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// outside.cpp: the seam as the player's program uses it.
-#include "app/outside.h"
+// qtoutside.cpp: the seam as the player's program uses it.
+#include "app/qtoutside.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>

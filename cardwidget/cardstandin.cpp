@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// cards.cpp: a card's properties, kept for the table that paints it and for assistive technology.
-#include "cardwidget/cards.h"
+// cardstandin.cpp: a card's properties, kept for the table that paints it and for assistive technology.
+#include "cardwidget/cardstandin.h"
 
 #include "cardwidget/focusring.h"
 #include "cardwidget/twips.h"
@@ -11,7 +11,7 @@
 
 namespace CardsLib {
 
-Cards::Cards(int index, QWidget *table)
+CardStandIn::CardStandIn(int index, QWidget *table)
     : QWidget(table), m_index(index)
 {
     setObjectName(QStringLiteral("Cards1(%1)").arg(index));
@@ -24,8 +24,8 @@ Cards::Cards(int index, QWidget *table)
     applyGeometry();
 }
 
-Cards::Cards(int index, const Cards &model, QWidget *table)
-    : Cards(index, table)
+CardStandIn::CardStandIn(int index, const CardStandIn &model, QWidget *table)
+    : CardStandIn(index, table)
 {
     m_suit = model.m_suit;
     m_value = model.m_value;
@@ -41,7 +41,7 @@ Cards::Cards(int index, const Cards &model, QWidget *table)
 
 // What the card at `r` covers, its ring included; at a fractional pixel
 // ratio a device pixel further, as its edges fall inside device pixels.
-QRect Cards::areaOf(const QRect &r) const
+QRect CardStandIn::areaOf(const QRect &r) const
 {
     const qreal dpr = devicePixelRatioF();
     const int margin = dpr == std::floor(dpr) ? 0 : 1;
@@ -49,13 +49,13 @@ QRect Cards::areaOf(const QRect &r) const
     return area.adjusted(-margin, -margin, margin, margin);
 }
 
-void Cards::repaintOnTable() const
+void CardStandIn::repaintOnTable() const
 {
     if (QWidget *table = parentWidget(); table && !isHidden())
         table->update(areaOf(geometry()));
 }
 
-void Cards::setSuit(short suit)
+void CardStandIn::setSuit(short suit)
 {
     if (m_suit == suit)
         return;
@@ -64,7 +64,7 @@ void Cards::setSuit(short suit)
         repaintOnTable();
 }
 
-void Cards::setFace(short value)
+void CardStandIn::setFace(short value)
 {
     if (m_value == value)
         return;
@@ -72,33 +72,33 @@ void Cards::setFace(short value)
     repaintOnTable();
 }
 
-void Cards::setBackPicture(const QImage &picture)
+void CardStandIn::setBackPicture(const QImage &picture)
 {
     m_backPicture = picture;
     if (m_value == 0)
         repaintOnTable();
 }
 
-void Cards::setWidth(float width)
+void CardStandIn::setWidth(float width)
 {
     m_width = width;
     applyGeometry();
 }
 
-void Cards::setHeight(float height)
+void CardStandIn::setHeight(float height)
 {
     m_height = height;
     applyGeometry();
 }
 
-void Cards::place(float left, float top)
+void CardStandIn::place(float left, float top)
 {
     m_left = left;
     m_top = top;
     applyGeometry();
 }
 
-void Cards::setScale(Scale scale)
+void CardStandIn::setScale(Scale scale)
 {
     if (scale == m_scale)
         return;
@@ -106,7 +106,7 @@ void Cards::setScale(Scale scale)
     applyGeometry();
 }
 
-void Cards::setKeyFocus(bool focused, bool ring)
+void CardStandIn::setKeyFocus(bool focused, bool ring)
 {
     if (m_keyFocus == focused && m_focusRing == ring)
         return;
@@ -120,7 +120,7 @@ void Cards::setKeyFocus(bool focused, bool ring)
 
 // The uncovered strip and the new place: for a step of a drag one rectangle
 // about both, hardly larger than the two, reaches the screen in one piece.
-void Cards::applyGeometry()
+void CardStandIn::applyGeometry()
 {
     const QRect r = twipsToPixelRect(m_left, m_top, m_width, m_height, m_scale);
     const QRect old = geometry();
@@ -133,7 +133,7 @@ void Cards::applyGeometry()
         table->update(areaOf(old) | areaOf(r));
 }
 
-bool Cards::event(QEvent *event)
+bool CardStandIn::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Show:
@@ -152,14 +152,14 @@ bool Cards::event(QEvent *event)
 
 // X and Y are measured from the card's Left and Top in twips, not from its
 // rounded pixel corner, so that Left + X is exactly the pointer's place.
-void Cards::pointerInTwips(const QMouseEvent *event, float &x, float &y) const
+void CardStandIn::pointerInTwips(const QMouseEvent *event, float &x, float &y) const
 {
     const QPointF inTable = pos() + event->position();
     x = pixelsToTwips(inTable.x(), m_scale) - m_left;
     y = pixelsToTwips(inTable.y(), m_scale) - m_top;
 }
 
-void Cards::mousePressEvent(QMouseEvent *event)
+void CardStandIn::mousePressEvent(QMouseEvent *event)
 {
     const int button = buttonCode(event->button());
     if (button == 0)
@@ -169,14 +169,14 @@ void Cards::mousePressEvent(QMouseEvent *event)
     emit pressed(m_index, button, x, y);
 }
 
-void Cards::mouseMoveEvent(QMouseEvent *event)
+void CardStandIn::mouseMoveEvent(QMouseEvent *event)
 {
     float x, y;
     pointerInTwips(event, x, y);
     emit moved(m_index, buttonSet(event->buttons()), x, y);
 }
 
-void Cards::mouseReleaseEvent(QMouseEvent *event)
+void CardStandIn::mouseReleaseEvent(QMouseEvent *event)
 {
     const int button = buttonCode(event->button());
     if (button == 0)
@@ -188,7 +188,7 @@ void Cards::mouseReleaseEvent(QMouseEvent *event)
 
 // Qt delivers the second press of a double-click as this event alone, which
 // is the order the game expects: down, up, double-click, up.
-void Cards::mouseDoubleClickEvent(QMouseEvent *event)
+void CardStandIn::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (buttonCode(event->button()) != 0)
         emit doubleClicked(m_index);

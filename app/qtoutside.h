@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// outside.h: the world outside the game as the player's program has it: Qt and the clock.
+// qtoutside.h: the world outside the game as the player's program has it: Qt and the clock.
 #pragma once
 
 #include "game/outside.h"

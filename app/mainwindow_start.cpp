@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// load.cpp: start-up, the card-back picture and the resizing of the table.
+// mainwindow_start.cpp: the window's start-up, the card-back picture and the resizing of the table.
 #include "app/mainwindow.h"
 
 #include "app/announcer.h"
@@ -8,7 +8,7 @@
 #include "app/table.h"
 #include "app/tablecontrols.h"
 #include "app/undoplay.h"
-#include "cardwidget/cards.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 
 #include <QCoreApplication>
@@ -18,12 +18,11 @@
 #include <QWindowStateChangeEvent>
 #include <QtMath>
 
-void MainWindow::Load()
+void MainWindow::start()
 {
     // Showing the window raises the first resize while only cards 0 and 1
-    // exist. Restored from maximised, the client area, below the menu bar,
-    // is 8460 x 5805 twips at (1620, 1980) on the window's screen, at the
-    // scale the table is shown at there.
+    // exist. Restored from maximised, the client area is placed at the scale
+    // the table is shown at on the window's screen.
     m_table->startOnScreen();
     placeRestored();
     showMaximized();
@@ -34,7 +33,7 @@ void MainWindow::Load()
     // The further cards copy card 0 as it is now.
     m_cards[0]->setFace(0);
     for (int i = 2; i <= 51; ++i) {
-        auto *card = new CardsLib::Cards(i, *m_cards[0], m_table);
+        auto *card = new CardsLib::CardStandIn(i, *m_cards[0], m_table);
         m_cards[std::size_t(i)] = card;
         connectCard(card);
         card->place(m_game.card(i).left, m_game.card(i).top);
@@ -42,7 +41,7 @@ void MainWindow::Load()
     }
 
     play([](Game &g) { return g.start(); });
-    m_labelColour = m_label->BackColor();
+    m_labelColour = m_label->backColour();
     m_oddsItems[10]->setChecked(true);
 
     // The keys belong to the table from the start.
@@ -62,9 +61,10 @@ void MainWindow::placeRestored()
     m_restoredAt = scale;
     const int bar = menuBar()->sizeHint().height();
     const QPoint origin = screen()->geometry().topLeft();
-    setGeometry(origin.x() + CardsLib::twipsToPixels(1620, scale),
-                origin.y() + CardsLib::twipsToPixels(1980, scale) - bar,
-                CardsLib::twipsToPixels(8460, scale), CardsLib::twipsToPixels(5805, scale) + bar);
+    using namespace Places;
+    setGeometry(origin.x() + CardsLib::twipsToPixels(RestoredLeft, scale),
+                origin.y() + CardsLib::twipsToPixels(RestoredTop, scale) - bar,
+                CardsLib::twipsToPixels(RestoredWidth, scale), CardsLib::twipsToPixels(RestoredHeight, scale) + bar);
 }
 
 // The scale may have changed while the window was maximised: the room was

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// cards.h: one playing card on the table, as assistive technology and the keys know it.
+// cardstandin.h: one playing card on the table, as assistive technology and the keys know it.
 #pragma once
 
 #include "cardwidget/twips.h"
@@ -18,15 +18,15 @@ namespace CardsLib {
 //
 // Note that left, top and the width and height in twips are the truth: the
 // widget's pixel geometry is derived from them and never read back.
-class Cards : public QWidget
+class CardStandIn : public QWidget
 {
     Q_OBJECT
 
 public:
-    Cards(int index, QWidget *table);
+    CardStandIn(int index, QWidget *table);
     // A further card of the array starts as a copy of the model's current
     // properties, hidden.
-    Cards(int index, const Cards &model, QWidget *table);
+    CardStandIn(int index, const CardStandIn &model, QWidget *table);
 
     int index() const { return m_index; }
 
