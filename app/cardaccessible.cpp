@@ -432,22 +432,6 @@ QString cardAccessibleName(const CardsLib::CardStandIn &card)
     return cardName(card.face(), card.suit());
 }
 
-QString placeWords(Places::Place place)
-{
-    switch (place.kind) {
-    case Places::Place::Row:
-        return QStringLiteral("row %1").arg(place.number);
-    case Places::Place::Slot:
-        return QStringLiteral("on the ") + QLatin1String(Places::suitWord(Places::suitOfSlot(place.number)))
-                + QStringLiteral(" slot");
-    case Places::Place::Deck:
-        return QStringLiteral("deck");
-    case Places::Place::Loose:
-        break;
-    }
-    return QStringLiteral("loose on the table");
-}
-
 void makeCardAccessible(CardsLib::CardStandIn *card, PlaceOf placeOf)
 {
     static const bool installed = [] {

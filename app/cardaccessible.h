@@ -16,9 +16,8 @@ namespace CardsLib { class CardStandIn; }
 // What a sighted player sees of the card: "Queen of Hearts", or
 // "Face-down card", which never gives away an identity the card already holds.
 QString cardAccessibleName(const CardsLib::CardStandIn &card);
-// The place in the player's words: "row 4", "deck", "on the Spades slot" or
-// "loose on the table".
-QString placeWords(Places::Place place);
+// The place in the player's words is Places::placeWords (app/cardplace.h).
+using Places::placeWords;
 
 // Makes the card an accessible object, described by the place that placeOf
 // tells; its changes of face and place are announced to assistive

@@ -4,6 +4,9 @@
 
 #include "game/game.h"
 
+#include <QLatin1String>
+#include <QString>
+
 #include <cmath>
 
 namespace Places {
@@ -40,6 +43,27 @@ inline Place placeOf(const Card &card, float tableWidth)
     if ((card.lie.kind == Lie::Deck || card.lie.kind == Lie::PutUnder) && liesAt(card.left, card.top, DeckLeft, DeckTop))
         return {Place::Deck, 0};
     return {Place::Loose, 0};
+}
+
+// A place in the player's words, the one way every sentence says it: where a
+// card lies ("row 4", "deck", "on the Spades slot", "loose on the table"), or
+// where a move took it ("row 4", "the deck", "the Spades slot", "the table").
+enum class Said { Lying, Reached };
+inline QString placeWords(Place place, Said said = Said::Lying)
+{
+    const bool lying = said == Said::Lying;
+    switch (place.kind) {
+    case Place::Row:
+        return QStringLiteral("row %1").arg(place.number);
+    case Place::Slot:
+        return (lying ? QStringLiteral("on the ") : QStringLiteral("the "))
+                + QLatin1String(suitWord(suitOfSlot(place.number))) + QStringLiteral(" slot");
+    case Place::Deck:
+        return lying ? QStringLiteral("deck") : QStringLiteral("the deck");
+    case Place::Loose:
+        break;
+    }
+    return lying ? QStringLiteral("loose on the table") : QStringLiteral("the table");
 }
 
 } // namespace Places

@@ -100,19 +100,6 @@ bool UndoPlay::takeStep(bool back)
 
 namespace {
 
-QString placeAfterTo(Places::Place place)
-{
-    switch (place.kind) {
-    case Places::Place::Row: return QStringLiteral("row %1").arg(place.number);
-    case Places::Place::Slot:
-        return QStringLiteral("the ") + QLatin1String(Places::suitWord(Places::suitOfSlot(place.number)))
-                + QStringLiteral(" slot");
-    case Places::Place::Deck: return QStringLiteral("the deck");
-    case Places::Place::Loose: break;
-    }
-    return QStringLiteral("the table");
-}
-
 QString commandWords(MoveInfo::Kind kind)
 {
     switch (kind) {
@@ -140,7 +127,7 @@ void UndoPlay::tell(const QString &done, const QString &where, MoveInfo info)
         m_view.focusCard(info.card);
         const Game &game = *m_view.game;
         text = done + cardName(game.card(info.card).face, game.card(info.card).suit) + where
-                + placeAfterTo(Places::placeOf(game.card(info.card), game.tableWidth()));
+                + Places::placeWords(Places::placeOf(game.card(info.card), game.tableWidth()), Places::Said::Reached);
         spoken = focusMoves ? done.left(done.size() - 2) : text;
     } else {
         text = spoken = done + commandWords(info.kind);
