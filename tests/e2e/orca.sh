@@ -40,34 +40,13 @@ fail() {
 }
 
 SUITS='Diamonds|Hearts|Clubs|Spades'
-FACE='(Ace|Deuce|Trey|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King) of (Diamonds|Hearts|Clubs|Spades)'
+FACE=$ORCA_FACE
 
-# Orca echoes these keys as it hears them; arrows and Home it does not.
-echo_of() {
-  case $1 in
-    space) echo space ;;
-    Return) echo return ;;
-    Escape) echo escape ;;
-    [0-9a-z]) echo "$1" ;;
-    *) echo "" ;;
-  esac
-}
 
-# Once Orca has gone quiet after a key, what it said belongs to that key.
-settle() {
-  local n was
-  was=$(orca_mark)
-  for _ in $(seq 50); do
-    sleep 0.2
-    n=$(orca_mark)
-    [ "$n" = "$was" ] && return 0
-    was=$n
-  done
-}
 
 record() {
   local key=$1 mark=$2
-  settle
+  orca_settle
   printf '%-8s %s\n' "$key" "$(orca_said_since "$mark" | sed 's/ *$//' | grep -v '^$' | paste -sd '/' | sed 's|/| / |g')" \
     >>"$transcript"
 }
@@ -77,15 +56,9 @@ record() {
 # it, and only then is it sent again; a key that arrived is never repeated.
 SAID=""
 press() {
-  local key=$1 pattern=$2 mark echo
+  local key=$1 pattern=$2 mark
   mark=$(orca_mark)
-  echo "$key $(date +%s.%N) $mark" >>"$keytimes"
-  xdotool key "$key"
-  echo=$(echo_of "$key")
-  if [ -n "$echo" ] && ! orca_wait_said "$mark" "^$echo( |\$)" 15; then
-    echo "no echo of $key from Orca within 15 s: sent again" >&2
-    xdotool key "$key"
-  fi
+  orca_send "$key" "$mark" "$keytimes"
   orca_wait_said "$mark" "$pattern" 30 \
     || fail "after $key Orca said \"$(orca_said_since "$mark" | paste -sd '|')\", nothing like /$pattern/"
   record "$key" "$mark"
@@ -120,7 +93,7 @@ e2e_wait_maximised "$win"
 e2e_focus "$win" || fail "the window never got the keys"
 # The keys start on the deck's top card, which Orca reads once the window is up.
 orca_wait_said 0 'Face-down card image' 60 || fail "Orca never read the card the keys start on"
-settle
+orca_settle
 printf '%-8s %s\n' "(start)" "$(sed 's/ *$//' "$ORCA_SPOKEN" | grep -v '^$' | paste -sd '/' | sed 's|/| / |g')" >>"$transcript"
 
 # ---- what each key says ----------------------------------------------------

@@ -54,28 +54,9 @@ check_failed() {
   fi
 }
 
-FACE='(Ace|Deuce|Trey|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King) of (Diamonds|Hearts|Clubs|Spades)'
+FACE=$ORCA_FACE
 
-echo_of() {
-  case $1 in
-    space) echo space ;;
-    Return) echo return ;;
-    Escape) echo escape ;;
-    [0-9a-z]) echo "$1" ;;
-    *) echo "" ;;
-  esac
-}
 
-settle() {
-  local n was
-  was=$(orca_mark)
-  for _ in $(seq 50); do
-    sleep 0.2
-    n=$(orca_mark)
-    [ "$n" = "$was" ] && return 0
-    was=$n
-  done
-}
 
 # What Orca said after MARK, its echoes of keys left out, one line each.
 heard_since() {
@@ -90,7 +71,7 @@ after_key() {
   [ -z "$POINT" ] || limit=8
   orca_wait_said "$mark" "$pattern" "$limit" \
     || check_failed "after $key Orca said \"$(orca_said_since "$mark" | paste -sd '|')\", nothing like /$pattern/"
-  settle
+  orca_settle
   SAID=$(heard_since "$mark")
   MARK=$mark
   printf '%-12s %s\n' "$key" "$(echo "$SAID" | paste -sd '/' | sed 's|/| / |g')" >>"$transcript"
@@ -98,15 +79,9 @@ after_key() {
 
 # press KEY PATTERN: the key, then a line Orca speaks that matches PATTERN.
 press() {
-  local key=$1 pattern=$2 mark echo
+  local key=$1 pattern=$2 mark
   mark=$(orca_mark)
-  echo "$key $(date +%s.%N) $mark" >>"$keytimes"
-  xdotool key "$key"
-  echo=$(echo_of "$key")
-  if [ -n "$echo" ] && ! orca_wait_said "$mark" "^$echo( |\$)" 15; then
-    echo "no echo of $key from Orca within 15 s: sent again" >&2
-    xdotool key "$key"
-  fi
+  orca_send "$key" "$mark" "$keytimes"
   after_key "$key" "$mark" "$pattern"
 }
 
@@ -139,7 +114,7 @@ win=$(e2e_wait_window Pavinto 60) || fail "no window \"Pavinto\""
 e2e_wait_maximised "$win"
 e2e_focus "$win" || fail "the window never got the keys"
 orca_wait_said 0 'Face-down card' 60 || fail "Orca never read the card the keys start on"
-settle
+orca_settle
 
 # ---- every key answers ----------------------------------------------------------
 

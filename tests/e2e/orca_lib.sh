@@ -9,6 +9,9 @@
 #   orca_wait_said MARK REGEX [s] # succeeds once a line after MARK matches (grep -E)
 #   orca_said_since MARK          # prints the lines spoken after MARK
 #   orca_hold MODIFIER KEY        # a modifier held as a person holds it
+#   orca_send KEY MARK TIMES      # a key sent, its time kept in TIMES, sent again if Orca never echoed it
+#   orca_settle                   # waits until Orca has gone quiet
+#   ORCA_FACE                     # a card's face as Orca reads it (grep -E)
 #
 # Each utterance's time (seconds since the epoch) goes to $ORCA_SPOKEN.times,
 # a line each, for measuring the time from a key to its speech.
@@ -105,4 +108,43 @@ orca_hold() {
   xdotool key "$2"
   sleep 0.3
   xdotool keyup "$1"
+}
+
+ORCA_FACE='(Ace|Deuce|Trey|Four|Five|Six|Seven|Eight|Nine|Ten|Jack|Queen|King) of (Diamonds|Hearts|Clubs|Spades)'
+
+# Orca echoes these keys as it hears them; arrows and Home it does not.
+orca_echo_of() {
+  case $1 in
+    space) echo space ;;
+    Return) echo return ;;
+    Escape) echo escape ;;
+    [0-9a-z]) echo "$1" ;;
+    *) echo "" ;;
+  esac
+}
+
+# orca_send KEY MARK TIMES: the key, its time and MARK appended to TIMES. A
+# key Orca echoes and has not echoed within 15 s never reached it, and only
+# then is it sent again; a key that arrived is never repeated.
+orca_send() {
+  local key=$1 mark=$2 times=$3 echo
+  echo "$key $(date +%s.%N) $mark" >>"$times"
+  xdotool key "$key"
+  echo=$(orca_echo_of "$key")
+  if [ -n "$echo" ] && ! orca_wait_said "$mark" "^$echo( |\$)" 15; then
+    echo "no echo of $key from Orca within 15 s: sent again" >&2
+    xdotool key "$key"
+  fi
+}
+
+# Once Orca has gone quiet after a key, what it said belongs to that key.
+orca_settle() {
+  local n was
+  was=$(orca_mark)
+  for _ in $(seq 50); do
+    sleep 0.2
+    n=$(orca_mark)
+    [ "$n" = "$was" ] && return 0
+    was=$n
+  done
 }
