@@ -2,10 +2,12 @@
 // main.cpp: the program's entry, which starts the window and nothing else.
 #include "app/mainwindow.h"
 #include "app/qtoutside.h"
+#include "app/table.h"
 #include "cardwidget/cardpainter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;
     MainWindow form(outside);
+    // A start at the last one's size then finds its cards drawn.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty())
+        form.table()->cardImages().keepOnDisk(cache + QStringLiteral("/cards"));
     outside.setWindow(&form);
     form.start();
     return app.exec();

@@ -2,9 +2,13 @@
 // cardpainter.cpp: faces and backs drawn from the deck's SVG, and the images kept of them.
 #include "cardwidget/cardpainter.h"
 
+#include "cardwidget/cardcache.h"
+
 #include "game/cardidentity.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QResource>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -14,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -25,6 +30,8 @@ namespace {
 // pixel, and are scaled to whatever the widget really is.
 constexpr qreal DesignW = 72;
 constexpr qreal DesignH = 96;
+
+const QString DeckPath = QStringLiteral(":/pavinto/deck/pavinto-deck.svg");
 
 const QColor Edge(90, 90, 100);
 const QColor Paper(255, 255, 255);
@@ -97,7 +104,7 @@ private:
     {
         m_isCut = true;
         m_headEnd = 0;
-        QFile file(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+        QFile file(DeckPath);
         if (file.open(QIODevice::ReadOnly))
             m_text = file.readAll();
         const QByteArray &t = m_text;
@@ -368,6 +375,17 @@ Images::Kept withOpaqueParts(QImage img)
 
 } // namespace
 
+Images::Images() = default;
+Images::~Images() = default;
+
+void Images::keepOnDisk(const QString &dir)
+{
+    m_disk = std::make_unique<DiskCache>(dir, deckIdentity(), [](int face, QSize size, qreal dpr) {
+        return withOpaqueParts(face == 0 ? renderBack(size, dpr, QImage())
+                                         : renderFace((face - 1) % 13 + 1, (face - 1) / 13, size, dpr));
+    });
+}
+
 template<typename Render>
 const Images::Kept &Images::image(const Key &key, Render render)
 {
@@ -376,9 +394,19 @@ const Images::Kept &Images::image(const Key &key, Render render)
         m_ratio = key.dpr;
     }
     auto it = m_kept.constFind(key);
-    if (it == m_kept.constEnd())
-        it = m_kept.insert(key, withOpaqueParts(render()));
-    return *it;
+    if (it != m_kept.constEnd())
+        return *it;
+    // Only the deck's own images are kept on disk, not a picture's.
+    const bool disk = m_disk && key.face >= 0 && key.picture == 0;
+    std::optional<Kept> read;
+    if (disk)
+        read = m_disk->read(key.face, key.size, key.dpr);
+    if (!read) {
+        read = withOpaqueParts(render());
+        if (disk)
+            m_disk->keep(key.face, key.size, key.dpr, *read);
+    }
+    return *m_kept.insert(key, std::move(*read));
 }
 
 const Images::Kept &Images::keptFace(int rank, int suit, QSize size, qreal dpr)
@@ -396,6 +424,19 @@ const Images::Kept &Images::keptBack(QSize size, qreal dpr, const QImage &pictur
 void forgetDeck(bool whole)
 {
     deck().forget(whole);
+}
+
+QByteArray deckIdentity()
+{
+    // The resource's bytes as stored, compressed or not: no need to unpack
+    // the deck for a start that finds its cards on disk.
+    const QResource resource(DeckPath);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    hash.addData(QByteArrayView(qVersion()));
+    // Raised whenever a card is drawn otherwise than from the deck as it is.
+    hash.addData(QByteArrayView("drawn 1"));
+    return hash.result().toHex().left(16);
 }
 
 } // namespace CardsLib::CardPainter
