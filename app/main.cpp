@@ -94,7 +94,6 @@ int main(int argc, char *argv[])
     keepThreadsSmall();
     std::set_new_handler(outOfMemory);
     QApplication app(argc, argv);
-    CardsLib::CardPainter::readDeckAhead();
     QApplication::setApplicationName(QStringLiteral("Pavinto"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;

@@ -19,8 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
+#include <vector>
 
 namespace CardsLib::CardPainter {
 
@@ -44,13 +43,6 @@ const QColor Paper(255, 255, 255);
 class Deck
 {
 public:
-    // Reads and cuts the deck, as the first card drawn would.
-    void load()
-    {
-        const std::lock_guard<std::mutex> lock(m_cutMutex);
-        if (!m_isCut)
-            cut();
-    }
     void render(QPainter &p, const QString &element, QSize size)
     {
         {
@@ -225,8 +217,7 @@ private:
     bool m_wholeOnly = false;
 };
 
-// Never destroyed: a reader started ahead may still be at it when the
-// program ends.
+// Never destroyed: its renderers are left to the program's end.
 Deck &deck()
 {
     static Deck *d = new Deck;
@@ -274,17 +265,6 @@ void toDesignSpace(QPainter &p, QSize size)
 }
 
 } // namespace
-
-void readDeckAhead()
-{
-    // A thread that cannot start leaves the deck to the first card drawn,
-    // which waits only for a reader that holds the deck, never for one that
-    // may not have started.
-    try {
-        std::thread([] { deck().load(); }).detach();
-    } catch (const std::system_error &) {
-    }
-}
 
 QImage renderFace(int rank, int suit, QSize size, qreal dpr)
 {
@@ -356,19 +336,21 @@ std::pair<int, int> longestRun(int count, Test opaque)
 Images::Kept withOpaqueParts(QImage img)
 {
     const int w = img.width(), h = img.height();
-    auto at = [&img](int x, int y) { return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]); };
-    const auto [top, lines] = longestRun(h, [&](int y) {
-        for (int x = 0; x < w; ++x)
-            if (at(x, y) != 255)
-                return false;
-        return true;
-    });
-    const auto [left, columns] = longestRun(w, [&](int x) {
-        for (int y = 0; y < h; ++y)
-            if (at(x, y) != 255)
-                return false;
-        return true;
-    });
+    // One pass, line by line: a line is opaque when all its pixels are, a
+    // column when it is in every line.
+    std::vector<char> lineOpaque(static_cast<size_t>(h)), columnOpaque(static_cast<size_t>(w), 1);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        char all = 1;
+        for (int x = 0; x < w; ++x) {
+            const char opaque = qAlpha(line[x]) == 255;
+            all &= opaque;
+            columnOpaque[size_t(x)] &= opaque;
+        }
+        lineOpaque[size_t(y)] = all;
+    }
+    const auto [top, lines] = longestRun(h, [&](int y) { return lineOpaque[size_t(y)] != 0; });
+    const auto [left, columns] = longestRun(w, [&](int x) { return columnOpaque[size_t(x)] != 0; });
     return Images::Kept{std::move(img), lines ? QRect(0, top, w, lines) : QRect(),
                         columns ? QRect(left, 0, columns, h) : QRect()};
 }

@@ -13,10 +13,6 @@ class QPainter;
 
 namespace CardsLib::CardPainter {
 
-// Starts reading the deck on a thread of its own while the window is being
-// built, for the first card drawn to find it read.
-void readDeckAhead();
-
 // Drawing without keeping, for tests and benchmarks: an image of the card's
 // device size, premultiplied ARGB, at the ratio `dpr`. rank 1..13, suit 0
 // Diamonds, 1 Hearts, 2 Clubs, 3 Spades; anything else gives a plain white face.
