@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # orca_heard.sh: what a player who cannot see hears, held to what Orca speaks:
-# every key answers, nothing is said twice, no notice begins with
-# "notification", the winning move is told before "YouWon!", and the arrows
-# walk the menu bar.
+# flat review reads the dealt table place by place, row by row; every key
+# answers, nothing is said twice, no notice begins with "notification", the
+# winning move is told before "YouWon!", and the arrows walk the menu bar.
 #
 #   dbus-run-session -- bash tests/e2e/orca_heard.sh PATH/TO/pavinto OUT-DIR
 #
@@ -115,6 +115,55 @@ e2e_wait_maximised "$win"
 e2e_focus "$win" || fail "the window never got the keys"
 orca_wait_said 0 'Face-down card' 60 || fail "Orca never read the card the keys start on"
 orca_settle
+
+# ---- flat review: rows read as rows -----------------------------------------------
+
+# Orca's flat review of the dealt table, line by line (KP 9) and then place
+# by place (KP 6): the deck and the four slots on one line, the deck as its
+# one top card; the seven rows side by side on the next, each its own place
+# that says its cards from the top down, the six face-down ones and the face
+# of row 7 among them; the label on a line below.
+POINT="rows read as rows"
+review() {
+  local key=$1 mark
+  mark=$(orca_mark)
+  orca_send "$key" "$mark" "$keytimes"
+  orca_wait_said "$mark" "[a-z]" 5 || true
+  orca_settle
+  # A long line may come in pieces, cut inside a word ("Face- / down card").
+  SAID=$(heard_since "$mark" | paste -sd '' | sed -E 's/- +/-/g; s/ +$//')
+  printf '%-12s %s\n' "$key" "$SAID" >>"$transcript"
+}
+top_line=""
+for _ in $(seq 8); do
+  review KP_Page_Up
+  if echo "$SAID" | grep -q "^deck"; then top_line=$SAID; break; fi
+done
+if [ -z "$top_line" ]; then
+  check_failed "no line of the flat review says the deck"
+else
+  echo "$top_line" | grep -qE "^deck: Face-down card, 24 cards Diamonds slot: empty Clubs slot: empty Hearts slot: empty Spades slot: empty$" \
+    || check_failed "the deck and the slots' line read \"$top_line\""
+  review KP_Page_Up
+  rows_line=$SAID
+  echo "$rows_line" | grep -qE "^row 1: $FACE row 2: .* row 3: .* row 4: .* row 5: .* row 6: .* row 7: (Face-down card, ){6}$FACE$" \
+    || check_failed "the rows' line read \"$rows_line\""
+  review KP_Page_Up
+  [ "$SAID" = "Put on bottom of deck" ] || check_failed "the line below the rows read \"$SAID\""
+  # Back to the deck's line, and along it place by place.
+  review KP_Home
+  review KP_Home
+  for slot in Diamonds Clubs Hearts Spades; do
+    review KP_Right
+    [ "$SAID" = "$slot slot: empty" ] || check_failed "the place after the last read \"$SAID\", not the $slot slot"
+  done
+  for k in 1 2 3 4 5 6 7; do
+    review KP_Right
+    echo "$SAID" | grep -qE "^row $k: (Face-down card, ){$((k - 1))}$FACE$" \
+      || check_failed "row $k read \"$SAID\""
+  done
+fi
+POINT=""
 
 # ---- every key answers ----------------------------------------------------------
 
@@ -241,4 +290,4 @@ POINT=""
 
 e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
-echo "orca_heard: every key answered, nothing twice, no \"notification\", the win told before its box, the menu bar walked; $(wc -l <"$transcript") keys; transcript in $transcript"
+echo "orca_heard: flat review read the places and the rows, every key answered, nothing twice, no \"notification\", the win told before its box, the menu bar walked; $(wc -l <"$transcript") keys; transcript in $transcript"
