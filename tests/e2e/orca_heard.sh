@@ -134,32 +134,35 @@ review() {
   SAID=$(heard_since "$mark" | paste -sd '' | sed -E 's/- +/-/g; s/ +$//')
   printf '%-12s %s\n' "$key" "$SAID" >>"$transcript"
 }
-top_line=""
-for _ in $(seq 8); do
+# Down to the last line, each line kept.
+lines=()
+for _ in $(seq 12); do
   review KP_Page_Up
-  if echo "$SAID" | grep -q "^deck"; then top_line=$SAID; break; fi
+  [ -n "$SAID" ] || break
+  lines+=("$SAID")
 done
-if [ -z "$top_line" ]; then
-  check_failed "no line of the flat review says the deck"
-else
-  echo "$top_line" | grep -qE "^deck: Face-down card, 24 cards Diamonds slot: empty Clubs slot: empty Hearts slot: empty Spades slot: empty$" \
-    || check_failed "the deck and the slots' line read \"$top_line\""
-  review KP_Page_Up
-  rows_line=$SAID
-  echo "$rows_line" | grep -qE "^row 1: $FACE row 2: .* row 3: .* row 4: .* row 5: .* row 6: .* row 7: (Face-down card, ){6}$FACE$" \
-    || check_failed "the rows' line read \"$rows_line\""
-  review KP_Page_Up
-  [ "$SAID" = "Put on bottom of deck" ] || check_failed "the line below the rows read \"$SAID\""
-  # Back to the deck's line, and along it place by place.
-  review KP_Home
-  review KP_Home
+deck_at=-1 rows_at=-1
+for i in "${!lines[@]}"; do
+  echo "${lines[$i]}" | grep -qE "^deck: " && deck_at=$i
+  echo "${lines[$i]}" | grep -qE "^row 1: " && rows_at=$i
+done
+[ "$deck_at" -ge 0 ] && echo "${lines[$deck_at]}" | grep -qxE "deck: Face-down card, 24 cards Diamonds slot: empty Clubs slot: empty Hearts slot: empty Spades slot: empty" \
+  || check_failed "no line of the flat review reads the deck as its top card and the four empty slots: $(printf '%s|' "${lines[@]}")"
+[ "$rows_at" -ge 0 ] && [ "$rows_at" -eq $((deck_at + 1)) ] \
+  && echo "${lines[$rows_at]}" | grep -qxE "row 1: $FACE row 2: .* row 3: .* row 4: .* row 5: .* row 6: .* row 7: (Face-down card, ){6}$FACE" \
+  || check_failed "no line below the deck's reads the seven rows one after the other: $(printf '%s|' "${lines[@]}")"
+[ "$rows_at" -ge 0 ] && [ "${lines[$((rows_at + 1))]:-}" = "Put on bottom of deck" ] \
+  || check_failed "the label is not the line below the rows"
+# Back up to the deck's line, and along it and the rows' place by place.
+if [ "$deck_at" -ge 0 ]; then
+  for _ in $(seq $((${#lines[@]} - 1 - deck_at))); do review KP_Home; done
   for slot in Diamonds Clubs Hearts Spades; do
     review KP_Right
     [ "$SAID" = "$slot slot: empty" ] || check_failed "the place after the last read \"$SAID\", not the $slot slot"
   done
   for k in 1 2 3 4 5 6 7; do
     review KP_Right
-    echo "$SAID" | grep -qE "^row $k: (Face-down card, ){$((k - 1))}$FACE$" \
+    echo "$SAID" | grep -qxE "row $k: (Face-down card, ){$((k - 1))}$FACE" \
       || check_failed "row $k read \"$SAID\""
   done
 fi
