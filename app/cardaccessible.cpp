@@ -546,14 +546,9 @@ public:
         return t == QAccessible::Name ? m_place->reading() : QString();
     }
     QRect rect() const override { return onScreen(m_place->table(), m_place->area()); }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        // No loose card, nothing to review there.
-        if (m_place->place().kind == Places::Place::Loose && m_place->area().isEmpty())
-            s.invisible = s.offscreen = true;
-        return s;
-    }
+    // With no loose card the loose place has no extent, which keeps it out
+    // of a review; a state would need telling, as readers keep states.
+    QAccessible::State state() const override { return QAccessible::State(); }
     QWindow *window() const override { return m_place->table()->window()->windowHandle(); }
     QAccessibleInterface *parent() const override
     {

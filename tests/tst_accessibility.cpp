@@ -302,7 +302,7 @@ private slots:
         QCOMPARE(byWord.value(QStringLiteral("deck"))->text(QAccessible::Name), QStringLiteral("deck: Face-down card, 24 cards"));
         QCOMPARE(byWord.value(QStringLiteral("Clubs slot"))->text(QAccessible::Name), QStringLiteral("Clubs slot: empty"));
         // No card lies loose: nothing to review there.
-        QVERIFY(byWord.value(QStringLiteral("loose on the table"))->state().offscreen);
+        QVERIFY(byWord.value(QStringLiteral("loose on the table"))->rect().isEmpty());
         const QRect deck = byWord.value(QStringLiteral("deck"))->rect();
         auto faceUpOf = [&](int k) {
             for (int i = 0; i < 52; ++i)
@@ -349,7 +349,6 @@ private slots:
         QCOMPARE(row7[0].text, QStringLiteral("row 7: Face-down card, Face-down card, Face-down card, Face-down card, Face-down card, Face-down card"));
         QCOMPARE(byWord.value(QStringLiteral("loose on the table"))->text(QAccessible::Name),
                  QStringLiteral("loose on the table: ") + nameOf(seven));
-        QVERIFY(!byWord.value(QStringLiteral("loose on the table"))->state().offscreen);
         QCOMPARE(byWord.value(QStringLiteral("loose on the table"))->rect().size(), seven->size());
         QVERIFY(announcedFor(byWord.value(QStringLiteral("row 1"))->object(), QAccessible::NameChanged).isEmpty());
     }
