@@ -334,6 +334,14 @@ private slots:
             QCOMPARE(r.height(), deck.height());
         }
 
+        // A pile says its top card and its count.
+        CardsLib::CardStandIn *top = g.card(g.topOfDeck());
+        g.setLie(top, Lie{Lie::Stacked});
+        g.place(top, g.form.slotLeft(3), Places::SlotTop);
+        QCOMPARE(byWord.value(QStringLiteral("Diamonds slot"))->text(QAccessible::Name),
+                 QStringLiteral("Diamonds slot: Face-down card, 1 card"));
+        QCOMPARE(byWord.value(QStringLiteral("deck"))->text(QAccessible::Name), QStringLiteral("deck: Face-down card, 23 cards"));
+
         // A move tells both rows' new readings, and a card put loose shows there.
         QAccessible::installUpdateHandler(recordEvent);
         QAccessible::setActive(true);
