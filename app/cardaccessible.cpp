@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// cardaccessible.cpp: the cards as accessible objects, named by what they show and where they lie.
+// cardaccessible.cpp: the cards as accessible objects, named by what they show and where they lie,
+// and the table's places as a reader reviewing the screen finds them.
 #include "app/cardaccessible.h"
 
 #include "app/announcer.h"
@@ -365,7 +366,6 @@ bool coveredWholly(const CardsLib::CardStandIn &card, const QWidget &table)
     return false;
 }
 
-
 // ---- The places, as a reader reviewing the screen finds them -------------------
 //
 // Orca's flat review makes its lines of the objects on the screen by where
@@ -394,7 +394,8 @@ public:
     QString reading() const;
     // In the table's pixels.
     QRect area() const;
-    QString lastRead;
+    // What assistive technology was last told the place reads.
+    QString told;
 
 private:
     Places::Place m_place;
@@ -722,9 +723,9 @@ void placesMayHaveChanged(QWidget *table, std::uint32_t places)
         if (!place || !(places & placeBit(place->place())))
             return;
         const QString now = place->reading();
-        if (now == place->lastRead)
+        if (now == place->told)
             return;
-        place->lastRead = now;
+        place->told = now;
         QAccessibleEvent event(place, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     };
