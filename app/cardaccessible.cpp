@@ -579,18 +579,34 @@ std::vector<CardsLib::CardStandIn *> cardsOf(const QWidget *table)
     return all;
 }
 
-int indexIn(const std::vector<QAccessibleInterface *> &children, const QAccessibleInterface *child)
+// An interface whose children are worked out afresh as a list each time
+// they are asked for, since cards move between places at every operation.
+template<typename Base>
+class ListedChildren : public Base
 {
-    const auto at = std::find(children.begin(), children.end(), child);
-    return at == children.end() ? -1 : int(at - children.begin());
-}
+public:
+    using Base::Base;
+    virtual std::vector<QAccessibleInterface *> children() const = 0;
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int i) const override
+    {
+        const auto all = children();
+        return i >= 0 && i < int(all.size()) ? all[std::size_t(i)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto all = children();
+        const auto at = std::find(all.begin(), all.end(), child);
+        return at == all.end() ? -1 : int(at - all.begin());
+    }
+};
 
 // Not showing, so that a reviewer leaves the cards to the places; unnamed,
 // so that no reader says it as the focus enters a card.
-class CardGroupAccessible : public QAccessibleObject
+class CardGroupAccessible : public ListedChildren<QAccessibleObject>
 {
 public:
-    explicit CardGroupAccessible(CardGroup *group) : QAccessibleObject(group), m_group(group) {}
+    explicit CardGroupAccessible(CardGroup *group) : ListedChildren(group), m_group(group) {}
 
     QAccessible::Role role() const override { return QAccessible::Client; }
     QString text(QAccessible::Text) const override { return QString(); }
@@ -603,7 +619,7 @@ public:
     }
     QWindow *window() const override { return m_group->table()->window()->windowHandle(); }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_group->table()); }
-    std::vector<QAccessibleInterface *> children() const
+    std::vector<QAccessibleInterface *> children() const override
     {
         std::vector<QAccessibleInterface *> all;
         for (CardsLib::CardStandIn *card : cardsOf(m_group->table()))
@@ -611,13 +627,6 @@ public:
                 all.push_back(i);
         return all;
     }
-    int childCount() const override { return int(children().size()); }
-    QAccessibleInterface *child(int i) const override
-    {
-        const auto all = children();
-        return i >= 0 && i < int(all.size()) ? all[std::size_t(i)] : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(children(), child); }
     // The front card at the point: the stacking runs back to front.
     QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -634,16 +643,16 @@ private:
 
 // The table: its outlines and label, the deck and the loose cards as places,
 // and the group of the cards.
-class TableAccessible : public QAccessibleWidget
+class TableAccessible : public ListedChildren<QAccessibleWidget>
 {
 public:
-    explicit TableAccessible(Table *table) : QAccessibleWidget(table, QAccessible::Client), m_table(table)
+    explicit TableAccessible(Table *table) : ListedChildren(table, QAccessible::Client), m_table(table)
     {
         if (!TableReview::of(table))
             new TableReview(table);
     }
 
-    std::vector<QAccessibleInterface *> children() const
+    std::vector<QAccessibleInterface *> children() const override
     {
         std::vector<QAccessibleInterface *> all;
         for (QObject *child : m_table->children()) {
@@ -659,13 +668,6 @@ public:
                     all.push_back(i);
         return all;
     }
-    int childCount() const override { return int(children().size()); }
-    QAccessibleInterface *child(int i) const override
-    {
-        const auto all = children();
-        return i >= 0 && i < int(all.size()) ? all[std::size_t(i)] : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(children(), child); }
     QAccessibleInterface *childAt(int x, int y) const override
     {
         // A card first, as the pointer finds it.
@@ -681,12 +683,12 @@ private:
 };
 
 // An outline that holds places: the row area its seven rows, a slot its own.
-class OutlineAccessible : public QAccessibleWidget
+class OutlineAccessible : public ListedChildren<QAccessibleWidget>
 {
 public:
-    explicit OutlineAccessible(Outline *outline) : QAccessibleWidget(outline, QAccessible::Grouping) {}
+    explicit OutlineAccessible(Outline *outline) : ListedChildren(outline, QAccessible::Grouping) {}
 
-    std::vector<QAccessibleInterface *> children() const
+    std::vector<QAccessibleInterface *> children() const override
     {
         std::vector<QAccessibleInterface *> all;
         const auto *table = qobject_cast<const Table *>(widget()->parentWidget());
@@ -704,13 +706,6 @@ public:
         }
         return all;
     }
-    int childCount() const override { return int(children().size()); }
-    QAccessibleInterface *child(int i) const override
-    {
-        const auto all = children();
-        return i >= 0 && i < int(all.size()) ? all[std::size_t(i)] : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface *child) const override { return indexIn(children(), child); }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 };
 
