@@ -216,9 +216,16 @@ void Table::paintEvent(QPaintEvent *event)
             hidden += inside(c->kept.columns);
     }
     // Felt only where no card hides it, unless that cuts the repaint into
-    // many pieces, each of which costs more than the felt it spares.
+    // so many pieces that drawing them costs more than the felt spared: a
+    // piece costs about what a thousand pixels of felt do.
     const QRegion felt = whole ? region - hidden : region;
-    m_felt.paint(p, felt.rectCount() <= region.rectCount() + 8 ? felt : region);
+    auto cost = [](const QRegion &r) {
+        qint64 pixels = 0;
+        for (const QRect &piece : r)
+            pixels += qint64(piece.width()) * piece.height() + 1024;
+        return pixels;
+    };
+    m_felt.paint(p, cost(felt) < cost(region) ? felt : region);
     auto paint = [&](const Shown &c) {
         if (c.parts.isEmpty())
             return;
