@@ -251,8 +251,7 @@ void Table::paintEvent(QPaintEvent *event)
             for (const QRect &r : c.parts) {
                 const QRect piece = r & c.at;
                 if (!piece.isEmpty())
-                    p.drawImage(piece, c.kept.image,
-                                QRect((piece.topLeft() - c.at.topLeft()) * n, piece.size() * n));
+                    CardsLib::CardPainter::drawWholePixels(p, piece, n, c.kept.image, (piece.topLeft() - c.at.topLeft()) * n);
             }
         }
         if (c.ring)

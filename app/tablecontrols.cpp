@@ -2,6 +2,7 @@
 // tablecontrols.cpp: the outlines and the label of the table.
 #include "app/tablecontrols.h"
 
+#include "cardwidget/cardpainter.h"
 #include "cardwidget/twips.h"
 
 #include <QPainter>
@@ -164,7 +165,7 @@ void RowArea::paintOn(QPainter &p, const QRect &dirty)
     for (const Edge &edge : m_edges) {
         const QRect piece = edge.at.translated(at.topLeft()) & dirty;
         if (!piece.isEmpty())
-            p.drawImage(piece, edge.look, QRect((piece.topLeft() - at.topLeft() - edge.at.topLeft()) * n, piece.size() * n));
+            CardsLib::CardPainter::drawWholePixels(p, piece, n, edge.look, (piece.topLeft() - at.topLeft() - edge.at.topLeft()) * n);
     }
 }
 
