@@ -255,7 +255,9 @@ void Felt::paintLines(QPainter &painter, const QRect &device)
         return;
     const int w = device.width();
     const int rows = std::max(1, ScratchPixels / w);
-    m_scratch.resize(size_t(w) * size_t(std::min(rows, device.height())));
+    // Grown only: a vector grown again clears what it grew by.
+    if (const size_t need = size_t(w) * size_t(std::min(rows, device.height())); m_scratch.size() < need)
+        m_scratch.resize(need);
     int near = 0;
     for (int y = device.top(); y <= device.bottom(); y += rows) {
         const int h = std::min(rows, device.bottom() + 1 - y);
