@@ -200,13 +200,6 @@ void Table::paintEvent(QPaintEvent *event)
     for (int k = 0; k < int(order.size()); ++k)
         if (std::optional<Shown> c = cardShown(order[std::size_t(k)], k, dirty, ratio))
             m_shown.push_back(*c);
-    // A card's device pixels `d` as the whole pixels of the table they
-    // cover, for the card at `at`.
-    auto inside = [n](const QRect &d, const QRect &at) {
-        const int left = (d.left() + n - 1) / n, top = (d.top() + n - 1) / n;
-        return QRect(QPoint(left, top), QPoint((d.right() + 1) / n - 1, (d.bottom() + 1) / n - 1))
-                .translated(at.topLeft());
-    };
     // What the cards in front hide, as rectangles within the repaint; one
     // that lies inside another already there adds nothing, as a card of the
     // deck under another does not.
@@ -221,10 +214,16 @@ void Table::paintEvent(QPaintEvent *event)
             c->parts = QRegion();
         else if (std::any_of(m_hidden.begin(), m_hidden.end(), [&](const QRect &h) { return h.intersects(visible); }))
             c->parts -= hidden;
+        // Device pixels to whole pixels of the table, inwards.
+        auto inside = [&](const QRect &d) {
+            const int left = (d.left() + n - 1) / n, top = (d.top() + n - 1) / n;
+            return QRect(QPoint(left, top), QPoint((d.right() + 1) / n - 1, (d.bottom() + 1) / n - 1))
+                    .translated(c->at.topLeft());
+        };
         for (const QRect &body : {c->kept.lines, c->kept.columns}) {
             if (body.isEmpty())
                 continue;
-            const QRect h = inside(body, c->at) & dirty;
+            const QRect h = inside(body) & dirty;
             if (h.isEmpty()
                 || std::any_of(m_hidden.begin(), m_hidden.end(), [&](const QRect &o) { return o.contains(h); }))
                 continue;
@@ -249,25 +248,10 @@ void Table::paintEvent(QPaintEvent *event)
         if (!whole) {
             p.drawImage(c.at.topLeft(), c.kept.image);
         } else {
-            // The lines of the card that are opaque all across are copied,
-            // not blended; the rest, its rounded corners, is blended.
-            const QRect body = c.kept.lines.isEmpty() ? QRect() : inside(c.kept.lines, c.at);
-            auto draw = [&](const QRect &piece) {
-                if (!piece.isEmpty())
-                    CardsLib::CardPainter::drawWholePixels(p, piece, n, c.kept.image, (piece.topLeft() - c.at.topLeft()) * n);
-            };
             for (const QRect &r : c.parts) {
                 const QRect piece = r & c.at;
-                const QRect opaque = piece & body;
-                if (opaque.isEmpty()) {
-                    draw(piece);
-                    continue;
-                }
-                draw(QRect(QPoint(piece.left(), piece.top()), QPoint(piece.right(), opaque.top() - 1)));
-                draw(QRect(QPoint(piece.left(), opaque.bottom() + 1), QPoint(piece.right(), piece.bottom())));
-                p.setCompositionMode(QPainter::CompositionMode_Source);
-                draw(opaque);
-                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                if (!piece.isEmpty())
+                    CardsLib::CardPainter::drawWholePixels(p, piece, n, c.kept.image, (piece.topLeft() - c.at.topLeft()) * n);
             }
         }
         if (c.ring)
