@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QStatusBar>
 #include <QWidget>
 #include <QtGlobal>
@@ -75,8 +76,22 @@ Announcer::Announcer(QWidget *window) : QObject(window)
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setGeometry(0, 0, 0, 0);
     bar->show();
+    m_bar = bar;
     m_notice = new Notice(bar);
+    // A screen reader's review reads the window top down: the bar keeps just
+    // below its bottom edge, so that the review begins with the menu bar and
+    // no line of it reads "statusbar".
+    window->installEventFilter(this);
 #endif
+}
+
+bool Announcer::eventFilter(QObject *watched, QEvent *event)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QEvent::Resize && watched == parent())
+        m_bar->move(0, static_cast<QWidget *>(watched)->height() + 8);
+#endif
+    return QObject::eventFilter(watched, event);
 }
 
 Announcer *Announcer::of(const QWidget *widget)

@@ -48,11 +48,15 @@ signals:
     // Each time it speaks: the messages, joined into one text.
     void spokenAloud(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void schedule();
     void speak();
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    QWidget *m_bar = nullptr;
     QWidget *m_notice = nullptr;
 #endif
     QStringList m_said;

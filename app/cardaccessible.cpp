@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
-// cardaccessible.cpp: the cards as accessible objects, named by what they show and where they lie.
+// cardaccessible.cpp: the cards as accessible objects, named by what they show and where they lie,
+// and the table's places as a reader reviewing the screen finds them.
 #include "app/cardaccessible.h"
 
 #include "app/announcer.h"
+#include "app/table.h"
+#include "app/tablecontrols.h"
 #include "cardwidget/cardstandin.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
 #include <QRegion>
+#include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +91,10 @@ QString placeSaid(const CardsLib::CardStandIn &card, Places::Place place, const 
 }
 
 class CardAnnouncer;
+
+// The places whose bits are set (placeBit) may read otherwise now.
+void placesMayHaveChanged(QWidget *table, std::uint32_t places);
+inline std::uint32_t placeBit(Places::Place p) { return std::uint32_t(1) << (p.kind * 8 + p.number); }
 
 // One look at every card once the operation that changed some has finished:
 // a card joining a row changes what every card of the row says.
@@ -303,7 +313,6 @@ void CardSweep::sweep()
     std::vector<Looked> now(m_looked.size());
     std::uint64_t changedCards = m_forced;
     std::uint32_t changedPlaces = 0;
-    auto placeBit = [](Places::Place p) { return std::uint32_t(1) << (p.kind * 8 + p.number); };
     for (int at = 0; at < int(all.size()); ++at) {
         const int i = all[at].card->index();
         if (i < 0 || i >= 64)
@@ -320,6 +329,8 @@ void CardSweep::sweep()
                 changedPlaces |= placeBit(was.place);
         }
     }
+    // What the table's places read, loose cards among them, for a reader reviewing the screen.
+    placesMayHaveChanged(m_table, changedPlaces);
     changedPlaces &= ~placeBit(Places::Place()); // loose cards read alike wherever they lie
     m_looked = std::move(now);
     m_forced = 0;
@@ -355,12 +366,386 @@ bool coveredWholly(const CardsLib::CardStandIn &card, const QWidget &table)
     return false;
 }
 
+// ---- The places, as a reader reviewing the screen finds them -------------------
+//
+// Orca's flat review makes its lines of the objects on the screen by where
+// they lie, and a row is a column of overlapping cards: read card by card,
+// every row's first card falls on one line, every row's second on the next,
+// with nothing to tell the rows apart. So the table shows the reviewer its
+// places, each one object that says what it holds: the deck and the slots
+// on one line, the rows side by side, each as tall as the row area, on the
+// next, and the label below. The cards themselves lie in a group the
+// reviewer does not walk into (it is not showing), and keep their name,
+// role, states, description and extents for the focus and for any other
+// reader that walks the tree.
+
+// A place on the table for review: the deck, a slot, a row, or the cards
+// lying loose.
+class PlaceForReview : public QObject
+{
+public:
+    PlaceForReview(Places::Place place, Table *table) : QObject(table), m_place(place), m_table(table) {}
+    Places::Place place() const { return m_place; }
+    Table *table() const { return m_table; }
+
+    // "row 3: Face-down card, Five of Diamonds", "deck: Face-down card, 24
+    // cards", "Clubs slot: empty": the cards that show, top down or back to
+    // front, and for a pile the count.
+    QString reading() const;
+    // In the table's pixels.
+    QRect area() const;
+    // What assistive technology was last told the place reads.
+    QString told;
+
+private:
+    Places::Place m_place;
+    Table *m_table;
+};
+
+// Where the cards lie in the tree, out of the reviewer's way.
+class CardGroup : public QObject
+{
+public:
+    explicit CardGroup(Table *table) : QObject(table), m_table(table) {}
+    Table *table() const { return m_table; }
+
+private:
+    Table *m_table;
+};
+
+// The places and the card group of one table, made with its accessible object.
+class TableReview : public QObject
+{
+public:
+    explicit TableReview(Table *table) : QObject(table)
+    {
+        setObjectName(QStringLiteral("TableReview"));
+        using Places::Place;
+        deck = new PlaceForReview({Place::Deck, 0}, table);
+        for (int k = 1; k <= 7; ++k)
+            rows[std::size_t(k - 1)] = new PlaceForReview({Place::Row, k}, table);
+        for (int j = 0; j < 4; ++j)
+            slotPlaces[std::size_t(j)] = new PlaceForReview({Place::Slot, j}, table);
+        loose = new PlaceForReview({Place::Loose, 0}, table);
+        cards = new CardGroup(table);
+    }
+
+    static TableReview *of(const QWidget *table)
+    {
+        return table->findChild<TableReview *>(QStringLiteral("TableReview"), Qt::FindDirectChildrenOnly);
+    }
+
+    PlaceForReview *placeFor(Places::Place p) const
+    {
+        switch (p.kind) {
+        case Places::Place::Deck: return deck;
+        case Places::Place::Row: return p.number >= 1 && p.number <= 7 ? rows[std::size_t(p.number - 1)] : nullptr;
+        case Places::Place::Slot: return p.number >= 0 && p.number < 4 ? slotPlaces[std::size_t(p.number)] : nullptr;
+        case Places::Place::Loose: return loose;
+        }
+        return nullptr;
+    }
+
+    PlaceForReview *deck;
+    std::array<PlaceForReview *, 7> rows{};
+    std::array<PlaceForReview *, 4> slotPlaces{};
+    PlaceForReview *loose;
+    CardGroup *cards;
+};
+
+// How the cards of this table are placed: any of its cards knows.
+const PlaceOf *placeOfOn(const QWidget *table)
+{
+    for (QObject *child : table->children())
+        if (auto *card = qobject_cast<const CardsLib::CardStandIn *>(child))
+            if (const CardAnnouncer *announcer = announcerOf(*card))
+                return &announcer->placeOf();
+    return nullptr;
+}
+
+QString PlaceForReview::reading() const
+{
+    using Places::Place;
+    QString words;
+    switch (m_place.kind) {
+    case Place::Row: words = QStringLiteral("row %1").arg(m_place.number); break;
+    case Place::Slot: words = QLatin1String(Places::suitWord(Places::suitOfSlot(m_place.number))) + QStringLiteral(" slot"); break;
+    case Place::Deck: words = QStringLiteral("deck"); break;
+    case Place::Loose: words = QStringLiteral("loose on the table"); break;
+    }
+    const PlaceOf *placeOf = placeOfOn(m_table);
+    if (!placeOf)
+        return words;
+    std::vector<const CardsLib::CardStandIn *> here;
+    int count = 0;
+    for (const PlacedCard &p : placesOnTable(m_table, *placeOf)) {
+        if (p.place != m_place || p.card->isHidden())
+            continue;
+        ++count;
+        if (!coveredWholly(*p.card, *m_table))
+            here.push_back(p.card);
+    }
+    if (m_place.kind == Place::Row) // top down; the stacking stays the order between equals
+        std::stable_sort(here.begin(), here.end(), [](auto *a, auto *b) { return a->top() < b->top(); });
+    if (count == 0)
+        return words + QStringLiteral(": empty");
+    QStringList names;
+    for (const CardsLib::CardStandIn *card : here)
+        names << cardAccessibleName(*card);
+    if (m_place.kind == Place::Deck || m_place.kind == Place::Slot)
+        names << cardCount(count);
+    return words + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+}
+
+QRect PlaceForReview::area() const
+{
+    using Places::Place;
+    const Table::Scene &scene = m_table->scene();
+    const CardsLib::Scale scale = m_table->scale();
+    switch (m_place.kind) {
+    case Place::Deck:
+        return CardsLib::twipsToPixelRect(Places::DeckLeft, Places::DeckTop, Places::CardWidth, Places::CardHeight, scale);
+    case Place::Slot: {
+        const SlotFrame *slot = scene.slotFrames[std::size_t(m_place.number)];
+        return slot ? slot->geometry() : QRect();
+    }
+    case Place::Row: {
+        // Every row as tall as the row area, so that the reviewer puts them on one line.
+        const QRect column = CardsLib::twipsToPixelRect(Places::RowLeft(m_place.number), Places::dealtTop(1),
+                                                        Places::CardWidth, Places::CardHeight, scale);
+        if (!scene.rowArea)
+            return column;
+        const QRect area = scene.rowArea->geometry();
+        return QRect(column.left(), column.top(), column.width(), std::max(column.height(), area.bottom() - column.top()));
+    }
+    case Place::Loose: {
+        QRect all;
+        if (const PlaceOf *placeOf = placeOfOn(m_table))
+            for (const PlacedCard &p : placesOnTable(m_table, *placeOf))
+                if (p.place == m_place && !p.card->isHidden())
+                    all |= p.card->geometry();
+        return all;
+    }
+    }
+    return QRect();
+}
+
+// The window's coordinates of an area of the table, for an object that is not a widget.
+QRect onScreen(const QWidget *table, const QRect &area)
+{
+    return area.isEmpty() ? QRect() : QRect(table->mapToGlobal(area.topLeft()), area.size());
+}
+
+class PlaceAccessible : public QAccessibleObject
+{
+public:
+    explicit PlaceAccessible(PlaceForReview *place) : QAccessibleObject(place), m_place(place) {}
+
+    QAccessible::Role role() const override { return QAccessible::Grouping; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? m_place->reading() : QString();
+    }
+    QRect rect() const override { return onScreen(m_place->table(), m_place->area()); }
+    // With no loose card the loose place has no extent, which keeps it out
+    // of a review; a state would need telling, as readers keep states.
+    QAccessible::State state() const override { return QAccessible::State(); }
+    QWindow *window() const override { return m_place->table()->window()->windowHandle(); }
+    QAccessibleInterface *parent() const override
+    {
+        const Table::Scene &scene = m_place->table()->scene();
+        const Places::Place p = m_place->place();
+        if (p.kind == Places::Place::Row && scene.rowArea)
+            return QAccessible::queryAccessibleInterface(scene.rowArea);
+        if (p.kind == Places::Place::Slot && scene.slotFrames[std::size_t(p.number)])
+            return QAccessible::queryAccessibleInterface(scene.slotFrames[std::size_t(p.number)]);
+        return QAccessible::queryAccessibleInterface(m_place->table());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+private:
+    PlaceForReview *m_place;
+};
+
+std::vector<CardsLib::CardStandIn *> cardsOf(const QWidget *table)
+{
+    std::vector<CardsLib::CardStandIn *> all;
+    for (QObject *child : table->children())
+        if (auto *card = qobject_cast<CardsLib::CardStandIn *>(child))
+            all.push_back(card);
+    return all;
+}
+
+// An interface whose children are worked out afresh as a list each time
+// they are asked for, since cards move between places at every operation.
+template<typename Base>
+class ListedChildren : public Base
+{
+public:
+    using Base::Base;
+    virtual std::vector<QAccessibleInterface *> children() const = 0;
+    int childCount() const override { return int(children().size()); }
+    QAccessibleInterface *child(int i) const override
+    {
+        const auto all = children();
+        return i >= 0 && i < int(all.size()) ? all[std::size_t(i)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto all = children();
+        const auto at = std::find(all.begin(), all.end(), child);
+        return at == all.end() ? -1 : int(at - all.begin());
+    }
+};
+
+// Not showing, so that a reviewer leaves the cards to the places; unnamed,
+// so that no reader says it as the focus enters a card.
+class CardGroupAccessible : public ListedChildren<QAccessibleObject>
+{
+public:
+    explicit CardGroupAccessible(CardGroup *group) : ListedChildren(group), m_group(group) {}
+
+    QAccessible::Role role() const override { return QAccessible::Client; }
+    QString text(QAccessible::Text) const override { return QString(); }
+    QRect rect() const override { return onScreen(m_group->table(), m_group->table()->rect()); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.offscreen = true;
+        return s;
+    }
+    QWindow *window() const override { return m_group->table()->window()->windowHandle(); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_group->table()); }
+    std::vector<QAccessibleInterface *> children() const override
+    {
+        std::vector<QAccessibleInterface *> all;
+        for (CardsLib::CardStandIn *card : cardsOf(m_group->table()))
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(card))
+                all.push_back(i);
+        return all;
+    }
+    // The front card at the point: the stacking runs back to front.
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const auto all = children();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (!(*it)->state().invisible && (*it)->rect().contains(x, y))
+                return *it;
+        return nullptr;
+    }
+
+private:
+    CardGroup *m_group;
+};
+
+// The table: its outlines and label, the deck and the loose cards as places,
+// and the group of the cards.
+class TableAccessible : public ListedChildren<QAccessibleWidget>
+{
+public:
+    explicit TableAccessible(Table *table) : ListedChildren(table, QAccessible::Client), m_table(table)
+    {
+        if (!TableReview::of(table))
+            new TableReview(table);
+    }
+
+    std::vector<QAccessibleInterface *> children() const override
+    {
+        std::vector<QAccessibleInterface *> all;
+        for (QObject *child : m_table->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (!w || w->isWindow() || qobject_cast<CardsLib::CardStandIn *>(w))
+                continue;
+            if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w))
+                all.push_back(i);
+        }
+        if (TableReview *review = TableReview::of(m_table))
+            for (QObject *o : std::initializer_list<QObject *>{review->deck, review->loose, review->cards})
+                if (QAccessibleInterface *i = QAccessible::queryAccessibleInterface(o))
+                    all.push_back(i);
+        return all;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        // A card first, as the pointer finds it.
+        if (TableReview *review = TableReview::of(m_table))
+            if (QAccessibleInterface *cards = QAccessible::queryAccessibleInterface(review->cards))
+                if (QAccessibleInterface *card = cards->childAt(x, y))
+                    return card;
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    Table *m_table;
+};
+
+// An outline that holds places: the row area its seven rows, a slot its own.
+class OutlineAccessible : public ListedChildren<QAccessibleWidget>
+{
+public:
+    explicit OutlineAccessible(Outline *outline) : ListedChildren(outline, QAccessible::Grouping) {}
+
+    std::vector<QAccessibleInterface *> children() const override
+    {
+        std::vector<QAccessibleInterface *> all;
+        const auto *table = qobject_cast<const Table *>(widget()->parentWidget());
+        const TableReview *review = table ? TableReview::of(table) : nullptr;
+        if (!review)
+            return all;
+        const Table::Scene &scene = table->scene();
+        if (widget() == scene.rowArea) {
+            for (PlaceForReview *row : review->rows)
+                all.push_back(QAccessible::queryAccessibleInterface(row));
+        } else {
+            for (int j = 0; j < 4; ++j)
+                if (widget() == scene.slotFrames[std::size_t(j)])
+                    all.push_back(QAccessible::queryAccessibleInterface(review->slotPlaces[std::size_t(j)]));
+        }
+        return all;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
+void placesMayHaveChanged(QWidget *table, std::uint32_t places)
+{
+    TableReview *review = TableReview::of(table);
+    if (!review)
+        return;
+    auto look = [places](PlaceForReview *place) {
+        if (!place || !(places & placeBit(place->place())))
+            return;
+        const QString now = place->reading();
+        if (now == place->told)
+            return;
+        place->told = now;
+        QAccessibleEvent event(place, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    };
+    look(review->deck);
+    for (PlaceForReview *row : review->rows)
+        look(row);
+    for (PlaceForReview *slot : review->slotPlaces)
+        look(slot);
+    look(review->loose);
+}
+
 class CardAccessible : public QAccessibleWidget
 {
 public:
     explicit CardAccessible(CardsLib::CardStandIn *card) : QAccessibleWidget(card, QAccessible::Graphic) {}
 
     CardsLib::CardStandIn *card() const { return static_cast<CardsLib::CardStandIn *>(widget()); }
+
+    QAccessibleInterface *parent() const override
+    {
+        if (const QWidget *table = card()->parentWidget())
+            if (TableReview *review = TableReview::of(table))
+                return QAccessible::queryAccessibleInterface(review->cards);
+        return QAccessibleWidget::parent();
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -420,6 +805,14 @@ QAccessibleInterface *cardFactory(const QString &, QObject *object)
 {
     if (auto *card = qobject_cast<CardsLib::CardStandIn *>(object))
         return new CardAccessible(card);
+    if (auto *table = qobject_cast<Table *>(object))
+        return new TableAccessible(table);
+    if (auto *outline = qobject_cast<Outline *>(object))
+        return new OutlineAccessible(outline);
+    if (auto *group = dynamic_cast<CardGroup *>(object))
+        return new CardGroupAccessible(group);
+    if (auto *place = dynamic_cast<PlaceForReview *>(object))
+        return new PlaceAccessible(place);
     return nullptr;
 }
 
@@ -432,13 +825,16 @@ QString cardAccessibleName(const CardsLib::CardStandIn &card)
     return cardName(card.face(), card.suit());
 }
 
+// Before any widget is made: an interface Qt makes for the table before the
+// factory is there would stay the table's for good.
+static const bool factoryInstalled = [] {
+    QAccessible::installFactory(cardFactory);
+    return true;
+}();
+
 void makeCardAccessible(CardsLib::CardStandIn *card, PlaceOf placeOf)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(cardFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    Q_UNUSED(factoryInstalled);
 
     new CardAnnouncer(card, std::move(placeOf));
 }

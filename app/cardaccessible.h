@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// cardaccessible.h: what a screen reader is told about the cards on the table.
+// cardaccessible.h: what a screen reader is told about the cards on the table and its places.
 #pragma once
 
 #include "app/cardplace.h"

@@ -43,6 +43,7 @@ public:
         TableLabel *label = nullptr;
     };
     void setScene(const Scene &scene) { m_scene = scene; }
+    const Scene &scene() const { return m_scene; }
 
     // The images of the cards drawn so far, at the ratio last painted at.
     CardsLib::CardPainter::Images &cardImages() { return m_images; }

@@ -3,6 +3,9 @@
 #include "harness.h"
 
 #include <QAccessible>
+#include <QMap>
+
+#include <functional>
 
 namespace {
 
@@ -235,7 +238,8 @@ private slots:
     }
 
     // A screen reader walks the tree from the window; every card is in it,
-    // under the table, with its name and place.
+    // under the table, with its name and place, and each object's parent
+    // knows it as its child.
     void everyCardIsReachableFromTheWindow()
     {
         TestGame g;
@@ -247,17 +251,114 @@ private slots:
                 table = window->child(i);
         QVERIFY(table);
         int cards = 0, faceUp = 0;
-        for (int i = 0; i < table->childCount(); ++i) {
-            QAccessibleInterface *child = table->child(i);
-            if (child->role() != QAccessible::Graphic)
-                continue;
-            ++cards;
-            QVERIFY(!child->text(QAccessible::Description).isEmpty());
-            if (child->text(QAccessible::Name) != QLatin1String("Face-down card"))
-                ++faceUp;
-        }
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                QVERIFY(child);
+                QCOMPARE(child->parent(), node);
+                QCOMPARE(node->indexOfChild(child), i);
+                walk(child);
+                if (child->role() != QAccessible::Graphic)
+                    continue;
+                ++cards;
+                QVERIFY(!child->text(QAccessible::Description).isEmpty());
+                if (child->text(QAccessible::Name) != QLatin1String("Face-down card"))
+                    ++faceUp;
+            }
+        };
+        walk(table);
         QCOMPARE(cards, 52);
         QCOMPARE(faceUp, 7);
+    }
+
+    // A reviewer of the screen (Orca's flat review) makes lines of what it
+    // finds by where it lies. It finds the places, each saying what shows of
+    // it: the deck and the slots as tall as a card on one line, the rows as
+    // tall as the row area side by side on the next. The cards lie in a group
+    // that is not showing, which the reviewer does not walk into.
+    void placesReadRowByRow()
+    {
+        TestGame g;
+        QList<QAccessibleInterface *> places;
+        QAccessibleInterface *cardGroup = nullptr;
+        std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                if (child->role() == QAccessible::Graphic) {
+                    cardGroup = node;
+                    continue;
+                }
+                if (child->role() == QAccessible::Grouping && child->childCount() == 0 && !child->object()->isWidgetType())
+                    places << child;
+                walk(child);
+            }
+        };
+        walk(accessible(g.form.table()));
+        QVERIFY(cardGroup);
+        QVERIFY(cardGroup->state().offscreen);
+        QMap<QString, QAccessibleInterface *> byWord;
+        for (QAccessibleInterface *p : places)
+            byWord[p->text(QAccessible::Name).section(QLatin1Char(':'), 0, 0)] = p;
+        QCOMPARE(byWord.value(QStringLiteral("deck"))->text(QAccessible::Name), QStringLiteral("deck: Face-down card, 24 cards"));
+        QCOMPARE(byWord.value(QStringLiteral("Clubs slot"))->text(QAccessible::Name), QStringLiteral("Clubs slot: empty"));
+        // No card lies loose: nothing to review there.
+        QVERIFY(byWord.value(QStringLiteral("loose on the table"))->rect().isEmpty());
+        const QRect deck = byWord.value(QStringLiteral("deck"))->rect();
+        auto faceUpOf = [&](int k) {
+            for (int i = 0; i < 52; ++i)
+                if (g.model(i).lie.rowNumber() == k && g.card(i)->face() != 0)
+                    return g.card(i);
+            return static_cast<CardsLib::CardStandIn *>(nullptr);
+        };
+        QRect lastRow;
+        for (int k = 1; k <= 7; ++k) {
+            QAccessibleInterface *row = byWord.value(QStringLiteral("row %1").arg(k));
+            QVERIFY2(row, qPrintable(QString::number(k)));
+            QStringList cards;
+            for (int i = 0; i < k - 1; ++i)
+                cards << QStringLiteral("Face-down card");
+            cards << nameOf(faceUpOf(k));
+            QCOMPARE(row->text(QAccessible::Name), QStringLiteral("row %1: ").arg(k) + cards.join(QStringLiteral(", ")));
+            const QRect r = row->rect();
+            QVERIFY(r.top() > deck.bottom());
+            if (k > 1) {
+                QCOMPARE(r.top(), lastRow.top());
+                QCOMPARE(r.height(), lastRow.height());
+                QVERIFY(r.left() > lastRow.right());
+            }
+            lastRow = r;
+        }
+        for (const char *slot : {"Diamonds slot", "Clubs slot", "Hearts slot", "Spades slot"}) {
+            const QRect r = byWord.value(QLatin1String(slot))->rect();
+            QCOMPARE(r.top(), deck.top());
+            QCOMPARE(r.height(), deck.height());
+        }
+
+        // A pile says its top card and its count.
+        CardsLib::CardStandIn *top = g.card(g.topOfDeck());
+        g.setLie(top, Lie{Lie::Stacked});
+        g.place(top, g.form.slotLeft(3), Places::SlotTop);
+        QCOMPARE(byWord.value(QStringLiteral("Diamonds slot"))->text(QAccessible::Name),
+                 QStringLiteral("Diamonds slot: Face-down card, 1 card"));
+        QCOMPARE(byWord.value(QStringLiteral("deck"))->text(QAccessible::Name), QStringLiteral("deck: Face-down card, 23 cards"));
+
+        // A move tells both rows' new readings, and a card put loose shows there.
+        QAccessible::installUpdateHandler(recordEvent);
+        QAccessible::setActive(true);
+        if (!QAccessible::isActive())
+            return;
+        announced.clear();
+        CardsLib::CardStandIn *seven = faceUpOf(7);
+        g.setLie(seven, Lie{Lie::Deck});
+        g.place(seven, 6000, 6000);
+        QCoreApplication::processEvents();
+        const auto row7 = announcedFor(byWord.value(QStringLiteral("row 7"))->object(), QAccessible::NameChanged);
+        QCOMPARE(row7.size(), 1);
+        QCOMPARE(row7[0].text, QStringLiteral("row 7: Face-down card, Face-down card, Face-down card, Face-down card, Face-down card, Face-down card"));
+        QCOMPARE(byWord.value(QStringLiteral("loose on the table"))->text(QAccessible::Name),
+                 QStringLiteral("loose on the table: ") + nameOf(seven));
+        QCOMPARE(byWord.value(QStringLiteral("loose on the table"))->rect().size(), seven->size());
+        QVERIFY(announcedFor(byWord.value(QStringLiteral("row 1"))->object(), QAccessible::NameChanged).isEmpty());
     }
 
     // Announced once the handler is done, with the final text: a reveal sets

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # orca_heard.sh: what a player who cannot see hears, held to what Orca speaks:
-# every key answers, nothing is said twice, no notice begins with
-# "notification", the winning move is told before "YouWon!", and the arrows
-# walk the menu bar.
+# flat review reads the dealt table place by place, row by row; every key
+# answers, nothing is said twice, no notice begins with "notification", the
+# winning move is told before "YouWon!", and the arrows walk the menu bar.
 #
 #   dbus-run-session -- bash tests/e2e/orca_heard.sh PATH/TO/pavinto OUT-DIR
 #
@@ -115,6 +115,58 @@ e2e_wait_maximised "$win"
 e2e_focus "$win" || fail "the window never got the keys"
 orca_wait_said 0 'Face-down card' 60 || fail "Orca never read the card the keys start on"
 orca_settle
+
+# ---- flat review: rows read as rows -----------------------------------------------
+
+# Orca's flat review of the dealt table, line by line (KP 9) and then place
+# by place (KP 6): the deck and the four slots on one line, the deck as its
+# one top card; the seven rows side by side on the next, each its own place
+# that says its cards from the top down, the six face-down ones and the face
+# of row 7 among them; the label on a line below.
+POINT="rows read as rows"
+review() {
+  local key=$1 mark
+  mark=$(orca_mark)
+  orca_send "$key" "$mark" "$keytimes"
+  orca_wait_said "$mark" "[a-z]" 5 || true
+  orca_settle
+  # A long line may come in pieces, cut inside a word ("Face- / down card").
+  SAID=$(heard_since "$mark" | paste -sd '' | sed -E 's/- +/-/g; s/ +$//')
+  printf '%-12s %s\n' "$key" "$SAID" >>"$transcript"
+}
+# Down to the last line, each line kept.
+lines=()
+for _ in $(seq 12); do
+  review KP_Page_Up
+  [ -n "$SAID" ] || break
+  lines+=("$SAID")
+done
+deck_at=-1 rows_at=-1
+for i in "${!lines[@]}"; do
+  echo "${lines[$i]}" | grep -qE "^deck: " && deck_at=$i
+  echo "${lines[$i]}" | grep -qE "^row 1: " && rows_at=$i
+done
+[ "$deck_at" -ge 0 ] && echo "${lines[$deck_at]}" | grep -qxE "deck: Face-down card, 24 cards Diamonds slot: empty Clubs slot: empty Hearts slot: empty Spades slot: empty" \
+  || check_failed "no line of the flat review reads the deck as its top card and the four empty slots: $(printf '%s|' "${lines[@]}")"
+[ "$rows_at" -ge 0 ] && [ "$rows_at" -eq $((deck_at + 1)) ] \
+  && echo "${lines[$rows_at]}" | grep -qxE "row 1: $FACE row 2: .* row 3: .* row 4: .* row 5: .* row 6: .* row 7: (Face-down card, ){6}$FACE" \
+  || check_failed "no line below the deck's reads the seven rows one after the other: $(printf '%s|' "${lines[@]}")"
+[ "$rows_at" -ge 0 ] && [ "${lines[$((rows_at + 1))]:-}" = "Put on bottom of deck" ] \
+  || check_failed "the label is not the line below the rows"
+# Back up to the deck's line, and along it and the rows' place by place.
+if [ "$deck_at" -ge 0 ]; then
+  for _ in $(seq $((${#lines[@]} - 1 - deck_at))); do review KP_Home; done
+  for slot in Diamonds Clubs Hearts Spades; do
+    review KP_Right
+    [ "$SAID" = "$slot slot: empty" ] || check_failed "the place after the last read \"$SAID\", not the $slot slot"
+  done
+  for k in 1 2 3 4 5 6 7; do
+    review KP_Right
+    echo "$SAID" | grep -qxE "row $k: (Face-down card, ){$((k - 1))}$FACE" \
+      || check_failed "row $k read \"$SAID\""
+  done
+fi
+POINT=""
 
 # ---- every key answers ----------------------------------------------------------
 
@@ -241,4 +293,4 @@ POINT=""
 
 e2e_close "$win" "$pid" || fail "still running after its window was closed"
 wait "$pid" || fail "exit code $?"
-echo "orca_heard: every key answered, nothing twice, no \"notification\", the win told before its box, the menu bar walked; $(wc -l <"$transcript") keys; transcript in $transcript"
+echo "orca_heard: flat review read the places and the rows, every key answered, nothing twice, no \"notification\", the win told before its box, the menu bar walked; $(wc -l <"$transcript") keys; transcript in $transcript"
