@@ -11,6 +11,12 @@ class QPainter;
 
 namespace CardsLib::CardPainter {
 
+// Draws the part of `image` that lies at `target` (pixels of the painter's
+// device-independent space, at the whole device pixel ratio `n`), from the
+// image's device pixel `from` on. The painter is set to device pixels for
+// it, so that the image is copied or blended as it is, never scaled.
+void drawWholePixels(QPainter &p, const QRect &target, int n, const QImage &image, QPoint from);
+
 // Starts reading the deck on a thread of its own while the window is being
 // built, for the first card drawn to find it read.
 void readDeckAhead();
