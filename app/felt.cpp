@@ -255,14 +255,17 @@ void Felt::paintLines(QPainter &painter, const QRect &device)
         return;
     const int w = device.width();
     const int rows = std::max(1, ScratchPixels / w);
-    m_scratch.resize(size_t(w) * size_t(std::min(rows, device.height())));
+    // Grown only: a vector grown again clears what it grew by.
+    if (const size_t need = size_t(w) * size_t(std::min(rows, device.height())); m_scratch.size() < need)
+        m_scratch.resize(need);
     int near = 0;
     for (int y = device.top(); y <= device.bottom(); y += rows) {
         const int h = std::min(rows, device.bottom() + 1 - y);
         for (int i = 0; i < h; ++i)
             fillLine(m_scratch.data() + size_t(i) * size_t(w), y + i, device.left(), device.right() + 1, near);
-        const QImage piece(reinterpret_cast<const uchar *>(m_scratch.data()), w, h, w * 4,
-                           QImage::Format_ARGB32_Premultiplied);
+        // Every pixel of the felt is opaque: as RGB32 the piece is copied,
+        // not blended, onto a device of the same format.
+        const QImage piece(reinterpret_cast<const uchar *>(m_scratch.data()), w, h, w * 4, QImage::Format_RGB32);
         painter.drawImage(QPoint(device.left(), y), piece);
     }
 }

@@ -20,6 +20,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -199,26 +200,48 @@ void Table::paintEvent(QPaintEvent *event)
     for (int k = 0; k < int(order.size()); ++k)
         if (std::optional<Shown> c = cardShown(order[std::size_t(k)], k, dirty, ratio))
             m_shown.push_back(*c);
+    // What the cards in front hide, as rectangles within the repaint; one
+    // that lies inside another already there adds nothing, as a card of the
+    // deck under another does not.
+    m_hidden.clear();
     QRegion hidden;
     for (auto c = m_shown.rbegin(); c != m_shown.rend(); ++c) {
-        c->parts = whole ? QRegion(c->area & dirty) - hidden : QRegion(c->area & dirty);
+        const QRect visible = c->area & dirty;
+        c->parts = QRegion(visible);
         if (!whole)
             continue;
+        if (std::any_of(m_hidden.begin(), m_hidden.end(), [&](const QRect &h) { return h.contains(visible); }))
+            c->parts = QRegion();
+        else if (std::any_of(m_hidden.begin(), m_hidden.end(), [&](const QRect &h) { return h.intersects(visible); }))
+            c->parts -= hidden;
         // Device pixels to whole pixels of the table, inwards.
         auto inside = [&](const QRect &d) {
             const int left = (d.left() + n - 1) / n, top = (d.top() + n - 1) / n;
             return QRect(QPoint(left, top), QPoint((d.right() + 1) / n - 1, (d.bottom() + 1) / n - 1))
                     .translated(c->at.topLeft());
         };
-        if (!c->kept.lines.isEmpty())
-            hidden += inside(c->kept.lines);
-        if (!c->kept.columns.isEmpty())
-            hidden += inside(c->kept.columns);
+        for (const QRect &body : {c->kept.lines, c->kept.columns}) {
+            if (body.isEmpty())
+                continue;
+            const QRect h = inside(body) & dirty;
+            if (h.isEmpty()
+                || std::any_of(m_hidden.begin(), m_hidden.end(), [&](const QRect &o) { return o.contains(h); }))
+                continue;
+            m_hidden.push_back(h);
+            hidden += h;
+        }
     }
     // Felt only where no card hides it, unless that cuts the repaint into
-    // many pieces, each of which costs more than the felt it spares.
+    // so many pieces that drawing them costs more than the felt spared: a
+    // piece costs about what a thousand pixels of felt do.
     const QRegion felt = whole ? region - hidden : region;
-    m_felt.paint(p, felt.rectCount() <= region.rectCount() + 8 ? felt : region);
+    auto cost = [](const QRegion &r) {
+        qint64 pixels = 0;
+        for (const QRect &piece : r)
+            pixels += qint64(piece.width()) * piece.height() + 1024;
+        return pixels;
+    };
+    m_felt.paint(p, cost(felt) < cost(region) ? felt : region);
     auto paint = [&](const Shown &c) {
         if (c.parts.isEmpty())
             return;
@@ -228,8 +251,7 @@ void Table::paintEvent(QPaintEvent *event)
             for (const QRect &r : c.parts) {
                 const QRect piece = r & c.at;
                 if (!piece.isEmpty())
-                    p.drawImage(piece, c.kept.image,
-                                QRect((piece.topLeft() - c.at.topLeft()) * n, piece.size() * n));
+                    CardsLib::CardPainter::drawWholePixels(p, piece, n, c.kept.image, (piece.topLeft() - c.at.topLeft()) * n);
             }
         }
         if (c.ring)

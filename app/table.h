@@ -122,6 +122,7 @@ private:
     CardsLib::CardPainter::Images m_images;
     // Kept from one paint to the next only to spare an allocation at each.
     std::vector<Shown> m_shown;
+    std::vector<QRect> m_hidden;
     // The card whose gesture the buttons held belong to, -1 for none or bare
     // table; whether a gesture is under way at all.
     int m_gestureCard = -1;

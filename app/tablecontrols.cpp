@@ -2,6 +2,7 @@
 // tablecontrols.cpp: the outlines and the label of the table.
 #include "app/tablecontrols.h"
 
+#include "cardwidget/cardpainter.h"
 #include "cardwidget/twips.h"
 
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -173,10 +175,67 @@ void RowArea::paintOn(QPainter &p, const QRect &dirty)
     const int ink = rowAreaInk(scale().factor());
     if (at.adjusted(ink, ink, -ink, -ink).contains(dirty))
         return;
-    p.save();
-    p.translate(at.topLeft());
-    drawStyled(p, at.size());
-    p.restore();
+    const qreal dpr = p.deviceTransform().m11() > 0 ? p.deviceTransform().m11() : 1;
+    if (dpr != std::floor(dpr)) {
+        // At a fractional ratio the outline's place falls inside device
+        // pixels, where a kept edge would not meet the style's drawing.
+        p.save();
+        p.translate(at.topLeft());
+        drawStyled(p, at.size());
+        p.restore();
+        return;
+    }
+    if (m_edgesSize != at.size() || m_edgesRatio != dpr)
+        keepEdges(at.size(), dpr);
+    const int n = int(dpr);
+    for (const Edge &edge : m_edges) {
+        const QRect piece = edge.at.translated(at.topLeft()) & dirty;
+        if (!piece.isEmpty())
+            CardsLib::CardPainter::drawWholePixels(p, piece, n, edge.look, (piece.topLeft() - at.topLeft() - edge.at.topLeft()) * n);
+    }
+}
+
+// The style draws the whole outline into each edge's image, moved so that
+// the edge lies on it: whole device pixels, so each is what it draws there.
+void RowArea::keepEdges(QSize size, qreal dpr)
+{
+    const int ink = rowAreaInk(scale().factor());
+    const int w = size.width(), h = size.height();
+    const int top = std::min(ink, h), bottom = std::min(ink, h - top);
+    const int left = std::min(ink, w), right = std::min(ink, w - left);
+    const int side = h - top - bottom;
+    m_edges[0].at = QRect(0, 0, w, top);
+    m_edges[1].at = QRect(0, h - bottom, w, bottom);
+    m_edges[2].at = QRect(0, top, left, side);
+    m_edges[3].at = QRect(w - right, top, right, side);
+    for (Edge &edge : m_edges) {
+        edge.look = QImage();
+        if (edge.at.isEmpty())
+            continue;
+        edge.look = QImage(edge.at.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        edge.look.setDevicePixelRatio(dpr);
+        edge.look.fill(Qt::transparent);
+        QPainter look(&edge.look);
+        look.translate(-edge.at.topLeft());
+        drawStyled(look, size);
+    }
+    m_edgesSize = size;
+    m_edgesRatio = dpr;
+}
+
+void RowArea::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        m_edgesSize = QSize();
+        break;
+    default:
+        break;
+    }
+    QGroupBox::changeEvent(event);
 }
 
 SlotFrame::SlotFrame(const QString &name, const QString &suit, float left, float top, float width, float height,

@@ -77,7 +77,24 @@ public:
     void paintOn(QPainter &p, const QRect &dirty) override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void restyle() override;
+
+private:
+    void keepEdges(QSize size, qreal dpr);
+
+    // The styled outline's four edges, top, bottom, left and right, each
+    // drawn once per size and whole ratio: the outline is as large as the
+    // table, and a card dragged across it would otherwise have the style
+    // draw all of it at every step. Where each lies in the outline.
+    struct Edge
+    {
+        QRect at;
+        QImage look;
+    };
+    std::array<Edge, 4> m_edges;
+    QSize m_edgesSize;
+    qreal m_edgesRatio = 0;
 };
 
 // A slot's outline, as large as the card that lies on it, with its suit's

@@ -403,6 +403,19 @@ const Images::Kept &Images::keptBack(QSize size, qreal dpr, const QImage &pictur
     return image(key, [&] { return renderBack(size, dpr, picture); });
 }
 
+void drawWholePixels(QPainter &p, const QRect &target, int n, const QImage &image, QPoint from)
+{
+    const QRect source(from, target.size() * n);
+    if (n == 1) {
+        p.drawImage(target, image, source);
+        return;
+    }
+    const QTransform was = p.transform();
+    p.setTransform(QTransform::fromScale(1.0 / n, 1.0 / n), true);
+    p.drawImage(QRect(target.topLeft() * n, source.size()), image, source);
+    p.setTransform(was);
+}
+
 void forgetDeck(bool whole)
 {
     deck().forget(whole);

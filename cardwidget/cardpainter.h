@@ -13,6 +13,12 @@ class QPainter;
 
 namespace CardsLib::CardPainter {
 
+// Draws the part of `image` that lies at `target` (pixels of the painter's
+// device-independent space, at the whole device pixel ratio `n`), from the
+// image's device pixel `from` on. The painter is set to device pixels for
+// it, so that the image is copied or blended as it is, never scaled.
+void drawWholePixels(QPainter &p, const QRect &target, int n, const QImage &image, QPoint from);
+
 // Drawing without keeping, for tests and benchmarks: an image of the card's
 // device size, premultiplied ARGB, at the ratio `dpr`. rank 1..13, suit 0
 // Diamonds, 1 Hearts, 2 Clubs, 3 Spades; anything else gives a plain white face.
