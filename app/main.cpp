@@ -2,10 +2,12 @@
 // main.cpp: the program's entry, which starts the window and nothing else.
 #include "app/mainwindow.h"
 #include "app/qtoutside.h"
+#include "app/table.h"
 #include "cardwidget/cardpainter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,11 +94,14 @@ int main(int argc, char *argv[])
     keepThreadsSmall();
     std::set_new_handler(outOfMemory);
     QApplication app(argc, argv);
-    CardsLib::CardPainter::readDeckAhead();
     QApplication::setApplicationName(QStringLiteral("Pavinto"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvane.Pavinto"));
     QtOutside outside;
     MainWindow form(outside);
+    // A start at the last one's size then finds its cards drawn.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty())
+        form.table()->cardImages().keepOnDisk(cache + QStringLiteral("/cards"));
     outside.setWindow(&form);
     form.start();
     return app.exec();

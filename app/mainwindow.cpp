@@ -27,8 +27,10 @@ MainWindow::MainWindow(Outside &outside, MessageBoxes &boxes, QWidget *parent)
     setWindowTitle(QStringLiteral("Pavinto"));
     setWindowIcon(QIcon(QStringLiteral(":/pavinto/pavinto.ico")));
     setContextMenuPolicy(Qt::PreventContextMenu);
-    createControls();
+    // The menu bar first: the table then takes the scale its room has
+    // beneath it, and its captions are not fitted once more at start.
     createMenuBar();
+    createControls();
 }
 
 // Hidden while the window is still whole: hiding announces every card to a

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,31 @@ bool smaller(QFont &font, double least)
         return false;
     font.setPixelSize(font.pixelSize() - 1);
     return true;
+}
+
+// The first of `font` and the sizes smaller() steps it down to, no smaller
+// than `least`, for which `fits` holds, else the smallest. Each size measured
+// loads a font of its own, about a millisecond at start-up, so the search
+// starts at the size `shrink` (at most 1) of the first and steps from there.
+template<typename Fits>
+QFont firstFitting(const QFont &font, double least, double shrink, Fits fits)
+{
+    std::vector<QFont> sizes{font};
+    for (QFont f = font; sizes.size() < 64 && smaller(f, least);)
+        sizes.push_back(f);
+    const auto size = [](const QFont &f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize(); };
+    const double guess = size(font) * std::min(shrink, 1.0);
+    size_t k = 0;
+    while (k + 1 < sizes.size() && size(sizes[k]) > guess)
+        ++k;
+    if (fits(sizes[k])) {
+        while (k > 0 && fits(sizes[k - 1]))
+            --k;
+    } else {
+        while (k + 1 < sizes.size() && !fits(sizes[++k])) {
+        }
+    }
+    return sizes[k];
 }
 
 } // namespace
@@ -237,13 +263,22 @@ void SlotFrame::fitCaptions()
                                          : QList<SlotFrame *>{this};
     // From the table's font at the table's scale, not from an earlier fitting.
     const double grow = scale().factor();
-    QFont f = grownFont(table ? table->font() : QFont(), grow);
-    auto fits = [&f](const SlotFrame *slot) {
+    const QFont grown = grownFont(table ? table->font() : QFont(), grow);
+    auto room = [](const SlotFrame *slot) {
         const double g = slot->scale().factor();
-        return QFontMetrics(f).horizontalAdvance(slot->title()) <= slot->width() - 2 * slotInset(g) - 12 * g;
+        return slot->width() - 2 * slotInset(g) - 12 * g;
     };
-    while (!std::all_of(all.begin(), all.end(), fits) && smaller(f, 6 * grow))
-        ;
+    // Captions narrow about as the size does.
+    double shrink = 1;
+    const QFontMetrics grownMetrics(grown);
+    for (const SlotFrame *slot : all)
+        if (const int advance = grownMetrics.horizontalAdvance(slot->title()); advance > 0)
+            shrink = std::min(shrink, room(slot) / advance);
+    const QFont f = firstFitting(grown, 6 * grow, shrink, [&](const QFont &font) {
+        const QFontMetrics metrics(font);
+        return std::all_of(all.begin(), all.end(),
+                           [&](const SlotFrame *slot) { return metrics.horizontalAdvance(slot->title()) <= room(slot); });
+    });
     for (SlotFrame *slot : all)
         if (slot->font() != f)
             slot->setFont(f);

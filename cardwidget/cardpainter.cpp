@@ -2,9 +2,13 @@
 // cardpainter.cpp: faces and backs drawn from the deck's SVG, and the images kept of them.
 #include "cardwidget/cardpainter.h"
 
+#include "cardwidget/cardcache.h"
+
 #include "game/cardidentity.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QResource>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -14,8 +18,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <optional>
+#include <vector>
 
 namespace CardsLib::CardPainter {
 
@@ -25,6 +29,8 @@ namespace {
 // pixel, and are scaled to whatever the widget really is.
 constexpr qreal DesignW = 72;
 constexpr qreal DesignH = 96;
+
+const QString DeckPath = QStringLiteral(":/pavinto/deck/pavinto-deck.svg");
 
 const QColor Edge(90, 90, 100);
 const QColor Paper(255, 255, 255);
@@ -37,13 +43,6 @@ const QColor Paper(255, 255, 255);
 class Deck
 {
 public:
-    // Reads and cuts the deck, as the first card drawn would.
-    void load()
-    {
-        const std::lock_guard<std::mutex> lock(m_cutMutex);
-        if (!m_isCut)
-            cut();
-    }
     void render(QPainter &p, const QString &element, QSize size)
     {
         {
@@ -97,7 +96,7 @@ private:
     {
         m_isCut = true;
         m_headEnd = 0;
-        QFile file(QStringLiteral(":/pavinto/deck/pavinto-deck.svg"));
+        QFile file(DeckPath);
         if (file.open(QIODevice::ReadOnly))
             m_text = file.readAll();
         const QByteArray &t = m_text;
@@ -218,8 +217,7 @@ private:
     bool m_wholeOnly = false;
 };
 
-// Never destroyed: a reader started ahead may still be at it when the
-// program ends.
+// Never destroyed: its renderers are left to the program's end.
 Deck &deck()
 {
     static Deck *d = new Deck;
@@ -267,17 +265,6 @@ void toDesignSpace(QPainter &p, QSize size)
 }
 
 } // namespace
-
-void readDeckAhead()
-{
-    // A thread that cannot start leaves the deck to the first card drawn,
-    // which waits only for a reader that holds the deck, never for one that
-    // may not have started.
-    try {
-        std::thread([] { deck().load(); }).detach();
-    } catch (const std::system_error &) {
-    }
-}
 
 QImage renderFace(int rank, int suit, QSize size, qreal dpr)
 {
@@ -349,24 +336,37 @@ std::pair<int, int> longestRun(int count, Test opaque)
 Images::Kept withOpaqueParts(QImage img)
 {
     const int w = img.width(), h = img.height();
-    auto at = [&img](int x, int y) { return qAlpha(reinterpret_cast<const QRgb *>(img.constScanLine(y))[x]); };
-    const auto [top, lines] = longestRun(h, [&](int y) {
-        for (int x = 0; x < w; ++x)
-            if (at(x, y) != 255)
-                return false;
-        return true;
-    });
-    const auto [left, columns] = longestRun(w, [&](int x) {
-        for (int y = 0; y < h; ++y)
-            if (at(x, y) != 255)
-                return false;
-        return true;
-    });
+    // One pass, line by line: a line is opaque when all its pixels are, a
+    // column when it is in every line.
+    std::vector<char> lineOpaque(static_cast<size_t>(h)), columnOpaque(static_cast<size_t>(w), 1);
+    for (int y = 0; y < h; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        char all = 1;
+        for (int x = 0; x < w; ++x) {
+            const char opaque = qAlpha(line[x]) == 255;
+            all &= opaque;
+            columnOpaque[size_t(x)] &= opaque;
+        }
+        lineOpaque[size_t(y)] = all;
+    }
+    const auto [top, lines] = longestRun(h, [&](int y) { return lineOpaque[size_t(y)] != 0; });
+    const auto [left, columns] = longestRun(w, [&](int x) { return columnOpaque[size_t(x)] != 0; });
     return Images::Kept{std::move(img), lines ? QRect(0, top, w, lines) : QRect(),
                         columns ? QRect(left, 0, columns, h) : QRect()};
 }
 
 } // namespace
+
+Images::Images() = default;
+Images::~Images() = default;
+
+void Images::keepOnDisk(const QString &dir)
+{
+    m_disk = std::make_unique<DiskCache>(dir, deckIdentity(), [](int face, QSize size, qreal dpr) {
+        return withOpaqueParts(face == 0 ? renderBack(size, dpr, QImage())
+                                         : renderFace((face - 1) % 13 + 1, (face - 1) / 13, size, dpr));
+    });
+}
 
 template<typename Render>
 const Images::Kept &Images::image(const Key &key, Render render)
@@ -376,9 +376,19 @@ const Images::Kept &Images::image(const Key &key, Render render)
         m_ratio = key.dpr;
     }
     auto it = m_kept.constFind(key);
-    if (it == m_kept.constEnd())
-        it = m_kept.insert(key, withOpaqueParts(render()));
-    return *it;
+    if (it != m_kept.constEnd())
+        return *it;
+    // Only the deck's own images are kept on disk, not a picture's.
+    const bool disk = m_disk && key.face >= 0 && key.picture == 0;
+    std::optional<Kept> read;
+    if (disk)
+        read = m_disk->read(key.face, key.size, key.dpr);
+    if (!read) {
+        read = withOpaqueParts(render());
+        if (disk)
+            m_disk->keep(key.face, key.size, key.dpr, *read);
+    }
+    return *m_kept.insert(key, std::move(*read));
 }
 
 const Images::Kept &Images::keptFace(int rank, int suit, QSize size, qreal dpr)
@@ -409,6 +419,19 @@ void drawWholePixels(QPainter &p, const QRect &target, int n, const QImage &imag
 void forgetDeck(bool whole)
 {
     deck().forget(whole);
+}
+
+QByteArray deckIdentity()
+{
+    // The resource's bytes as stored, compressed or not: no need to unpack
+    // the deck for a start that finds its cards on disk.
+    const QResource resource(DeckPath);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(resource.data()), resource.size()));
+    hash.addData(QByteArrayView(qVersion()));
+    // Raised whenever a card is drawn otherwise than from the deck as it is.
+    hash.addData(QByteArrayView("drawn 1"));
+    return hash.result().toHex().left(16);
 }
 
 } // namespace CardsLib::CardPainter

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <memory>
+
 class QPainter;
 
 namespace CardsLib::CardPainter {
@@ -16,10 +18,6 @@ namespace CardsLib::CardPainter {
 // image's device pixel `from` on. The painter is set to device pixels for
 // it, so that the image is copied or blended as it is, never scaled.
 void drawWholePixels(QPainter &p, const QRect &target, int n, const QImage &image, QPoint from);
-
-// Starts reading the deck on a thread of its own while the window is being
-// built, for the first card drawn to find it read.
-void readDeckAhead();
 
 // Drawing without keeping, for tests and benchmarks: an image of the card's
 // device size, premultiplied ARGB, at the ratio `dpr`. rank 1..13, suit 0
@@ -33,6 +31,12 @@ QImage renderBack(QSize size, qreal dpr, const QImage &picture);
 // whole document after it, as before the deck was cut into a document per card.
 void forgetDeck(bool whole = false);
 
+// What the deck is, for images kept of it elsewhere: a hash of its text and
+// of the renderer that draws it.
+QByteArray deckIdentity();
+
+class DiskCache;
+
 // The images one table shows, each drawn once for a (face, logical size,
 // device pixel ratio) when it is first painted, and then only drawn from.
 // Only the images of the ratio last asked for are kept: a window moved to
@@ -41,6 +45,13 @@ void forgetDeck(bool whole = false);
 class Images
 {
 public:
+    Images();
+    ~Images();
+    // Faces and the card's own back are also kept on disk under `dir`,
+    // between runs; see DiskCache.
+    void keepOnDisk(const QString &dir);
+    DiskCache *disk() { return m_disk.get(); }
+
     // An image with the part of it every pixel of which is opaque, in its
     // device pixels: the longest run of whole lines and the longest run of
     // whole columns. A card hides whatever lies under it there.
@@ -78,6 +89,7 @@ private:
 
     QHash<Key, Kept> m_kept;
     qreal m_ratio = 0;
+    std::unique_ptr<DiskCache> m_disk;
 };
 
 } // namespace CardsLib::CardPainter

@@ -4,8 +4,8 @@
 # and the solitaire peers that are installed, from one run, side by side.
 #
 #   bash scripts/peerbench.sh [-b BUILD_DIR] [-n RUNS] [-w WARMUP] [-r ROUNDS] [-o OUT_DIR] [--no-peers]
-#                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y]
-#   bash scripts/peerbench.sh --start-check [-b BUILD_DIR] [-n RUNS] [-r ROUNDS] [--no-peers]
+#                             [--screen WxH] [--scale RATIO] [--drag NAME=X,Y] [--cold]
+#   bash scripts/peerbench.sh --start-check [-b BUILD_DIR] [-n RUNS] [-r ROUNDS] [--no-peers] [--cold]
 #
 # --start-check runs the comparison at 1920x1080, 3840x2160 and 3840x2160 at
 # ratio 2, 7 runs in 7 rounds unless told otherwise, and ends with Pavinto's
@@ -25,10 +25,14 @@
 # table of those again, with the same options, without measuring). With
 # ROUNDS > 1 the programs take turns, RUNS / ROUNDS runs each a round, so
 # that a machine whose load drifts weighs on all of them alike.
+# Each round's warm-up run and its measured runs share a private home, so
+# the measured runs find what the warm-up left in its caches (Pavinto's card
+# images among them), as a second start of a program does; --cold gives
+# every run a home of its own, as a program's very first start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build runs=7 warmup=1 rounds="" out="" peers=1 screen=1920x1080 scale=1 measure=1 check=0
+build=build runs=7 warmup=1 rounds="" out="" peers=1 screen=1920x1080 scale=1 measure=1 check=0 fresh=()
 declare -A dragAt
 args=("$@")
 while [ $# -gt 0 ]; do
@@ -44,6 +48,7 @@ while [ $# -gt 0 ]; do
         --drag) dragAt[${2%%=*}]=${2#*=}; shift 2 ;;
         --report) measure=0; shift ;;
         --start-check) check=1; shift ;;
+        --cold) fresh=(--fresh-home); shift ;;
         -h|--help) sed -n '3,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
         *) echo "peerbench: unknown option $1" >&2; exit 2 ;;
     esac
@@ -128,7 +133,7 @@ for ((r = 1; r <= rounds * measure; r++)); do
         echo "== round $r: $l: ${cmd[$l]} (drag at ${drag[$l]})" >&2
         rm -f "$out/$l.fp.r$r"
         # shellcheck disable=SC2086
-        bash scripts/benchrun.sh -n "$per_round" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
+        bash scripts/benchrun.sh "${fresh[@]}" -n "$per_round" -w "$warmup" --label "$l" -p "${pattern[$l]}" \
             --screen "$screen" --drag "${drag[$l]}" --step "${step[$l]}" --shots "$out/$l" \
             --raw "$out/$l.r$r.tsv" -- "$firstpaint" "$out/$l.fp.r$r" ${cmd[$l]} \
             >"$out/$l.r$r.txt" 2>&1 || { cat "$out/$l.r$r.txt" >&2; exit 1; }

@@ -2,7 +2,11 @@
 // tst_cardpainter.cpp: the drawn faces and backs and the images kept of them.
 #include "cardwidget/cardpainter.h"
 
+#include "cardwidget/cardcache.h"
+
 #include <QtTest>
+
+#include <sys/time.h>
 
 using namespace CardsLib;
 
@@ -44,6 +48,10 @@ private slots:
     void keptImagesAreTheDrawnOnes();
     void keptImagesKeepTheirAlpha();
     void cutDeckDrawsAsTheWhole();
+    void diskKeepsTheDrawnImages();
+    void diskFilesThatAreNotTheCardAreDrawnAgain_data();
+    void diskFilesThatAreNotTheCardAreDrawnAgain();
+    void diskKeepsTheLastSizesAndNothingElse();
 
 private:
     CardPainter::Images images;
@@ -246,6 +254,141 @@ void CardPainterTest::cutDeckDrawsAsTheWhole()
         QVERIFY2(cut[i] == whole[i], qPrintable(QStringLiteral("image %1").arg(i)));
         QVERIFY(cut[i] != CardPainter::renderFace(0, 0, cut[i].deviceIndependentSize().toSize(), cut[i].devicePixelRatio()));
     }
+}
+
+namespace {
+
+// A cache directory of the test's own, in the build.
+QString cacheDir(const QTemporaryDir &dir)
+{
+    return dir.path() + QStringLiteral("/cards");
+}
+
+// The directory the cache made for a size at ratio 1, or its only one.
+QString sizeDir(const QTemporaryDir &dir, QSize size = QSize())
+{
+    const QString end = QStringLiteral("-%1x%2@1.000").arg(size.width()).arg(size.height());
+    QStringList sizes = QDir(cacheDir(dir)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (size.isValid())
+        sizes = sizes.filter(QRegularExpression(QRegularExpression::escape(end) + QLatin1Char('$')));
+    return sizes.size() == 1 ? cacheDir(dir) + QLatin1Char('/') + sizes.front() : QString();
+}
+
+} // namespace
+
+// Written once the table is idle, with the size's cards not shown yet, and
+// read back by the next start as drawn: the same pixels and opaque parts.
+void CardPainterTest::diskKeepsTheDrawnImages()
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/cardcache-XXXXXX"));
+    const QSize size(53, 71);
+    CardPainter::Images::Kept face, back;
+    {
+        CardPainter::Images first;
+        first.keepOnDisk(cacheDir(dir));
+        face = first.keptFace(12, 1, size, 1.5);
+        back = first.keptBack(size, 1.5, QImage());
+        QVERIFY(!QDir(cacheDir(dir)).exists()); // nothing written before the table is idle
+        first.disk()->writeAll();
+    }
+    QCOMPARE(QDir(sizeDir(dir)).entryList(QDir::Files).size(), 53);
+    CardPainter::Images next;
+    next.keepOnDisk(cacheDir(dir));
+    const CardPainter::Images::Kept &read = next.keptFace(12, 1, size, 1.5);
+    QCOMPARE(read.image, face.image);
+    QCOMPARE(read.image.devicePixelRatio(), 1.5);
+    QCOMPARE(read.lines, face.lines);
+    QCOMPARE(read.columns, face.columns);
+    QCOMPARE(next.keptBack(size, 1.5, QImage()).image, back.image);
+    // A card this game had not shown was drawn for the next one.
+    QCOMPARE(next.face(3, 3, size, 1.5), CardPainter::renderFace(3, 3, size, 1.5));
+
+    // Read, not drawn again: a pixel changed in the file shows.
+    QFile file(sizeDir(dir) + QStringLiteral("/1.argb"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(64 + 4 * (file.size() - 64) / 8)); // a pixel about a card's middle
+    const quint32 mark = 0xff123456;
+    file.write(reinterpret_cast<const char *>(&mark), 4);
+    file.close();
+    CardPainter::Images marked;
+    marked.keepOnDisk(cacheDir(dir));
+    QVERIFY(marked.face(1, 0, size, 1.5) != CardPainter::renderFace(1, 0, size, 1.5));
+}
+
+void CardPainterTest::diskFilesThatAreNotTheCardAreDrawnAgain_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("empty") << 0 << QByteArray() << true;
+    QTest::newRow("header only") << 64 << QByteArray() << true;
+    QTest::newRow("short by a byte") << -1 << QByteArray() << true;
+    QTest::newRow("a byte too many") << -1 << QByteArray("x") << false;
+    QTest::newRow("another layout") << 7 << QByteArray("\x02") << false;
+    QTest::newRow("another width") << 8 << QByteArray("\x50") << false;
+    QTest::newRow("another card") << 20 << QByteArray("\x05") << false;
+    QTest::newRow("opaque lines outside") << 28 << QByteArray("\x7f\x7f") << false;
+}
+
+// A file cut short, grown, of another layout or size, or of another card,
+// as a crash or another program may leave it: the card is drawn again.
+void CardPainterTest::diskFilesThatAreNotTheCardAreDrawnAgain()
+{
+    QFETCH(int, at);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cut);
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/cardcache-XXXXXX"));
+    const QSize size(40, 53);
+    CardPainter::Images::Kept drawn;
+    {
+        CardPainter::Images first;
+        first.keepOnDisk(cacheDir(dir));
+        drawn = first.keptFace(13, 3, size, 1);
+        first.disk()->writeAll();
+    }
+    QFile file(sizeDir(dir) + QStringLiteral("/52.argb"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const qint64 end = file.size();
+    if (cut)
+        QVERIFY(file.resize(at < 0 ? end + at : at));
+    else {
+        QVERIFY(file.seek(at < 0 ? end : at));
+        file.write(bytes);
+    }
+    file.close();
+    CardPainter::Images next;
+    next.keepOnDisk(cacheDir(dir));
+    const CardPainter::Images::Kept &read = next.keptFace(13, 3, size, 1);
+    QCOMPARE(read.image, drawn.image);
+    QCOMPARE(read.lines, drawn.lines);
+    QCOMPARE(read.columns, drawn.columns);
+}
+
+// A few sizes are kept, the last used; what the cache did not make stays.
+void CardPainterTest::diskKeepsTheLastSizesAndNothingElse()
+{
+    QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/cardcache-XXXXXX"));
+    QVERIFY(QDir().mkpath(cacheDir(dir) + QStringLiteral("/mine")));
+    QFile other(cacheDir(dir) + QStringLiteral("/mine/1.argb"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    const QList<QSize> sizes = {QSize(20, 27), QSize(21, 28), QSize(22, 29), QSize(23, 31)};
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        CardPainter::Images images;
+        images.keepOnDisk(cacheDir(dir));
+        images.face(1, 0, sizes[i], 1);
+        images.disk()->writeAll();
+        // Used a minute apart, oldest first.
+        const timeval used[2] = {{time_t(now - 600 + 60 * i), 0}, {time_t(now - 600 + 60 * i), 0}};
+        QVERIFY(::utimes(QFile::encodeName(sizeDir(dir, sizes[i])).constData(), used) == 0);
+    }
+    QStringList kept = QDir(cacheDir(dir)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(kept.size(), CardPainter::DiskCache::KeptSizes + 1);
+    QVERIFY(kept.contains(QStringLiteral("mine")));
+    QVERIFY(QFile::exists(other.fileName()));
+    for (const QString &name : kept)
+        QVERIFY2(name == QStringLiteral("mine") || !name.endsWith(QStringLiteral("-20x27@1.000")), qPrintable(name));
 }
 
 QTEST_MAIN(CardPainterTest)
