@@ -14,8 +14,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__GLIBC__)
 #include <malloc.h>
 #include <pthread.h>
+#endif
 
 namespace {
 
@@ -65,6 +67,7 @@ int printVersion()
 // still starts: Qt waits for work it handed a thread that could not start.
 void keepThreadsSmall()
 {
+#if defined(__GLIBC__)
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) == 0) {
         pthread_attr_setstacksize(&attr, 1024 * 1024);
@@ -72,6 +75,7 @@ void keepThreadsSmall()
         pthread_attr_destroy(&attr);
     }
     mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 // Out of memory the game cannot go on; it says why rather than crashing.

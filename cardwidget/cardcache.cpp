@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <sys/time.h>
 
 namespace CardsLib::CardPainter {
 
@@ -153,7 +152,7 @@ bool DiskCache::write(const Waiting &w) const
     for (int y = 0; ok && y < image.height(); ++y)
         ok = file.write(reinterpret_cast<const char *>(image.constScanLine(y)), h.bytesPerLine) == h.bytesPerLine;
     ok = ok && file.flush()
-            && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData()) == 0;
+            && std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData()) == 0;
     file.setAutoRemove(!ok);
     return ok;
 }
@@ -164,10 +163,8 @@ bool DiskCache::writeSome()
         if (!m_fill && !m_filled) {
             const Waiting &last = m_waiting.back();
             m_fill = std::make_pair(last.size, last.dpr);
-            const QByteArray dir = QFile::encodeName(sizeDir(last.size, last.dpr));
+            // The cards written into it next make it the newest of the sizes.
             QDir().mkpath(sizeDir(last.size, last.dpr));
-            // Used now: the newest of the sizes kept.
-            ::utimes(dir.constData(), nullptr);
             forgetOldSizes(sizeDir(last.size, last.dpr));
         }
         for (const Waiting &w : std::as_const(m_waiting))
