@@ -359,13 +359,12 @@ case "${1:-}" in
     fi
     # The sanitized build goes on in the background while the normal build's
     # tests run, at a lower priority: it takes the time they spend waiting
-    # and leaves them the processor when they need it. Its Orca tests, which
-    # need only the program and spend most of their time listening, start
-    # as soon as the program is built, as the normal build's do.
+    # and leaves them the processor when they need it. Its Orca tests wait
+    # for the end of the build, which they would otherwise hold up, and run
+    # beside its other tests.
     mkdir -p build-asan
     { configure build-asan "${SANITIZED[@]}" && nice -n 10 cmake --build build-asan -j "$JOBS" --target pavinto ||
         exit 1
-      start_long_test build-asan
       nice -n 10 cmake --build build-asan -j "$JOBS" || exit 2
     } >build-asan/build.log 2>&1 &
     sanitized_build=$!
@@ -373,6 +372,7 @@ case "${1:-}" in
     rc=0
     wait "$sanitized_build" || rc=$?
     cat build-asan/build.log
+    [ "$rc" -ne 1 ] && start_long_test build-asan
     case $rc in
       0) run_tests build-asan ;;
       1) stage_failed "the program's build in build-asan" ;;
