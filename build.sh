@@ -167,7 +167,10 @@ run_tests() {
 # UndefinedBehaviorSanitizer. The benchmarks measure the normal build only.
 # -O1 with line tables alone builds half a minute sooner on two cores and
 # still names every line in a report; without NDEBUG the asserts count too.
-SANITIZED=(-DPAVINTO_SANITIZE=ON -DPAVINTO_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1")
+# Built as a few large units: it is there to run the tests under the
+# sanitizers, and the normal build still compiles each file on its own, so
+# a missing include shows there.
+SANITIZED=(-DPAVINTO_SANITIZE=ON -DPAVINTO_BENCHMARKS=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DCMAKE_UNITY_BUILD=ON)
 
 # check NAME COMMAND...: runs one package check and counts it.
 check() {
