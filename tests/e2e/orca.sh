@@ -72,12 +72,7 @@ press() {
 hold() {
   local mod=$1 key=$2 pattern=$3 mark
   mark=$(orca_mark)
-  xdotool keydown "$mod"
-  sleep 0.3
-  echo "$mod+$key $(date +%s.%N) $mark" >>"$keytimes"
-  xdotool key "$key"
-  sleep 0.3
-  xdotool keyup "$mod"
+  orca_hold "$mod" "$key" "$mark" "$keytimes"
   orca_wait_said "$mark" "$pattern" 30 \
     || fail "after $mod+$key Orca said \"$(orca_said_since "$mark" | paste -sd '|')\", nothing like /$pattern/"
   record "$mod+$key" "$mark"

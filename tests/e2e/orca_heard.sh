@@ -89,12 +89,7 @@ press() {
 hold() {
   local mod=$1 key=$2 pattern=$3 mark
   mark=$(orca_mark)
-  xdotool keydown "$mod"
-  sleep 0.3
-  echo "$mod+$key $(date +%s.%N) $mark" >>"$keytimes"
-  xdotool key "$key"
-  sleep 0.3
-  xdotool keyup "$mod"
+  orca_hold "$mod" "$key" "$mark" "$keytimes"
   after_key "$mod+$key" "$mark" "$pattern"
 }
 

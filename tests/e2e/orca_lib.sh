@@ -8,7 +8,8 @@
 #   orca_mark                     # prints the number of lines spoken so far
 #   orca_wait_said MARK REGEX [s] # succeeds once a line after MARK matches (grep -E)
 #   orca_said_since MARK          # prints the lines spoken after MARK
-#   orca_hold MODIFIER KEY        # a modifier held as a person holds it
+#   orca_hold MODIFIER KEY [MARK TIMES]  # a modifier held as a person holds it; the key's
+#                                 # time appended to TIMES
 #   orca_send KEY MARK TIMES      # a key sent, its time kept in TIMES, sent again if Orca never echoed it
 #   orca_settle                   # waits until Orca has gone quiet
 #   ORCA_FACE                     # a card's face as Orca reads it (grep -E)
@@ -105,6 +106,7 @@ orca_wait_said() {
 orca_hold() {
   xdotool keydown "$1"
   sleep 0.3
+  [ -z "${4:-}" ] || echo "$1+$2 $(date +%s.%N) $3" >>"$4"
   xdotool key "$2"
   sleep 0.3
   xdotool keyup "$1"
