@@ -36,8 +36,21 @@ e2e_kill() {
 }
 
 e2e_cleanup() {
-  local p
+  local p i running
   e2e_kill "${E2E_PIDS[@]}"
+  # One that outlives its TERM is killed after five seconds rather than
+  # waited for until ctest's timeout: unshare ignores TERM, and the Orca
+  # inside it ends only when it notices its display is gone, if it does.
+  for i in $(seq 50); do
+    running=" $(jobs -rp | tr '\n' ' ') "
+    for p in "${E2E_PIDS[@]}"; do [[ $running == *" $p "* ]] && break; p=""; done
+    [ -n "$p" ] || break
+    sleep 0.1
+  done
+  running=" $(jobs -rp | tr '\n' ' ') "
+  for p in "${E2E_PIDS[@]}"; do
+    if [[ $running == *" $p "* ]]; then kill -KILL "$p" 2>/dev/null || true; fi
+  done
   for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
