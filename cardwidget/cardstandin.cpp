@@ -21,6 +21,10 @@ CardStandIn::CardStandIn(int index, QWidget *table)
     // the mouse here nor spends a paint on the widget.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
+    // Nor does Qt repaint the table where the card moves from: the card asks
+    // the table for what it covers and uncovers, and the table may let a
+    // drag step's repaint wait for the screen's frame.
+    setAttribute(Qt::WA_DontShowOnScreen);
     applyGeometry();
 }
 
