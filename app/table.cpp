@@ -284,9 +284,11 @@ void Table::repaintPart(const QRect &area)
         const qint64 frame = qint64(1e9 / (hz >= 20 && hz <= 1000 ? hz : 60));
         const qint64 left = frame - m_sincePaint.nsecsElapsed();
         if (left > 0 || !m_waiting.isEmpty()) {
-            m_waiting += area;
-            if (!m_frameEnd.isActive())
-                m_frameEnd.start(int((std::max<qint64>(left, 0) + 999999) / 1000000));
+            // One rectangle about the steps: they overlap, and a paint
+            // clipped to a region of many pieces takes Qt's slow paths.
+            m_waiting |= area;
+            if (!m_frameEnd.isActive()) // nothing waited: left > 0
+                m_frameEnd.start(int((left + 999999) / 1000000));
             return;
         }
     }
@@ -299,7 +301,7 @@ void Table::handOnWaitingPaint()
 {
     m_frameEnd.stop();
     if (!m_waiting.isEmpty())
-        update(std::exchange(m_waiting, QRegion()));
+        update(std::exchange(m_waiting, QRect()));
 }
 
 // Where the game says the card lies, and the image kept for its face or

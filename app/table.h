@@ -141,7 +141,7 @@ private:
     // A drag step is being handed on; what it repaints, waiting for the
     // frame's end; and the time since the last paint began.
     bool m_dragStep = false;
-    QRegion m_waiting;
+    QRect m_waiting;
     QTimer m_frameEnd;
     QElapsedTimer m_sincePaint;
     CardsLib::Scale m_scale;
