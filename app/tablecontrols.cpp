@@ -150,28 +150,6 @@ void Outline::drawStyled(QPainter &p, QSize size)
     style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
 }
 
-// Qt's raster engine shares a fill of about a hundred lines or more out
-// among a pool of threads, which it starts for the first such fill; the
-// outlines' translucent fills are such fills, a handful of threads started
-// before the first paint for a few thousand pixels each. Drawn into bands of
-// fewer lines, each fill stays on this thread. Each band is a view of the
-// image's own lines, so the style cannot draw past it (it sets clips of its
-// own), and the pixels are the same.
-constexpr int BandLines = 16;
-
-void Outline::drawStyledInto(QImage &look, QPoint corner, QSize size)
-{
-    const qreal dpr = look.devicePixelRatio();
-    for (int y = 0; y < look.height(); y += BandLines) {
-        QImage band(look.scanLine(y), look.width(), std::min(BandLines, look.height() - y), look.bytesPerLine(),
-                    look.format());
-        band.setDevicePixelRatio(dpr);
-        QPainter p(&band);
-        p.translate(QPointF(corner) - QPointF(0, y / dpr));
-        drawStyled(p, size);
-    }
-}
-
 RowArea::RowArea(const QString &name, float left, float top, float width, float height, CardsLib::Scale scale,
                  QWidget *table)
     : Outline(name, QString(), QStringLiteral("Row area"), table)
@@ -237,7 +215,9 @@ void RowArea::keepEdges(QSize size, qreal dpr)
         edge.look = QImage(edge.at.size() * dpr, QImage::Format_ARGB32_Premultiplied);
         edge.look.setDevicePixelRatio(dpr);
         edge.look.fill(Qt::transparent);
-        drawStyledInto(edge.look, -edge.at.topLeft(), size);
+        QPainter look(&edge.look);
+        look.translate(-edge.at.topLeft());
+        drawStyled(look, size);
     }
     m_edgesSize = size;
     m_edgesRatio = dpr;
@@ -317,7 +297,8 @@ void SlotFrame::paintOn(QPainter &p, const QRect &dirty)
         m_look = QImage(at.size() * dpr, QImage::Format_ARGB32_Premultiplied);
         m_look.setDevicePixelRatio(dpr);
         m_look.fill(Qt::transparent);
-        drawStyledInto(m_look, QPoint(), at.size());
+        QPainter look(&m_look);
+        drawStyled(look, at.size());
         m_lookTitle = title();
     }
     p.drawImage(at.topLeft(), m_look);

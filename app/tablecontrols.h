@@ -62,9 +62,6 @@ protected:
     // What QGroupBox paints, with this widget's style, font and palette, at
     // `size` from the painter's origin.
     void drawStyled(QPainter &p, QSize size);
-    // The same into the image `look`, with the outline's corner at `corner`
-    // of the image, a band of lines at a time.
-    void drawStyledInto(QImage &look, QPoint corner, QSize size);
 };
 
 // The row area's outline, with no caption; it ends a gap above the bottom
