@@ -46,6 +46,14 @@ const std::array<unsigned, GrainWidth * GrainHeight> &grain()
     return tile;
 }
 
+// Out of line, so that a piece of a band's tile is copied by the C library's
+// copy: inline, the compiler makes a string instruction of it, whose start-up
+// costs more than these pieces of at most a tile's width take to copy.
+Q_NEVER_INLINE void copyPixels(unsigned *to, const unsigned *from, size_t count)
+{
+    std::memcpy(to, from, count * sizeof(unsigned));
+}
+
 // At most this many device pixels are drawn into the scratch line buffer
 // before it is blitted.
 constexpr int ScratchPixels = 16384;
@@ -161,7 +169,7 @@ void Felt::fillLine(unsigned *out, int y, int x0, int x1, int &near) const
         while (from < to) {
             const int g = from & (GrainWidth - 1);
             const int n = std::min(to - from, GrainWidth - g);
-            std::memcpy(out + (from - x0), line + g, size_t(n) * sizeof(unsigned));
+            copyPixels(out + (from - x0), line + g, size_t(n));
             from += n;
         }
     };

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 // The room the table gets when its window is maximised on its screen: the
@@ -78,6 +79,10 @@ Table::Table(QWidget *parent) : QWidget(parent)
     keys({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, &Table::zoomIn);
     keys({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &Table::zoomOut);
     keys({QKeySequence(Qt::CTRL | Qt::Key_0)}, &Table::followScreen);
+
+    m_frameEnd.setSingleShot(true);
+    m_frameEnd.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameEnd, &QTimer::timeout, this, &Table::handOnWaitingPaint);
 }
 
 void Table::followScreen()
@@ -178,6 +183,7 @@ qreal deviceRatio(const QPainter &p)
 
 void Table::paintEvent(QPaintEvent *event)
 {
+    m_sincePaint.start();
     QPainter p(this);
     const qreal ratio = deviceRatio(p);
     m_felt.setGeometry(size(), ratio, m_scale.factor());
@@ -271,6 +277,33 @@ void Table::paintEvent(QPaintEvent *event)
         paint(m_shown[next]);
 }
 
+void Table::repaintPart(const QRect &area)
+{
+    if (m_dragStep && m_sincePaint.isValid()) {
+        const qreal hz = screen() ? screen()->refreshRate() : 0;
+        const qint64 frame = qint64(1e9 / (hz >= 20 && hz <= 1000 ? hz : 60));
+        const qint64 left = frame - m_sincePaint.nsecsElapsed();
+        if (left > 0 || !m_waiting.isEmpty()) {
+            // One rectangle about the steps: they overlap, and a paint
+            // clipped to a region of many pieces takes Qt's slow paths.
+            m_waiting |= area;
+            if (!m_frameEnd.isActive()) // nothing waited: left > 0
+                m_frameEnd.start(int((left + 999999) / 1000000));
+            return;
+        }
+    }
+    // Whatever else repaints now shows the drag's last step with it.
+    handOnWaitingPaint();
+    update(area);
+}
+
+void Table::handOnWaitingPaint()
+{
+    m_frameEnd.stop();
+    if (!m_waiting.isEmpty())
+        update(std::exchange(m_waiting, QRect()));
+}
+
 // Where the game says the card lies, and the image kept for its face or
 // back, when the repaint meets it.
 std::optional<Table::Shown> Table::cardShown(int i, int stacked, const QRect &dirty, qreal ratio)
@@ -331,13 +364,20 @@ CardsLib::CardStandIn *Table::gestureCard(const QMouseEvent *event)
 // widget pressed: at the card's own pixels, wherever the pointer is now.
 void Table::handOn(QMouseEvent *event, bool ends)
 {
+    // A press or a release shows at once, the card where the pointer last
+    // was; a drag step may wait for the frame.
+    const bool step = event->type() == QEvent::MouseMove;
+    if (!step)
+        handOnWaitingPaint();
     CardsLib::CardStandIn *card = gestureCard(event);
     if (card) {
         const QPointF local = event->position() - QPointF(card->pos());
         QMouseEvent handed(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
                            event->buttons(), event->modifiers(), event->pointingDevice());
         handed.setTimestamp(event->timestamp());
+        m_dragStep = step;
         QCoreApplication::sendEvent(card, &handed);
+        m_dragStep = false;
     }
     if (ends && event->buttons() == Qt::NoButton) {
         m_inGesture = false;

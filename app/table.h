@@ -4,10 +4,13 @@
 
 #include "app/felt.h"
 #include "cardwidget/cardpainter.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -20,13 +23,12 @@ class Game;
 class QMouseEvent;
 class QScreen;
 class TableLabel;
-namespace CardsLib { class CardStandIn; }
 
 // The window's client area. It paints the whole table in one pass, felt,
 // outlines, label and cards in the game's stacking, and takes the pointer:
 // the card a press is on is the game's to say, and that card then has the
 // gesture until the last button is let go.
-class Table : public QWidget
+class Table : public QWidget, public CardsLib::CardTable
 {
     Q_OBJECT
 public:
@@ -50,6 +52,14 @@ public:
     // Draws the images of the cards shown now, at the screen's ratio, and
     // the slots' looks, ahead of a paint.
     void prepareImages();
+
+    // Repaints a part of the table at once; but a step of a drag that comes
+    // within a frame of the screen after the last paint waits for the
+    // frame's end, with the steps that come meanwhile, so that a pointer
+    // faster than the screen costs one paint a frame.
+    void repaintPart(const QRect &area) override;
+    // Whether a drag step's repaint waits for the frame's end.
+    bool paintWaits() const { return !m_waiting.isEmpty(); }
 
     // How large the table is shown. It follows the screen the window is on
     // until the player picks a step of their own, which lasts for this run.
@@ -116,6 +126,7 @@ private:
     // on, or the one whose gesture it joins; null for bare table.
     CardsLib::CardStandIn *gestureCard(const QMouseEvent *event);
     void handOn(QMouseEvent *event, bool ends);
+    void handOnWaitingPaint();
 
     Scene m_scene;
     Felt m_felt;
@@ -127,6 +138,12 @@ private:
     // table; whether a gesture is under way at all.
     int m_gestureCard = -1;
     bool m_inGesture = false;
+    // A drag step is being handed on; what it repaints, waiting for the
+    // frame's end; and the time since the last paint began.
+    bool m_dragStep = false;
+    QRect m_waiting;
+    QTimer m_frameEnd;
+    QElapsedTimer m_sincePaint;
     CardsLib::Scale m_scale;
     bool m_playersScale = false;
     QPointer<QScreen> m_screen;

@@ -2,6 +2,8 @@
 // tablecontrols.cpp: the outlines and the label of the table.
 #include "app/tablecontrols.h"
 
+#include "app/table.h"
+
 #include "cardwidget/cardpainter.h"
 #include "cardwidget/twips.h"
 
@@ -371,8 +373,9 @@ void TableLabel::setBackColour(QRgb colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgba(colour));
     setPalette(pal);
-    if (QWidget *table = parentWidget())
-        table->update(geometry());
+    // Lit by a drag step, it shows with the card's step.
+    if (auto *table = qobject_cast<Table *>(parentWidget()))
+        table->repaintPart(geometry());
 }
 
 void TableLabel::paintOn(QPainter &p)

@@ -21,6 +21,10 @@ CardStandIn::CardStandIn(int index, QWidget *table)
     // the mouse here nor spends a paint on the widget.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setUpdatesEnabled(false);
+    // Nor does Qt repaint the table where the card moves from: the card asks
+    // the table for what it covers and uncovers, and the table may let a
+    // drag step's repaint wait for the screen's frame.
+    setAttribute(Qt::WA_DontShowOnScreen);
     applyGeometry();
 }
 
@@ -51,8 +55,17 @@ QRect CardStandIn::areaOf(const QRect &r) const
 
 void CardStandIn::repaintOnTable() const
 {
-    if (QWidget *table = parentWidget(); table && !isHidden())
-        table->update(areaOf(geometry()));
+    if (!isHidden())
+        repaintOnTable(areaOf(geometry()));
+}
+
+void CardStandIn::repaintOnTable(const QRect &area) const
+{
+    QWidget *table = parentWidget();
+    if (auto *cards = dynamic_cast<CardTable *>(table))
+        cards->repaintPart(area);
+    else if (table)
+        table->update(area);
 }
 
 void CardStandIn::setSuit(short suit)
@@ -114,8 +127,8 @@ void CardStandIn::setKeyFocus(bool focused, bool ring)
     m_keyFocus = focused;
     m_focusRing = ring;
     // The ring lies outside the card, over what lies about it.
-    if (QWidget *table = parentWidget(); table && !isHidden() && showsFocusRing() != wasShown)
-        table->update(focusRingBounds(geometry(), devicePixelRatioF()));
+    if (!isHidden() && showsFocusRing() != wasShown)
+        repaintOnTable(focusRingBounds(geometry(), devicePixelRatioF()));
 }
 
 // The uncovered strip and the new place: for a step of a drag one rectangle
@@ -129,8 +142,8 @@ void CardStandIn::applyGeometry()
     if (!old.intersects(r))
         repaintOnTable();
     setGeometry(r);
-    if (QWidget *table = parentWidget(); table && !isHidden())
-        table->update(areaOf(old) | areaOf(r));
+    if (!isHidden())
+        repaintOnTable(areaOf(old) | areaOf(r));
 }
 
 bool CardStandIn::event(QEvent *event)
@@ -141,8 +154,7 @@ bool CardStandIn::event(QEvent *event)
         repaintOnTable();
         break;
     case QEvent::Hide:
-        if (QWidget *table = parentWidget())
-            table->update(areaOf(geometry()));
+        repaintOnTable(areaOf(geometry()));
         break;
     default:
         break;

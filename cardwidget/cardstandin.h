@@ -9,6 +9,17 @@
 
 namespace CardsLib {
 
+// The widget the cards lie on, which paints them: a card asks it to repaint
+// what a change of the card covers or uncovers, and it decides when.
+class CardTable
+{
+public:
+    virtual void repaintPart(const QRect &area) = 0;
+
+protected:
+    ~CardTable() = default;
+};
+
 // A card knows its place in twips, its face and its back; the table paints
 // it, and the table takes the mouse on it. The widget itself paints nothing
 // and Qt gives it no pointer: it stands where the card lies for assistive
@@ -83,8 +94,10 @@ protected:
 
 private:
     void applyGeometry();
-    // The table repaints what the card covers, its ring included.
+    // The table repaints what the card covers, its ring included, or the
+    // area given.
     void repaintOnTable() const;
+    void repaintOnTable(const QRect &area) const;
     QRect areaOf(const QRect &r) const;
     void pointerInTwips(const QMouseEvent *event, float &x, float &y) const;
 

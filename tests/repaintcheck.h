@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/mainwindow.h"
+#include "app/table.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 // The window as its backing store holds it, against the window drawn anew.
 inline void compareWithWholeRepaint(MainWindow &form, const char *where)
 {
+    // A drag step's repaint may wait for the screen's next frame.
+    QTRY_VERIFY_WITH_TIMEOUT(!form.table()->paintWaits(), 10000);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     // The offscreen platform keeps a window's backing store as an image.

@@ -11,6 +11,21 @@
 
 #include "app/felt.h"
 
+// The table's paints.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QWidget *table) { table->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 class Repaint : public QObject
 {
     Q_OBJECT
@@ -141,6 +156,52 @@ private slots:
         }
         mouse::release(card, Qt::LeftButton, x, y);
         compareWithWholeRepaint(g.form, "short window, let go");
+    }
+
+    // A pointer faster than the screen, through the table as the window
+    // system delivers it: the game takes every step at once, the table
+    // paints fewer times than the steps and never loses one, and what it
+    // shows at the frame's end, or at once when let go, is the last step.
+    // A step after a pause paints at once.
+    void fastDragPaintsOnceAFrame()
+    {
+        TestGame g;
+        Table *table = g.form.table();
+        PaintCount paints(table);
+        mouse::CardStandIn *card = g.card(51);
+        const QPoint from = card->pos(), grab = card->geometry().center();
+        auto send = [&](QEvent::Type type, QPoint by, Qt::MouseButton button, Qt::MouseButtons held) {
+            mouse::sendEvent(table, type, grab + by, button, held);
+            QCoreApplication::processEvents();
+        };
+        send(QEvent::MouseButtonPress, QPoint(), Qt::LeftButton, Qt::LeftButton);
+        for (const bool letGoAtOnce : {false, true}) {
+            constexpr int Steps = 30;
+            const int before = paints.count;
+            QPoint by;
+            for (int i = 0; i < Steps; ++i) {
+                const int was = paints.count;
+                by += letGoAtOnce ? QPoint(2, -2) : QPoint(3, 2);
+                send(QEvent::MouseMove, by, Qt::NoButton, Qt::LeftButton);
+                QCOMPARE(card->pos(), from + by);
+                QVERIFY2(paints.count > was || table->paintWaits(), qPrintable(QString::number(i)));
+            }
+            QVERIFY2(paints.count - before < Steps, qPrintable(QString::number(paints.count - before)));
+            if (letGoAtOnce) {
+                send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
+                QVERIFY(!table->paintWaits());
+                compareWithWholeRepaint(g.form, "let go");
+            } else {
+                compareWithWholeRepaint(g.form, "the frame's end");
+                QTest::qWait(100);
+                const int was = paints.count;
+                send(QEvent::MouseMove, by + QPoint(0, 2), Qt::NoButton, Qt::LeftButton);
+                QVERIFY(!table->paintWaits());
+                QCOMPARE(paints.count, was + 1);
+                compareWithWholeRepaint(g.form, "after a pause");
+                send(QEvent::MouseMove, QPoint(), Qt::NoButton, Qt::LeftButton);
+            }
+        }
     }
 
     // A 30-bit screen shows what a 24-bit one does: the row area's faint
