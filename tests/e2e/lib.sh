@@ -11,7 +11,7 @@
 #   e2e_focus WIN              # gives WIN the keyboard focus and waits until the X server says it has it
 #   e2e_menu PID OPENER [KEYS...]  # opens a menu with OPENER, waits for it to show, types KEYS
 #   e2e_close WIN PID          # closes WIN through the window manager and waits for PID to end
-#   e2e_shot FILE              # screenshot of the whole screen
+#   e2e_shot FILE              # screenshot of the whole screen, a PNG
 #   e2e_pixel FILE X Y         # prints the pixel as "R G B" (0..255)
 #
 # Input is sent with XTEST, as a keyboard would send it, and only once the
@@ -36,8 +36,21 @@ e2e_kill() {
 }
 
 e2e_cleanup() {
-  local p
+  local p i running
   e2e_kill "${E2E_PIDS[@]}"
+  # One that outlives its TERM is killed after five seconds rather than
+  # waited for until ctest's timeout: unshare ignores TERM, and the Orca
+  # inside it ends only when it notices its display is gone, if it does.
+  for i in $(seq 50); do
+    running=" $(jobs -rp | tr '\n' ' ') "
+    for p in "${E2E_PIDS[@]}"; do [[ $running == *" $p "* ]] && break; p=""; done
+    [ -n "$p" ] || break
+    sleep 0.1
+  done
+  running=" $(jobs -rp | tr '\n' ' ') "
+  for p in "${E2E_PIDS[@]}"; do
+    if [[ $running == *" $p "* ]]; then kill -KILL "$p" 2>/dev/null || true; fi
+  done
   for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
   [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
 }
@@ -184,8 +197,10 @@ e2e_close() {
   return 1
 }
 
+# Written with light compression and no row filters: four times as quick as
+# ImageMagick's default PNG, the same pixels in a file a third larger.
 e2e_shot() {
-  import -window root "$1"
+  import -window root -quality 30 "$1"
 }
 
 e2e_pixel() {
@@ -197,9 +212,15 @@ e2e_rgb() {
   convert "$1" -depth 8 "rgb:$2"
 }
 
+# e2e_png RAW WIDTH HEIGHT FILE: raw RGB bytes of the screen as a PNG, as
+# e2e_shot writes one.
+e2e_png() {
+  convert -size "$2x$3" -depth 8 "rgb:$1" -quality 30 "$4"
+}
+
 # e2e_rgb_at RAW SCREEN_WIDTH X Y: the pixel as "R G B" (0..255).
 e2e_rgb_at() {
-  od -An -tu1 -j $((($4 * $2 + $3) * 3)) -N3 "$1" | xargs
+  echo $(od -An -tu1 -j $((($4 * $2 + $3) * 3)) -N3 "$1")
 }
 
 # The felt is a lit green with a grain, about (2..20, 98..125, 49..65).
@@ -214,14 +235,16 @@ e2e_is_felt() {
 # at, in twentieths (20: 15 twips a pixel), from the width of the deck's top
 # card, 1080 twips. Leaves the last screenshot in SHOT.
 e2e_table() {
-  local win=$1 shot=$2 raw="$2.rgb" screen_w wx wy ww y i t left right
-  screen_w=$(xwininfo -root | awk '/^  Width:/ {print $2}')
+  local win=$1 shot=$2 raw="$2.rgb" screen_w screen_h wx wy ww y i t left right
+  read -r screen_w screen_h < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
+  # The screen is read as raw pixels until the table shows; only the last
+  # one is written as a PNG.
+  rm -f "$raw"
   for i in $(seq 300); do
     read -r wx wy ww < <(xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$NF}
         /Absolute upper-left Y/ {y=$NF} /^  Width:/ {w=$2} END {print x, y, w}')
     if [ "$ww" -ge $((screen_w - 2)) ]; then
-      e2e_shot "$shot"
-      e2e_rgb "$shot" "$raw"
+      import -window root -depth 8 "rgb:$raw"
       for ((y = wy; y < wy + 60; y++)); do
         e2e_is_felt "$(e2e_rgb_at "$raw" "$screen_w" $((wx + 5)) "$y")" || continue
         # The deck's card lies at (480, 240) twips: a line three across for
@@ -241,12 +264,14 @@ e2e_table() {
         # A card is 1080 twips, 3.6 pixels a twentieth, rounded down.
         local width=$((right - left + 1))
         [ "$width" -ge 60 ] || break
+        e2e_png "$raw" "$screen_w" "$screen_h" "$shot"
         echo "$wx $y $ww $(((width * 5 + 17) / 18))"
         return 0
       done
     fi
     sleep 0.1
   done
+  [ ! -f "$raw" ] || e2e_png "$raw" "$screen_w" "$screen_h" "$shot"
   return 1
 }
 
