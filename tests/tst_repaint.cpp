@@ -11,6 +11,8 @@
 
 #include "app/felt.h"
 
+#include <QElapsedTimer>
+
 // The table's paints.
 class PaintCount : public QObject
 {
@@ -179,6 +181,8 @@ private slots:
             constexpr int Steps = 30;
             const int before = paints.count;
             QPoint by;
+            QElapsedTimer burst;
+            burst.start();
             for (int i = 0; i < Steps; ++i) {
                 const int was = paints.count;
                 by += letGoAtOnce ? QPoint(2, -2) : QPoint(3, 2);
@@ -186,7 +190,15 @@ private slots:
                 QCOMPARE(card->pos(), from + by);
                 QVERIFY2(paints.count > was || table->paintWaits(), qPrintable(QString::number(i)));
             }
-            QVERIFY2(paints.count - before < Steps, qPrintable(QString::number(paints.count - before)));
+            // Paints begin at least a frame apart, so a burst shorter than its
+            // steps' frames must share a paint. A machine so busy that the
+            // steps came a frame apart says nothing of it.
+            const qreal hz = table->screen()->refreshRate();
+            const qint64 frameMs = qint64(1000 / (hz >= 20 && hz <= 1000 ? hz : 60));
+            if (burst.elapsed() < (Steps - 2) * frameMs)
+                QVERIFY2(paints.count - before < Steps, qPrintable(QString::number(paints.count - before)));
+            else
+                qInfo("the burst took %lld ms: too slow to share a paint", qint64(burst.elapsed()));
             if (letGoAtOnce) {
                 send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
                 QVERIFY(!table->paintWaits());
