@@ -2,9 +2,8 @@
 // tablecontrols.cpp: the outlines and the label of the table.
 #include "app/tablecontrols.h"
 
-#include "app/table.h"
-
 #include "cardwidget/cardpainter.h"
+#include "cardwidget/cardstandin.h"
 #include "cardwidget/twips.h"
 
 #include <QPainter>
@@ -374,8 +373,7 @@ void TableLabel::setBackColour(QRgb colour)
     pal.setColor(QPalette::Window, QColor::fromRgba(colour));
     setPalette(pal);
     // Lit by a drag step, it shows with the card's step.
-    if (auto *table = qobject_cast<Table *>(parentWidget()))
-        table->repaintPart(geometry());
+    CardsLib::repaintOn(parentWidget(), geometry());
 }
 
 void TableLabel::paintOn(QPainter &p)

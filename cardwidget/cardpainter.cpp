@@ -355,6 +355,18 @@ Images::Kept withOpaqueParts(QImage img)
                         columns ? QRect(left, 0, columns, h) : QRect()};
 }
 
+// A card as the kept images number it: 0 the back, 1..52 the faces suit by
+// suit, -1 a face the deck does not know.
+int faceNumber(int rank, int suit)
+{
+    return knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1;
+}
+
+QImage renderNumbered(int face, QSize size, qreal dpr)
+{
+    return face == 0 ? renderBack(size, dpr, QImage()) : renderFace((face - 1) % 13 + 1, (face - 1) / 13, size, dpr);
+}
+
 } // namespace
 
 Images::Images() = default;
@@ -363,8 +375,7 @@ Images::~Images() = default;
 void Images::keepOnDisk(const QString &dir)
 {
     m_disk = std::make_unique<DiskCache>(dir, deckIdentity(), [](int face, QSize size, qreal dpr) {
-        return withOpaqueParts(face == 0 ? renderBack(size, dpr, QImage())
-                                         : renderFace((face - 1) % 13 + 1, (face - 1) / 13, size, dpr));
+        return withOpaqueParts(renderNumbered(face, size, dpr));
     });
 }
 
@@ -393,7 +404,7 @@ const Images::Kept &Images::image(const Key &key, Render render)
 
 const Images::Kept &Images::keptFace(int rank, int suit, QSize size, qreal dpr)
 {
-    const Key key{knownFace(rank, suit) ? 1 + suit * 13 + rank - 1 : -1, size, 0, dpr};
+    const Key key{faceNumber(rank, suit), size, 0, dpr};
     return image(key, [&] { return renderFace(rank, suit, size, dpr); });
 }
 

@@ -59,13 +59,17 @@ void CardStandIn::repaintOnTable() const
         repaintOnTable(areaOf(geometry()));
 }
 
-void CardStandIn::repaintOnTable(const QRect &area) const
+void repaintOn(QWidget *table, const QRect &area)
 {
-    QWidget *table = parentWidget();
     if (auto *cards = dynamic_cast<CardTable *>(table))
         cards->repaintPart(area);
     else if (table)
         table->update(area);
+}
+
+void CardStandIn::repaintOnTable(const QRect &area) const
+{
+    repaintOn(parentWidget(), area);
 }
 
 void CardStandIn::setSuit(short suit)

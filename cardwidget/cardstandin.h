@@ -20,6 +20,10 @@ protected:
     ~CardTable() = default;
 };
 
+// Asks `table` to repaint `area`: through CardTable where it is one, else
+// as any widget.
+void repaintOn(QWidget *table, const QRect &area);
+
 // A card knows its place in twips, its face and its back; the table paints
 // it, and the table takes the mouse on it. The widget itself paints nothing
 // and Qt gives it no pointer: it stands where the card lies for assistive
